@@ -399,12 +399,7 @@ void RemoveAdjustments(Connection& yr, int newId, int locId, const State& s)
 namespace {
 
 // A voucher line (or header) that posts to the party.
-struct Posting {
-    long long file1Id = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
+struct Posting : VoucherRef {
     long long grpId = 0;
     long long actId = 0;
     QString actEffect;
@@ -498,11 +493,8 @@ void ResetPartyItems(Connection& yr, Connection& mst, const ResetArgs& a)
     for (const Posting& p : postings) {
         if (p.amt == 0)
             continue;
-        item.docId = p.docId;
+        static_cast<DocRef&>(item) = p;
         item.file1Id = p.file1Id;
-        item.docPref = p.docPref;
-        item.docNo = p.docNo;
-        item.docDate = p.docDate;
         item.dueDate = dueDateOf(yr, a.newId, p, a.today);
         item.grpId = p.grpId;
         item.actId = p.actId;

@@ -182,11 +182,8 @@ bool sharesItems(const QList<AdjRow>& rows)
 AdjRow rowOf(const PendingItem& p)
 {
     AdjRow r;
+    static_cast<DocRef&>(r) = p;
     r.agA1Id = p.agA1Id;
-    r.docDate = p.docDate;
-    r.docId = p.docId;
-    r.docPref = p.docPref;
-    r.docNo = p.docNo;
     r.actEffect = p.actEffect;
     r.amount = p.outstanding;
     return r;
@@ -293,22 +290,12 @@ namespace {
 
 // The item of a document as a BillDoc or an Adjustment names it, in its
 // company, year and location.
-template <typename Doc>
-Item itemOfDoc(const Doc& d, double docAmt, long long grpId, const QString& actEffect, const QString& ext)
+Item itemOfDoc(const PartyDoc& d, double docAmt, long long grpId, const QString& actEffect, const QString& ext)
 {
     Item i;
-    i.newId = d.newId;
-    i.oldId = d.oldId;
-    i.locId = d.locId;
-    i.docId = d.docId;
-    i.file1Id = d.file1Id;
-    i.docPref = d.docPref;
-    i.docNo = d.docNo;
-    i.docDate = d.docDate;
-    i.dueDate = d.dueDate;
+    static_cast<PartyDoc&>(i) = d;
     i.docAmt = docAmt;
     i.grpId = grpId;
-    i.actId = d.actId;
     i.actEffect = actEffect;
     i.ext = ext;
     return i;
@@ -851,18 +838,13 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
 BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t)
 {
     BillDoc d;
+    static_cast<DocKey&>(d) = t;
     d.newId = st.gintNewId;
     d.oldId = st.gintOldId;
     d.actId = actId;
     d.svActEff = side;
     d.locId = st.gintLocId;
-    d.docId = t.docId;
-    d.docPref = t.docPref;
-    d.docNo = t.docNo;
-    d.docDate = t.docDate;
-    d.dueDate = t.dueDate;
     d.actEff = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-    d.file1Id = t.file1Id;
     d.amt = t.amt;
     return d;
 }

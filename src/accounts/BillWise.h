@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "core/DocRef.h"
 #include "core/SaveKeys.h"
 
 #include <QDate>
@@ -17,34 +18,34 @@ namespace BillWise {
 // Kind, prefix and number of an opening item.
 inline constexpr int kOpeningDocId = -1;
 
+// What a document's bill-wise item is known by.
+struct DocKey : DocRef {
+    QDate dueDate;
+    long long file1Id = 0;
+};
+
+// A document with its amount, as a trade document's save hands it over.
+struct TradeDoc : DocKey {
+    double amt = 0;
+};
+
+// A party's document in a company, year and location: what an item and an
+// adjustment name and hand on to each other.
+struct PartyDoc : DocKey {
+    int newId = 0;
+    int oldId = 0;
+    int locId = 0;
+    long long actId = 0;
+};
+
 // The document that posts an amount to a party, as the bill-wise dialog is
 // given it. svActEff is the side on which the document posts the party
 // ("1" debit, "2" credit), actEff the other side: that of the items it may
 // settle.
-struct BillDoc {
-    int newId = 0;
-    int oldId = 0;
-    long long actId = 0;
+struct BillDoc : PartyDoc {
+    BillDoc() { locId = 1; }
     QString svActEff;
-    int locId = 1;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
     QString actEff;
-    long long file1Id = 0;
-    double amt = 0;
-};
-
-// What a document's bill-wise item is known by.
-struct TradeDoc {
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
-    long long file1Id = 0;
     double amt = 0;
 };
 
@@ -71,14 +72,10 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
                      SaveKeys* keys = nullptr);
 
 // One line of the dialog's grid: an item this document may settle.
-struct AdjRow {
+struct AdjRow : DocRef {
     long long agA1Id = 0;
     long long agA2Id = 0;  // this document's adjustment of the item, 0 for none yet
     double storedAdj = 0;  // AdjAmt of that adjustment as stored (edit only)
-    QDate docDate;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
     QString actEffect;
     double amount = 0;    // what this document may settle on the item
     double adjusted = 0;  // what it settles
@@ -114,19 +111,9 @@ struct Loaded {
 };
 
 // An open item as it is written (an AgA1 row without its key).
-struct Item {
-    int newId = 0;
-    int oldId = 0;
-    int locId = 0;
-    int docId = 0;
-    long long file1Id = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
+struct Item : PartyDoc {
     double docAmt = 0;
     long long grpId = 0;
-    long long actId = 0;
     QString actEffect;
     QString docRmk;
     QString ext;  // AgA1Ext
@@ -147,20 +134,10 @@ bool RaiseFirstItem(Connection& cn, const QString& where, const QVariantList& pa
 
 // An adjustment as stored (an AgA2 row): what is needed to hand its amount
 // back to the document that made it.
-struct Adjustment {
+struct Adjustment : PartyDoc {
     long long agA2Id = 0;
     long long agA1Id = 0;
-    int newId = 0;
-    int oldId = 0;
-    int locId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
-    long long file1Id = 0;
     long long grpId = 0;
-    long long actId = 0;
     QString actEffect;
     double adjAmt = 0;
     QString ext;  // AgA2Ext
@@ -206,12 +183,8 @@ QString PartyName(Connection& mst, long long actId);
 long long OwnItemId(Connection& cn, const BillDoc& d);
 
 // The party's pending items of side actEff, oldest first (then by id).
-struct PendingItem {
+struct PendingItem : DocRef {
     long long agA1Id = 0;
-    QDate docDate;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
     QString actEffect;
     double outstanding = 0;
 };

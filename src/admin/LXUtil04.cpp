@@ -422,11 +422,8 @@ void addLineItem(const AppState& st, const VoucherLine& l, double amount)
     i.newId = st.gintNewId;
     i.oldId = st.gintOldId;
     i.locId = st.gintLocId;
-    i.docId = l.docId;
+    static_cast<DocRef&>(i) = l;
     i.file1Id = 0;
-    i.docPref = l.docPref;
-    i.docNo = l.docNo;
-    i.docDate = l.docDate;
     i.dueDate = due.isValid() ? due : l.docDate;
     i.docAmt = amount;
     i.grpId = l.grpId;

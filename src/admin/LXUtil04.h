@@ -7,6 +7,7 @@
 
 #include "admin/YearEnd.h"
 #include "core/AppState.h"
+#include "core/DocRef.h"
 
 #include <QDate>
 #include <QString>
@@ -17,12 +18,7 @@ using Progress = YearEnd::Progress;
 using Cancelled = YearEnd::Cancelled;
 
 // A voucher line as the checks of steps 10 to 12 read it.
-struct VoucherLine {
-    long long file1Id = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
+struct VoucherLine : VoucherRef {
     double docAmt = 0;  // the voucher's total
     long long actId = 0;
     long long grpId = 0;

@@ -1,5 +1,6 @@
 #include "admin/Reprocess.h"
 
+#include "core/DocRef.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
 #include "core/SqlText.h"
@@ -59,12 +60,8 @@ int deleteJournal(Connection& yr, AppState& st, const Range& r)
 }
 
 // A document of the run, with the ids its journal and link had.
-struct Doc {
+struct Doc : DocRef {
     long long spId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
     long long partyId = 0, gdnId = 0, costId = 0;
     int locId = 0, userId = 0, sttsId = 0;
     bool movesStock = true;
@@ -215,16 +212,26 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
                               w.sql() + QStringLiteral(" order by SPDet.SPId, SPDet.SPDetId"),
                           w.params, kDocStep);
     // The lines are read whole first: the server driver drops an open result on the next statement.
+    // Each line holds what its stock journal row takes of it.
     struct Read {
-        long long spId, spDetId, prdId, unitId, pGdnId;
-        int srNo;
-        double qty, qty1, rate, basQty, basRate;
+        long long spId, spDetId;
+        TR::Line line;
     };
     QList<Read> read;
-    while (q.next())
-        read.append({q.value(0).toLongLong(), q.value(1).toLongLong(), num(q.value(3)), num(q.value(6)),
-                     num(q.value(10)), static_cast<int>(num(q.value(2))), val(q.value(4)), val(q.value(5)),
-                     val(q.value(7)), val(q.value(8)), val(q.value(9))});
+    while (q.next()) {
+        Read r{q.value(0).toLongLong(), q.value(1).toLongLong(), {}};
+        TR::Line& l = r.line;
+        l.srNo = static_cast<int>(num(q.value(2)));
+        l.prdId = num(q.value(3));
+        l.qty = val(q.value(4));
+        l.qty1 = val(q.value(5));
+        l.unitId = num(q.value(6));
+        l.rate = val(q.value(7));
+        l.basQty = val(q.value(8));
+        l.basRate = val(q.value(9));
+        l.pGdnId = num(q.value(10));
+        read.append(r);
+    }
     q.finish();
 
     const int total = int(docs.size());
@@ -255,18 +262,8 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
             }
             const long long sf2Id = k < d.sf2Ids.size() ? d.sf2Ids[k] : keys.sf2++;
             ++k;
-            TR::Line l;
-            l.srNo = ln.srNo;
-            l.prdId = ln.prdId;
-            l.qty = ln.qty;
-            l.qty1 = ln.qty1;
-            l.unitId = ln.unitId;
-            l.rate = ln.rate;
-            l.basQty = ln.basQty;
-            l.basRate = ln.basRate;
-            l.pGdnId = ln.pGdnId;
-            TR::StockLine s = TR::StockLineOf(l, sf2Id, sf1Id);
-            s.qty = ln.qty + ln.qty1;
+            TR::StockLine s = TR::StockLineOf(ln.line, sf2Id, sf1Id);
+            s.qty = *ln.line.qty + *ln.line.qty1;
             lines.add(TR::RowOf(s));
             journalOf.insert(ln.spDetId, {sf1Id, sf2Id});
         }

@@ -2,6 +2,7 @@
 #include "accounts/VoucherRecords.h"
 #include "admin/Recalc.h"
 #include "admin/Reprocess.h"
+#include "core/DocRef.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
@@ -25,15 +26,11 @@ constexpr long long kVrCashGroup = 2, kVrCashAccount = 1;
 double vrVal(const QVariant& v) { return LibFun01::Val(v); }
 double vrMoney(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 
-// A document of the run with what its counter voucher needs.
-struct VrDoc {
+// A document of the run with what its counter voucher needs; its voucher
+// (file1Id) is the link's, else the header's.
+struct VrDoc : VoucherRef {
     long long spId = 0;
-    int docId = 0;
-    long long file1Id = 0;  // its voucher: the link's, else the header's
     long long linkId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
     long long partyId = 0;
     int locId = 0;
     QString docRmk;

@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "trade/DocChecks.h"
 #include "trade/DocParts.h"
+#include "trade/DocInput.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -82,13 +83,7 @@ enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit, StockLog
 // batchControl, unit, unitId, batch, expiry, prdEntId, stock (the batch's
 // balance in base units), qty, freeQty, rate (as typed), actualRate, mrp,
 // discRate, discVal, taxType, taxCode, taxRate, taxVal, amount, totAmount.
-struct Input {
-    Header header;
-    Footer footer;
-    Options options;
-    QList<TradeLine> lines;  // without the empty entry row
-    std::function<void(Probe)> probe;
-};
+using Input = TradeDoc::DocInput<Header, Options, Probe>;
 
 // A line issued beyond its batch's balance that the user accepted.
 struct OverIssue {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/Connection.h"
+#include "core/DocRef.h"
 
 #include <QDate>
 #include <QHash>
@@ -121,12 +122,7 @@ QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const 
 double Signed(const QString& effect, double amount);
 
 // A voucher's header as the postings carry it.
-struct PostingHeader {
-    long long file1Id = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
+struct PostingHeader : VoucherRef {
     long long headerAct = 0;
     QString headerEffect;
     double docAmt = 0;

@@ -173,6 +173,17 @@ void openShared(AppState& st, bool create)
     st.gcnChanges = openUpdated(st, ChangesDb, ctx, create);
 }
 
+// The company and year a database's definitions are made for.
+static Schema::Context contextOf(int newId, int oldId, const QDate& fr, const QDate& to)
+{
+    Schema::Context ctx;
+    ctx.newId = newId;
+    ctx.oldId = oldId;
+    ctx.frDate = fr;
+    ctx.toDate = to;
+    return ctx;
+}
+
 void openCompany(AppState& st, int newId, int oldId)
 {
     if (!st.gcnSys)
@@ -189,11 +200,7 @@ void openCompany(AppState& st, int newId, int oldId)
     const QDate to = toDate(q.value(2));
 
     st.closeCompany();
-    Schema::Context ctx;
-    ctx.newId = newId;
-    ctx.oldId = oldId;
-    ctx.frDate = fr;
-    ctx.toDate = to;
+    const Schema::Context ctx = contextOf(newId, oldId, fr, to);
     // Made only with the company or year: a lost or broken file is reported,
     // never made anew empty. The connections opened before a failure close
     // with these locals.
@@ -236,15 +243,7 @@ void openCompany(AppState& st, int newId, int oldId)
 
 QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
 
-static Schema::Context contextOf(const NewYear& y)
-{
-    Schema::Context ctx;
-    ctx.newId = y.newId;
-    ctx.oldId = y.oldId;
-    ctx.frDate = y.frDate;
-    ctx.toDate = y.toDate;
-    return ctx;
-}
+static Schema::Context contextOf(const NewYear& y) { return contextOf(y.newId, y.oldId, y.frDate, y.toDate); }
 
 void dropDatabase(const AppState& st, const QString& fileName)
 {

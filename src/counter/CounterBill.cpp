@@ -64,14 +64,16 @@ QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long 
     QHash<long long, cntStanding> out;
     if (patInfoIds.isEmpty())
         return out;
-    QVariantList params{kDocId, date};
-    for (long long id : patInfoIds)
-        params << id;
-    QSqlQuery q = yr.exec(QStringLiteral("Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s "
-                                         "on s.SPId = p.SPId where p.SPId > 0 and s.DocId = ? and s.DocDate = ? and "
-                                         "p.PatInfoId in (%1)")
-                              .arg(SqlText::placeholders(patInfoIds.size())),
-                          params, kCntStep);
+    SqlText::Where w;
+    w.add(QStringLiteral("p.SPId > 0"))
+        .add(QStringLiteral("s.DocId = ?"), kDocId)
+        .add(QStringLiteral("s.DocDate = ?"), date)
+        .addIn(QStringLiteral("p.PatInfoId"), patInfoIds);
+    QSqlQuery q =
+        yr.exec(QStringLiteral(
+                    "Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId") +
+                    w.sql(),
+                w.params, kCntStep);
     while (q.next())
         out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
     return out;

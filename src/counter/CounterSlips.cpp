@@ -313,14 +313,14 @@ QHash<long long, double> OnOpenSlips(Connection& wk, const QList<long long>& prd
     QHash<long long, double> out;
     if (prdEntIds.isEmpty())
         return out;
-    QVariantList params{Open, exceptDetId};
-    for (long long id : prdEntIds)
-        params << id;
+    SqlText::Where w;
+    w.add(QStringLiteral("s.Billed = ?"), Open)
+        .add(QStringLiteral("d.SalCntDetId <> ?"), exceptDetId)
+        .addIn(QStringLiteral("d.PrdEntId"), prdEntIds);
     QSqlQuery q = wk.exec(QStringLiteral("Select d.PrdEntId, sum(d.BasQty) from SalCntDet d inner join SalCnt s on "
-                                         "s.SalCntId = d.SalCntId where s.Billed = ? and d.SalCntDetId <> ? and "
-                                         "d.PrdEntId in (%1) group by d.PrdEntId")
-                              .arg(SqlText::placeholders(prdEntIds.size())),
-                          params, QStringLiteral("(Counter batches) "));
+                                         "s.SalCntId = d.SalCntId") +
+                              w.sql() + QStringLiteral(" group by d.PrdEntId"),
+                          w.params, QStringLiteral("(Counter batches) "));
     while (q.next())
         out.insert(q.value(0).toLongLong(), cntNum(q.value(1)));
     return out;

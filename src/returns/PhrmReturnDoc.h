@@ -11,6 +11,7 @@
 #include "core/AppState.h"
 #include "trade/DocChecks.h"
 #include "trade/DocParts.h"
+#include "trade/DocInput.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeFooter.h"
 #include "trade/TradeLine.h"
@@ -134,13 +135,7 @@ enum class Probe { Numbered, HeaderWritten, LinesWritten, VoucherWritten, Before
 // amount, discRate, discVal, taxType, taxCode, taxRate, taxVal, totAmount,
 // stockistRate and retailRate (sales), mrp, gdnId (the line's godown, kept
 // when the return was entered with one per line; 0 takes the header's).
-struct Input {
-    Header header;
-    Footer footer;
-    Options options;
-    QList<TradeLine> lines;  // without the empty entry row
-    std::function<void(Probe)> probe;
-};
+using Input = TradeDoc::DocInput<Header, Options, Probe>;
 
 // The net of the footer: gross less discount, plus the footer tax unless the
 // tax is in the lines, plus add other and free goods, less less other. An

@@ -1186,12 +1186,15 @@ void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QS
 
 void DeleteGridRow(QList<Line>& rows, int row)
 {
-    for (int i = row; i < rows.size() - 1; ++i)
-        for (int col = 1; col < ColCount; ++col) {
-            rows[i].setCell(col, rows[i + 1].cell(col));
-            rows[i].dec[col] = rows[i + 1].dec[col];
-        }
-    rows.removeLast();
+    if (row < 0 || row >= rows.size())
+        return;
+    // Whole lines move up, each with what no column shows; the serials stay
+    // where they are.
+    for (int i = int(rows.size()) - 1; i > row; --i) {
+        rows[i].sr = rows[i - 1].sr;
+        rows[i].dec[ColSr] = rows[i - 1].dec[ColSr];
+    }
+    rows.removeAt(row);
 }
 
 // --- stored returns

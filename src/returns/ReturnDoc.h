@@ -210,7 +210,8 @@ bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed);
 // The product chosen by name filled into rows[row].
 void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QString& name, const QString& code,
                    int unitId);
-// Removes rows[row]: the cells after the serial number move up one row.
+// Removes rows[row]: the lines below move up whole under the serials of
+// the rows they move into.
 void DeleteGridRow(QList<Line>& rows, int row);
 
 // --- stored returns

@@ -227,7 +227,13 @@ constexpr TradeLines::Field kColumnFields[ColCount] = {
 }  // namespace
 
 QVariant Cell(const SalesLine& line, int col) { return kColumnFields[col].get(line); }
-void SetCell(SalesLine& line, int col, const QVariant& v) { kColumnFields[col].set(line, v); }
+void SetCell(SalesLine& line, int col, const QVariant& v)
+{
+    kColumnFields[col].set(line, v);
+    // The Pack cell keeps its text for the grid; the line keeps its figure.
+    if (col == ColPack)
+        line.packQty = line.pack.isNull() ? TradeLine::Number() : TradeLine::Number(LibFun01::Val(line.pack));
+}
 TradeLines::Field ColumnField(int col) { return kColumnFields[col]; }
 
 SalesLine EmptyLine(int sr)
@@ -543,7 +549,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         line.freeQty = Value(l.qty1);
         line.qty2 = Value(l.qty3);
         line.qty3 = Value(l.qty5);
-        line.pack = QString::number(Value(l.qty2), 'g', 15);
+        line.packQty = Value(l.qty2);
+        line.pack = QString::number(*line.packQty, 'g', 15);
         const double rate = Value(l.rate);
         line.rate = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
         line.actualRate = LibFun01::RoundAmount(rate, decRate);

@@ -227,7 +227,7 @@ private:
         d.prdExt3 = QString();
         d.prdExt4 = QString();
         d.qty1 = free;
-        d.qty2 = LibFun01::Val(line.pack);
+        d.qty2 = line.packQty.value_or(0);
         d.qty3 = line.qty2.value_or(0);
         d.qty4 = line.rate.value_or(0);
         d.qty5 = line.qty3.value_or(0);

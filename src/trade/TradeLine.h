@@ -43,7 +43,7 @@
 // the text the grid shows ("12.00 Strip", "10's"): no rule reads a figure
 // from them. The balance a rule checks is available (the challan, the
 // returns, the batch pop-ups and a batch in a new unit read it there); the
-// pack's row keeps the number its text begins with. The expiry is a
+// pack's figure, which its row keeps, is packQty. The expiry is a
 // LineExpiry: a day, none, or a text that is no day kept as it came (a
 // batch row's stored "NA"); a typed expiry is checked before it reaches the
 // line (the date boxes, the purchase's expiry check reading "12/27" or
@@ -170,8 +170,11 @@ struct TradeLine {
     // the quantity in the product's second and third units, and the pack
     Number qty2, qty3;
     // The sales grid's Pack column (the packing), as typed or as the stored
-    // row gave it; the row keeps the number the text begins with (Qty2).
+    // row gave it; shown only.
     QString pack;
+    // The pack's figure, which the row keeps (Qty2): the number the typed
+    // text begins with, or the stored figure; none for an empty cell.
+    Number packQty;
     // the product's second and third units' ids and its base unit's id
     std::optional<qint64> unit2, unit3;
     std::optional<qint64> baseUnitId;  // none until the product is read; 0 when it has none

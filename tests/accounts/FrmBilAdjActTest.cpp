@@ -7,6 +7,7 @@
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 
 namespace {
 
+using WindowKeys::activate;
+
 class FrmBilAdjActTest : public AccountAdjustFixture {
 protected:
     void SetUp() override
@@ -28,12 +31,6 @@ protected:
         KeyFilter::install();
     }
 
-    static void activate(QWidget& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     static void closePopups(QWidget& w)
     {
         QCoreApplication::processEvents();

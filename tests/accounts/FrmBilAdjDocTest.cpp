@@ -3,6 +3,7 @@
 #include "BillWiseFixture.h"
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/ui/KeyFilter.h"
+#include "support/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +19,8 @@
 
 namespace {
 
+using WindowKeys::activate;
+
 class FrmBilAdjDocTest : public BillWiseFixture {
 protected:
     void SetUp() override
@@ -31,12 +34,6 @@ protected:
     void popGrid(FrmBilAdjDoc& dlg, const BillWise::BillDoc& d, const QString& status)
     {
         dlg.PopGrid({.KVMst = mst(), .KVcon = cn(), .doc = d, .Stts = status});
-    }
-    static void activate(QWidget* w)
-    {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     // Types an amount into the adjusted cell of a row and presses Enter: the
     // first key opens the editor with it, the rest go to the editor.

@@ -6,8 +6,11 @@
 #include "accounts/ui/FrmSchedule.h"
 #include "accounts/ui/RptSchedule.h"
 #include "core/ui/DateField.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace ScheduleWindowTests {
@@ -155,6 +159,32 @@ TEST_P(ScheduleWindowTest, ChoosingTheGroupByCodeOrName)
     ASSERT_TRUE(w->screen);
     EXPECT_TRUE(listed(w->screen->lvwTotBal).contains(QStringLiteral("Pharma Distributors||20000.00Cr|A43")));
     w->screen->close();
+}
+
+// Keys as a person types them: the group's code, Enter to its name list,
+// which drops down on that group, Enter to take it and Enter to go on.
+TEST_P(ScheduleWindowTest, TheNameListDropsDownOnTheGroupTypedByItsCode)
+{
+    handYear();
+    KeyFilter::install();
+    auto w = window(0, "Schedules");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtActCode->setFocus();
+    QTest::keyClicks(w->txtActCode, QStringLiteral("sc"));
+    QTest::keyClick(w->txtActCode, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->cmbActName->view()->isVisible());
+    EXPECT_EQ(w->cmbActName->view()->currentIndex().data().toString(), QStringLiteral("Sundry Creditors"));
+    QTest::keyClick(w->cmbActName->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->cmbActName->currentText(), QStringLiteral("Sundry Creditors"));
+    QTest::keyClick(w->cmbActName, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->txtActCode->text(), QStringLiteral("SC"));
+    EXPECT_EQ(w->grpChosen, 5);
 }
 
 TEST_P(ScheduleWindowTest, FileAndReportOutputs)

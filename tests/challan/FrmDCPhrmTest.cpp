@@ -422,6 +422,19 @@ TEST_P(FrmDCPhrmTest, ShownChallanGridTakesNoKeys)
     EXPECT_EQ(shown(w, 0, 6), QStringLiteral("4"));
 }
 
+// The hidden product id column keeps every digit of a large id.
+TEST_P(FrmDCPhrmTest, TheHiddenProductIdKeepsEveryDigit)
+{
+    FrmDCPhrm* w = openNewChallan();
+    ASSERT_TRUE(w);
+    const int column = w->col(FrmDCPhrm::Col::PrdId);
+    ASSERT_GE(column, 0);
+    TradeLine l;
+    l.productId = 12345678;
+    EXPECT_EQ(w->CellText(l, column), QStringLiteral("12345678"));
+    EXPECT_EQ(w->CellText(TradeLine{}, column), QString());
+}
+
 TEST_P(FrmDCPhrmTest, TabWalksTheDispatchBoxesInTheirOrder)
 {
     FrmDCPhrm* w = openNewChallan();

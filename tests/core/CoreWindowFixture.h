@@ -7,6 +7,7 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,10 +53,5 @@ protected:
         ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
     }
     // Shows a window and gives it the keyboard.
-    static void activate(QWidget* w)
-    {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    static void activate(QWidget* w) { WindowKeys::activate(w); }
 };

@@ -3,6 +3,7 @@
 #include "core/LXDate.h"
 #include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using WindowKeys::activate;
 
 struct DateForm : QWidget {
     DateForm()
@@ -30,13 +33,6 @@ struct DateForm : QWidget {
     DateField* date;
     QLineEdit* txtAfter;
 };
-
-void activate(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
 
 struct Typed {
     const char* text;

@@ -1,6 +1,7 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/DateField.h"
 #include "core/ui/FocusStyle.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using WindowKeys::activate;
 
 struct Form : QWidget {
     Form()
@@ -43,13 +46,6 @@ struct Form : QWidget {
     QList<QLineEdit*> edits;
     QPushButton* cmdSave = nullptr;
 };
-
-void activate(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
 
 }  // namespace
 

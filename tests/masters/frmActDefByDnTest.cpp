@@ -3,6 +3,7 @@
 #include "ByDownTestData.h"
 #include "MastersFixture.h"
 #include "masters/ByDownDefs.h"
+#include "support/WindowKeys.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 
 namespace {
 
+using WindowKeys::activate;
+
 class frmActDefByDnTest : public MastersWindowTest {
 protected:
     void SetUp() override
@@ -20,12 +23,6 @@ protected:
         if (IsSkipped())
             return;
         d = ByDownTestData::make(st());
-    }
-    static void activate(QWidget& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     // Types into a field and leaves it with Enter.
     static void enter(QWidget* field, const QString& text)

@@ -4,6 +4,7 @@
 #include "masters/PostingDefs.h"
 #include "masters/ui/frmSrchActSet.h"
 #include "core/ui/DateField.h"
+#include "support/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 using PostingDefs::Component;
 
 namespace {
+
+using WindowKeys::activate;
 
 ::testing::AssertionResult droppedDown(QComboBox* cb)
 {
@@ -44,12 +47,6 @@ protected:
     {
         w.cboDocId->setCurrentIndex(w.cboDocId->findData(docId));
         w.DTPDate->setDate(d);
-    }
-    static void activate(QWidget& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 };
 

@@ -5,7 +5,9 @@
 #include "masters/OwnLocation.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
+#include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QTest>
 
 namespace {
+
+using WindowKeys::activate;
 
 class frmLocAddTest : public CompanyTest {
 protected:
@@ -28,12 +32,6 @@ protected:
         TestPlace(m, TestPlace::Kind::City).id(4).name(QStringLiteral("Nashik")).insert();
         TestPlace(m, TestPlace::Kind::State).id(9).name(QStringLiteral("Maharashtra")).insert();
         TestPlace(m, TestPlace::Kind::Country).id(1).name(QStringLiteral("India")).insert();
-    }
-    static void activate(QWidget* w)
-    {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     // Types into the field with the focus and presses Enter.
     static void enter(const QString& text)
@@ -159,6 +157,31 @@ TEST_P(frmLocAddTest, UnknownPlaceIsRefusedAndAnEmptyOneStoresNothing)
     EXPECT_EQ(mst().value("SELECT LocStateId FROM LocMst WHERE LocPk = 1").toInt(), 9);
     // A list the user did not touch keeps the id it was shown with.
     EXPECT_EQ(mst().value("SELECT LocCountryId FROM LocMst WHERE LocPk = 1").toInt(), 77);
+}
+
+// The saved city is the entry its list drops down on: Enter through the
+// window keeps it (Nashik, the list's first entry, is not taken).
+TEST_P(frmLocAddTest, EnterThroughASavedPlaceKeepsIt)
+{
+    addOwnRow(0);
+    frmLocAdd w(st());
+    activate(&w);
+    w.TxtAddress3->setFocus();
+    QCoreApplication::processEvents();
+    enter("");
+    ASSERT_TRUE(focusIn(w.CboCity));
+    ASSERT_TRUE(w.CboCity->view()->isVisible());
+    EXPECT_EQ(w.CboCity->view()->currentIndex().data().toString(), "Pune");
+    enter("");  // takes the entry highlighted
+    EXPECT_EQ(w.CboCity->currentText(), "Pune");
+    enter("");  // and goes on
+    ASSERT_TRUE(focusIn(w.CboState)) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(w.placeId(w.CboCity), 3);
+    EXPECT_EQ(w.CboState->view()->currentIndex().data().toString(), "Maharashtra");
+    w.cmdSave->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Location Saved."});
+    EXPECT_EQ(mst().value("SELECT LocCityId FROM LocMst WHERE LocPk = 1").toInt(), 3);
+    EXPECT_EQ(mst().value("SELECT LocStateId FROM LocMst WHERE LocPk = 1").toInt(), 9);
 }
 
 TEST_P(frmLocAddTest, RefusedNamesAndCodesKeepTheWindowOpenAndWriteNothing)

@@ -2,6 +2,7 @@
 // opener's kind, the unit list, and the user list printing users, each
 // written to a file and read back.
 #include "printing/PrintingTestSupport.h"
+#include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptPrdMst.h"
 #include "printing/ui/RptTermMst.h"
 #include "support/TestRows.h"
@@ -98,6 +99,41 @@ TEST_P(MasterListReport, UnitListAndTheUserListPrintingUsers)
     EXPECT_FALSE(users.contains(QStringLiteral("Payment within 30 days."))) << "not the term list";
     EXPECT_TRUE(users.contains(QStringLiteral("User Master Report")));
     EXPECT_TRUE(users.contains(QStringLiteral("Counter Clerk")));
+}
+
+TEST_P(MasterListReport, EachListReadsTheMastersFileOnlyOnTheFileBackEnd)
+{
+    const bool files = st().gintBackEnd == static_cast<int>(BackEnd::Files);
+    const QString pwd = QStringLiteral("\n") + st().gstrDbPwd;
+    OpenRequest godowns;
+    godowns.docId = 2;
+    RptUnitMst units(st());
+    RptTermMst terms(st());
+    RptActMst accounts(st());
+    RptLocMst locations(st(), godowns);
+    struct Case {
+        OutputDialog* dlg;
+        QString file;
+        QList<int> slots;  // the slots holding the masters file
+    };
+    const QList<Case> cases{
+        {&units, files ? "\\RptUnitMst.rpt" : "\\RptUnitMstSQL.rpt", files ? QList<int>{0} : QList<int>{}},
+        {&terms, files ? "\\RptTermMst.rpt" : "\\RptTermMstSQL.rpt", files ? QList<int>{0} : QList<int>{}},
+        {&accounts, "\\RptActMst.rpt", {0, 1}},
+        {&locations, "\\RptGdnMst.rpt", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dlg->objectName().toStdString());
+        printed(*c.dlg, c.dlg->objectName() + QStringLiteral(".txt"));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(c.dlg->Cr.reportFileName(), c.file);
+        EXPECT_EQ(c.dlg->Cr.dataFiles().keys(), c.slots);
+        for (int slot : c.slots)
+            EXPECT_EQ(c.dlg->Cr.dataFiles().value(slot), st().gstrMstDb);
+        EXPECT_EQ(c.dlg->Cr.password(), c.slots.isEmpty() ? QString() : pwd);
+        EXPECT_EQ(c.dlg->Cr.formulas().value(1), QStringLiteral("CompName= '") + st().gstrCompName + "'");
+    }
+    EXPECT_EQ(accounts.Cr.formulas().value(6), QStringLiteral("CompPhone= '") + st().gstrCompPhone + "'");
 }
 
 INSTANTIATE_BOTH_BACKENDS(MasterListReport);

@@ -20,7 +20,7 @@ public:
     using ReportListWindow::list;
 };
 
-QList<ReportListWindow::Row> rows(int n)
+QList<ReportListWindow::Row> numberedRows(int n)
 {
     QList<ReportListWindow::Row> r;
     for (int i = 0; i < n; ++i)
@@ -36,7 +36,7 @@ TEST(ReportListWindowTest, ALongRunShowsItsFirstPageAndPrintsWhole)
 {
     AppState st;
     LongList w(st);
-    ASSERT_TRUE(w.fill(QStringLiteral("(Populating) "), [] { return rows(1200); }));
+    ASSERT_TRUE(w.fill(QStringLiteral("(Populating) "), [] { return numberedRows(1200); }));
     EXPECT_LT(w.list()->topLevelItemCount(), 1200);
     EXPECT_GE(w.list()->topLevelItemCount(), 1);
     const LvwReport r = w.report();
@@ -45,7 +45,7 @@ TEST(ReportListWindowTest, ALongRunShowsItsFirstPageAndPrintsWhole)
     EXPECT_EQ(r.items.at(1199).subItems.value(0), QStringLiteral("Item 1200"));
 
     // A second fill replaces the first, pending rows and all.
-    ASSERT_TRUE(w.fill(QStringLiteral("(Populating) "), [] { return rows(3); }));
+    ASSERT_TRUE(w.fill(QStringLiteral("(Populating) "), [] { return numberedRows(3); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.list()->topLevelItemCount(), 3);
     EXPECT_EQ(w.report().items.size(), 3);

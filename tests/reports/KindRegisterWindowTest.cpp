@@ -160,7 +160,7 @@ TEST(KindRegisters, FilesAndTitlesByKind)
 TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
 {
     // Date-wise over July: the July quotation's two lines.
-    RptSalesDatewise dates(st(), quotations);
+    KindRegisterWindow dates(st(), KindRegister::DateWise, quotations);
     EXPECT_EQ(dates.windowTitle(), QStringLiteral("Date Wise Sales Report"));
     EXPECT_EQ(dates.DTPFrDt->text(), QStringLiteral("01-04-2026"));
     period(dates, QDate(2026, 7, 1), QDate(2026, 7, 31));
@@ -169,7 +169,7 @@ TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
     EXPECT_TRUE(dates.lblRpt->text().endsWith(QStringLiteral("rptQuot.rpt")));
 
     // Party-wise, one party: only its quotation, over the whole year.
-    RptPartyWise parties(st(), quotations);
+    KindRegisterWindow parties(st(), KindRegister::PartyWise, quotations);
     EXPECT_FALSE(parties.optFile->isVisibleTo(&parties));
     period(parties, QDate(2026, 4, 1), QDate(2027, 3, 31));
     EXPECT_EQ(run(parties), (std::pair<int, QString>{3, QStringLiteral("10.00")}));
@@ -181,7 +181,7 @@ TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
     EXPECT_TRUE(parties.lblRpt->text().endsWith(QStringLiteral("RptPartyWiseQuot.rpt")));
 
     // Product-wise, one product; a name of none says so.
-    RptProductWise products(st(), quotations);
+    KindRegisterWindow products(st(), KindRegister::ProductWise, quotations);
     period(products, QDate(2026, 4, 1), QDate(2027, 3, 31));
     products.OptSelected->setChecked(true);
     rec.clear();
@@ -209,9 +209,11 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
     ReportsWindows::registerAll();
     rec.clear();
     MDIPharma main(st());
-    auto* opened = qobject_cast<RptSalesReport*>(main.openItem(QStringLiteral("mnuQtnReport2")));
+    auto* opened = qobject_cast<KindRegisterWindow*>(main.openItem(QStringLiteral("mnuQtnReport2")));
     ASSERT_NE(opened, nullptr);
-    RptSalesReport& w = *opened;
+    KindRegisterWindow& w = *opened;
+    EXPECT_EQ(w.kind(), KindRegister::General);
+    EXPECT_EQ(w.objectName(), QStringLiteral("RptSalesReport"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quotation Report"));
     // The sales form's tax position is not set: the window says so when it loads.
     EXPECT_EQ(w.TaxPosFlag, 0);
@@ -248,7 +250,7 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
 TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHeaders)
 {
     vouchers();
-    RptSalesDatewise w(st(), quotations);
+    KindRegisterWindow w(st(), KindRegister::DateWise, quotations);
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     struct Case {
         int docId;

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using MisRegisters::AreaRegister;
+
 namespace {
 
 class MisRegisterWindowTest : public MisRegisterFixture {
@@ -45,7 +47,7 @@ protected:
 
 TEST_P(MisRegisterWindowTest, AreaAndSalesmanRegisters)
 {
-    RptPhAreaWse w(st(), OpenRequest{.docId = 93});
+    AreaRegisterWindow w(st(), AreaRegister::AreaWise, OpenRequest{.docId = 93});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Sales Man wise Report"));
     EXPECT_EQ(w.fraSelection->title(), QStringLiteral("Sales Man"));
     EXPECT_FALSE(w.optFile->isVisibleTo(&w));
@@ -79,7 +81,7 @@ TEST_P(MisRegisterWindowTest, AreaAndSalesmanRegisters)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please Select the Area name.")});
 
     // The kind of the menu item that opened it, whatever another window set since.
-    RptPhSManWse s(st(), OpenRequest{.docId = 93});
+    AreaRegisterWindow s(st(), AreaRegister::SalesmanWise, OpenRequest{.docId = 93});
     july(s);
     run(s);
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -103,7 +105,7 @@ TEST_P(MisRegisterWindowTest, ShortAreaRegisterReadsOnlyItsOwnRun)
     for (int no : {1, 2, 3})
         insertRow(datWk(), QStringLiteral("TmpArea"), {{"TAreaId", 1}, {"SpId", spId(no)}, {"TmpAreaID", 2}});
     {
-        RptPhAreaWseShort w(st(), OpenRequest{.docId = 93});
+        AreaRegisterWindow w(st(), AreaRegister::AreaWiseShort, OpenRequest{.docId = 93});
         july(w);
         run(w);
         ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
@@ -132,6 +134,16 @@ TEST_P(MisRegisterWindowTest, ShortAreaRegisterReadsOnlyItsOwnRun)
         EXPECT_EQ(areaRuns(), QList<long long>{1});
     }
     EXPECT_EQ(areaRuns(), QList<long long>{1});
+    // A window gone without its close event (the program ending) takes its run with it, saying nothing.
+    {
+        AreaRegisterWindow w(st(), AreaRegister::AreaWiseShort, OpenRequest{.docId = 93});
+        july(w);
+        run(w);
+        EXPECT_EQ(areaRuns(), (QList<long long>{1, w.lngTAreaId}));
+        rec.clear();
+    }
+    EXPECT_EQ(areaRuns(), QList<long long>{1});
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
 }
 
 TEST_P(MisRegisterWindowTest, CashCreditByPatientAndParty)

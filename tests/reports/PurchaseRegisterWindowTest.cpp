@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using SalesRegisters::PurchaseRegister;
+
 namespace {
 
 class PurchaseRegisterWindowTest : public SalesRegisterFixture {
@@ -26,7 +28,7 @@ protected:
 
 TEST_P(PurchaseRegisterWindowTest, PartyWiseForOnePartyOrANameOfNone)
 {
-    RptPrtyWsePur w(st(), OpenRequest{.docId = 92});
+    PurchaseRegisterWindow w(st(), PurchaseRegister::PartyWise, OpenRequest{.docId = 92});
     EXPECT_FALSE(w.optFile->isVisibleTo(&w));
     july(w);
     w.OptSelected->setChecked(true);
@@ -55,7 +57,7 @@ TEST_P(PurchaseRegisterWindowTest, PartyWiseForOnePartyOrANameOfNone)
 
 TEST_P(PurchaseRegisterWindowTest, ProductWiseAndDateWiseRegisters)
 {
-    RptPrdWsePur products(st(), OpenRequest{.docId = 92});
+    PurchaseRegisterWindow products(st(), PurchaseRegister::ProductWise, OpenRequest{.docId = 92});
     july(products);
     products.OptSelected->setChecked(true);
     products.CmbSelected->setEditText(QStringLiteral("Aspirin"));
@@ -68,7 +70,7 @@ TEST_P(PurchaseRegisterWindowTest, ProductWiseAndDateWiseRegisters)
     EXPECT_EQ(shown->rowCount, 1);
     EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(5), QStringLiteral("100.00"));
 
-    RptPurDatewise dates(st(), OpenRequest{.docId = 92});
+    PurchaseRegisterWindow dates(st(), PurchaseRegister::DateWise, OpenRequest{.docId = 92});
     EXPECT_EQ(dates.DTPFrDt->text(), QStringLiteral("01-04-2026"));
     july(dates);
     shown.reset();

@@ -4,6 +4,8 @@
 #include "reports/ui/RptPhPrdWse.h"
 
 #include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "reports/ui/ReportsWindows.h"
 #include "reports/SalesRegisterFixture.h"
 
 #include <QComboBox>
@@ -42,7 +44,7 @@ protected:
 
 TEST_P(RptPhPrdWseTest, EveryProductsLinesAndTotalsThenOneProductOfOneParty)
 {
-    RptPhPrdWse w(st(), OpenRequest{.docId = 93});
+    ProductWiseWindow w(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 93});
     EXPECT_TRUE(w.OptAll->isChecked());
     EXPECT_TRUE(w.OptPrtyAll->isChecked());
     EXPECT_FALSE(w.cmbPrtySelected->isEnabled());
@@ -90,8 +92,8 @@ TEST_P(RptPhPrdWseTest, EveryProductsLinesAndTotalsThenOneProductOfOneParty)
 
 TEST_P(RptPhPrdWseTest, ChecksBeforeARunInEachTwinsOrder)
 {
-    RptPhPrdWse w(st(), OpenRequest{.docId = 93});
-    RptPhPrdWsePnt13 p(st(), OpenRequest{.docId = 93});
+    ProductWiseWindow w(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 93});
+    ProductWiseWindow p(st(), ProductWiseWindow::Kind::Patient, OpenRequest{.docId = 93});
     july(w);
     july(p);
     typeProduct(w, QStringLiteral("Nobody's Syrup"));
@@ -124,10 +126,38 @@ TEST_P(RptPhPrdWseTest, ChecksBeforeARunInEachTwinsOrder)
     }
 }
 
+TEST_P(RptPhPrdWseTest, EachTwinOpensUnderItsOwnName)
+{
+    WindowRegistry::clear();
+    ReportsWindows::registerAll();
+    const struct {
+        const char* name;
+        ProductWiseWindow::Kind kind;
+        bool summaryCheck;
+        int height;
+    } cases[] = {{"RptPhPrdWse", ProductWiseWindow::Kind::Register, true, 395},
+                 {"RptPhPrdWsePnt13", ProductWiseWindow::Kind::Patient, false, 288}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> opened(
+            WindowRegistry::create(QString::fromLatin1(c.name), st(), OpenRequest{.docId = 93}));
+        auto* w = qobject_cast<ProductWiseWindow*>(opened.get());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->kind(), c.kind);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Wise Report"));
+        EXPECT_EQ(w->chkPrdPrty != nullptr, c.summaryCheck);
+        EXPECT_EQ(w->height(), c.height);
+        EXPECT_EQ(w->docKind(), 93);
+    }
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+}
+
 TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
 {
     bill(210, 10, QDate(2026, 7, 12), 1, {{502, 1, 0, 50, 0, 0, 0}});
-    RptPhPrdWse sales(st(), OpenRequest{.docId = 210}), credit(st(), OpenRequest{.docId = 210});
+    ProductWiseWindow sales(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 210}),
+        credit(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 210});
     sales.setProperty("intRetailSal", 1);
     credit.setProperty("intCreditSal", 1);
     july(sales);
@@ -154,7 +184,7 @@ TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
     EXPECT_EQ(shown->rowCount, 0);
 
     // The patient register has no kind word in its title and a sixth data file.
-    RptPhPrdWsePnt13 p(st(), OpenRequest{.docId = 210});
+    ProductWiseWindow p(st(), ProductWiseWindow::Kind::Patient, OpenRequest{.docId = 210});
     july(p);
     run(p);
     ASSERT_NE(shown, nullptr) << shownTexts().toStdString();

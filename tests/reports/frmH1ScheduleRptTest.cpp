@@ -101,6 +101,17 @@ TEST_P(frmH1ScheduleRptTest, PurchasesAndSalesWithTheirTotalNoRecordCsvAndTheRun
     w->close();
     EXPECT_EQ(drugsOf(last), 0);
     delete w;
+
+    // A window gone without its close event (the program ending) takes its run with it, saying nothing.
+    w = new frmH1ScheduleRpt(st());
+    w->cmdShow->click();
+    const long long unclosed = w->runId();
+    EXPECT_GT(unclosed, 0);
+    EXPECT_EQ(drugsOf(unclosed), 1);
+    rec.clear();
+    delete w;
+    EXPECT_EQ(drugsOf(unclosed), 0);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
             .set(QStringLiteral("PrdId1"), 8)
             .insert();
         TestBill(st()).id(1).docId(93).insert();
-        yr().execute(QStringLiteral("Insert into SPDet (SPDetId, SPId, PrdExt4) values (1, 1, '000041x')"));
+        TestBillLine(st()).id(1).spId(1).set(QStringLiteral("PrdExt4"), QStringLiteral("000041x")).insert();
 
         header.docPrefix = QStringLiteral(" WS ");
         header.docNo = 12;

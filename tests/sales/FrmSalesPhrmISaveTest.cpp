@@ -1,6 +1,7 @@
 // The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
 #include "SalesSaveFixture.h"
 #include "support/WindowKeys.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 #include "core/MenuTree.h"
 #include "core/ui/DateField.h"
@@ -201,6 +202,44 @@ TEST_P(FrmSalesPhrmISaveTest, AFailedFollowUpKeepsTheSavedBillAndTheNextSaveEdit
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, PrdId FROM SPDet ORDER BY SPId")),
               (QStringList{QStringLiteral("spid=1 prdid=101"), QStringLiteral("spid=2 prdid=102")}));
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// A product deleted from the grid takes its whole line away: the lines below
+// move up whole, each with its pack figure, and the bill saves the lines left.
+TEST_P(FrmSalesPhrmISaveTest, ADeletedLineTakesItsPackAwayAndTheLinesBelowMoveUpWhole)
+{
+    auto w = newBill();
+    LineSpec five;
+    five.qty = 5;
+    SalesDoc::LoadedDoc d;
+    d.lines << line(1, LineSpec{}) << line(2, twoBoxes()) << line(3, five);
+    const char* packs[] = {"10's", "1x15", "2.5 Strip"};
+    for (int i = 0; i < 3; ++i)
+        SalesDoc::SetCell(d.lines[i], SalesDoc::ColPack, QString::fromLatin1(packs[i]));
+    w->DisplaySalesLines(d);
+    w->CalNet();
+    ASSERT_EQ(w->state.lines.size(), 4);
+    SalesDoc::SalesLine third = w->state.lines[2];
+    third.sr = 2;
+
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(1, SalesDoc::ColCode));
+    rec.answers.push_back(Msg::Yes);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the product?")});
+    ASSERT_EQ(w->state.lines.size(), 3);  // two lines and the entry row
+    EXPECT_TRUE(w->state.lines[1] == third);
+    EXPECT_EQ(w->cellText(1, SalesDoc::ColPack), QStringLiteral("2.5 Strip"));
+    EXPECT_EQ(w->cellText(2, SalesDoc::ColSr), QStringLiteral("3"));
+    EXPECT_FALSE(w->state.lines[2].isProduct());
+
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PrdId, Qty, UnitId, Qty2 FROM SPDet ORDER BY SrNo")),
+              (QStringList{QStringLiteral("srno=1 prdid=101 qty=10 unitid=2 qty2=10"),
+                           QStringLiteral("srno=2 prdid=101 qty=5 unitid=2 qty2=2.5")}));
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(FrmSalesPhrmISaveTest, RefusedCheckSavesNothingAndKeepsTheBill)

@@ -395,6 +395,39 @@ TEST(ReturnLineFields, EachFieldOfAnIdColumnIsFoundWhateverItsType)
     }
 }
 
+// A deleted line takes its whole self away: each line below moves up whole,
+// with what no column shows and its cells' decimals, under the serial of
+// the row it moves into.
+TEST(ReturnLineRows, ADeletedLineLeavesTheLinesBelowWhole)
+{
+    QList<ReturnDoc::Line> rows;
+    for (int i = 0; i < 4; ++i) {
+        ReturnDoc::Line l = ReturnDoc::EntryLine(i + 1);
+        if (i < 3) {
+            l.setText(&TradeLine::code, QStringLiteral("C%1").arg(i));
+            l.setNum(&TradeLine::qty, i + 1.25, 3);
+            l.setText(&TradeLine::godown, QStringLiteral("G%1").arg(i));
+            l.gdnId = 10 + i;
+            l.landRate = 4.5 * (i + 1);
+        }
+        rows << l;
+    }
+    const QList<ReturnDoc::Line> before = rows;
+    ReturnDoc::DeleteGridRow(rows, 1);
+    ASSERT_EQ(rows.size(), 3);
+    for (const auto& [at, from] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 3}}) {
+        ReturnDoc::Line expected = before[from];
+        expected.sr = before[at].sr;
+        expected.dec[ReturnDoc::ColSr] = before[at].dec[ReturnDoc::ColSr];
+        EXPECT_TRUE(static_cast<const TradeLine&>(rows[at]) == expected) << at;
+        EXPECT_EQ(rows[at].dec, expected.dec) << at;
+    }
+    EXPECT_EQ(rows[1].text(&TradeLine::godown), QStringLiteral("G2"));
+    EXPECT_EQ(rows[1].gdnId, 12);
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColQty), QStringLiteral("3.250"));
+    EXPECT_EQ(rows[2].CellText(ReturnDoc::ColSr), QStringLiteral("3"));
+}
+
 using RLine = ReturnDoc::Line;
 
 // --- with a company

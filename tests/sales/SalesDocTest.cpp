@@ -425,3 +425,34 @@ TEST(SalesDocRules, ACellShowsADateATypedTextAndAZeroAsTheyAre)
         EXPECT_EQ(CellText(l, c.col), QString::fromLatin1(c.shown)) << c.col << " " << c.shown;
     }
 }
+
+// The Pack cell shows the text it was given; the line keeps the figure the
+// text begins with, which its row saves, and none once the cell is emptied.
+TEST(SalesDocRules, ThePackCellShowsItsTextAndTheLineKeepsItsFigure)
+{
+    struct Case {
+        QVariant cell;
+        const char* shown;
+        std::optional<double> figure;
+    };
+    const Case cases[] = {
+        {QStringLiteral("10's"), "10's", 10},
+        {QStringLiteral("1x15"), "1x15", 1},
+        {QStringLiteral(" 2.5 Strip"), " 2.5 Strip", 2.5},
+        {QStringLiteral("Strip"), "Strip", 0},
+        {QStringLiteral(""), "", 0},
+        {12.5, "12.5", 12.5},
+        {0.0, "0", 0},
+        {QVariant(), "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string at = c.cell.toString().toStdString();
+        SalesLine l = EmptyLine(1);
+        SetCell(l, ColPack, c.cell);
+        EXPECT_EQ(CellText(l, ColPack), QString::fromLatin1(c.shown)) << at;
+        EXPECT_EQ(l.pack, c.cell.isNull() ? QString() : QString::fromLatin1(c.shown)) << at;
+        EXPECT_EQ(l.packQty, c.figure) << at;
+        SetCell(l, ColPack, QVariant());
+        EXPECT_TRUE(l == EmptyLine(1)) << at;
+    }
+}

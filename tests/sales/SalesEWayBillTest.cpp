@@ -22,7 +22,7 @@ protected:
     void party(long long id, const QString& gstin, const QString& pin, const QString& state)
     {
         TestAccount(st()).id(id).name(QStringLiteral("Party %1").arg(id)).stateCode(state).insert();
-        mst().execute(QStringLiteral("Insert into ActDet (ActId, MPin, Ext6) values (?, ?, ?)"), {id, pin, gstin});
+        TestAccountDetail(st()).actId(id).pin(pin).set(QStringLiteral("Ext6"), gstin).insert();
     }
 };
 

@@ -149,6 +149,22 @@ TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
     }
 }
 
+// A loaded line keeps the pack figure its row holds, and shows it as its digits.
+TEST_P(SalesLoadLinesTest, ALoadedLineKeepsItsRowsPackFigure)
+{
+    const long long spId = batchBill();
+    for (const auto& [srNo, qty2] : {std::pair{1, 12.25}, std::pair{3, 10.0}})
+        yr().execute(QStringLiteral("UPDATE SPDet SET Qty2 = ? WHERE SPId = ? AND SrNo = ?"), {qty2, spId, srNo});
+    const LoadedDoc d = LoadDoc(st(), spId, 93, false);
+    ASSERT_EQ(d.lines.size(), 3);
+    EXPECT_EQ(d.lines[0].packQty, 12.25);
+    EXPECT_EQ(d.lines[0].pack, QStringLiteral("12.25"));
+    EXPECT_EQ(d.lines[1].packQty, 0);
+    EXPECT_EQ(d.lines[1].pack, QStringLiteral("0"));
+    EXPECT_EQ(d.lines[2].packQty, 10);
+    EXPECT_EQ(CellText(d.lines[2], ColPack), QStringLiteral("10"));
+}
+
 TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
 {
     setFormString(options({{4, '2'}}));

@@ -19,9 +19,16 @@ protected:
         yr().execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
                                     "values (1, ?, ?, 1, '1', 40, 1100)"),
                      {st().gintNewId, st().gintOldId});
-        yr().execute(QStringLiteral("Insert into File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, "
-                                    "ActEffect, DocAmt, CostId) values (1, '93', ?, ?, '1', ?, 40, '1', 400, 1)"),
-                     {st().gintNewId, st().gintOldId, QDate(2026, 6, 10)});
+        TestVoucher(st())
+            .id(1)
+            .docId(93)
+            .sttsId(QStringLiteral("1"))
+            .date(QDate(2026, 6, 10))
+            .actId(40)
+            .effect(QStringLiteral("1"))
+            .amount(400)
+            .costId(1)
+            .insert();
         TestBill(yr())
             .id(5)
             .docId(93)

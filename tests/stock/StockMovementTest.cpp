@@ -16,7 +16,7 @@ namespace {
 
 using SM = StockMovement::Choice;
 
-struct Want {
+struct MovementWant {
     long long prdId;
     double op, rct, isu, cl;
 };
@@ -33,7 +33,7 @@ protected:
     }
     QList<StockMovement::Row> build(const SM& c) { return StockMovement::Build(st(), c); }
 
-    static void expectRows(const QList<StockMovement::Row>& got, const QList<Want>& want)
+    static void expectRows(const QList<StockMovement::Row>& got, const QList<MovementWant>& want)
     {
         ASSERT_EQ(got.size(), want.size());
         for (int i = 0; i < want.size(); ++i) {

@@ -10,7 +10,19 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace WindowKeys {
+
+// The window shown and active, so that keys reach it.
+inline void activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+inline void activate(QWidget& w) { activate(&w); }
 
 // The widget keys go to: a dropped list's view, else the focus.
 inline QWidget* focused()

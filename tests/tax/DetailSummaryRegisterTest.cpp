@@ -4,8 +4,7 @@
 // what cannot be grouped as asked.
 #include "tax/DetailSummaryRegister.h"
 #include "tax/ui/FrmReport1.h"
-#include "tax/ui/FrmRptDetail.h"
-#include "tax/ui/FrmRptSumm.h"
+#include "tax/ui/GroupRegisterWindow.h"
 
 #include "core/SqlText.h"
 #include "core/ui/DateField.h"
@@ -439,7 +438,9 @@ TEST_P(DetailSummaryRegisterTest, SelectionMakesTheChosenRegisters)
     w.optDetail->setChecked(true);
     QTest::keyClick(w.cmdOk, Qt::Key_Space);
     QPointer<GroupRegisterWindow> detail = w.lastRegister();
-    ASSERT_TRUE(qobject_cast<FrmRptDetail*>(detail.data()));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->kind(), GroupRegisterWindow::Kind::Detail);
+    EXPECT_EQ(detail->objectName(), QStringLiteral("FrmRptDetail"));
     EXPECT_EQ(detail->windowTitle(), "Detail report of A");
     EXPECT_EQ(detail->params.intOptType, 2);
     EXPECT_EQ(detail->params.intGrpType, 2);
@@ -487,7 +488,9 @@ TEST_P(DetailSummaryRegisterTest, SelectionMakesTheChosenRegisters)
     w.optSalPrd->setChecked(true);
     QTest::keyClick(w.cmdOk, Qt::Key_Space);
     QPointer<GroupRegisterWindow> summary = w.lastRegister();
-    ASSERT_TRUE(qobject_cast<FrmRptSumm*>(summary.data()));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->kind(), GroupRegisterWindow::Kind::Summary);
+    EXPECT_EQ(summary->objectName(), QStringLiteral("FrmRptSumm"));
     EXPECT_TRUE(detail);
     EXPECT_EQ(summary->windowTitle(), "Summary report of A");
     EXPECT_EQ(summary->params.paid, 1);

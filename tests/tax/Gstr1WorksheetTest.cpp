@@ -87,7 +87,7 @@ protected:
     void party(long long id, const QString& name, const QString& state, const QString& gstin)
     {
         TestAccount(st()).id(id).name(name).stateCode(state).insert();
-        mst().execute(QStringLiteral("Insert into ActDet (ActId, Ext6) values (?, ?)"), {id, gstin});
+        TestAccountDetail(st()).actId(id).set(QStringLiteral("Ext6"), gstin).insert();
     }
     TestBill bill(long long spId, int docId, const QString& pref, long long no, const QDate& date, long long party)
     {

@@ -45,10 +45,16 @@ protected:
                const QString& state, const QString& gstin = kGstin)
     {
         TestAccount(st()).id(id).name(name).stateCode(state).insert();
-        mst().execute(QStringLiteral("Insert into ActDet (ActId, MAdd1, MAdd2, MCity, MPin, Ext6, LBTNo, GSTIN) "
-                                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, add1, add2, QStringLiteral("Pune"), pin, gstin, gstin == kGstin ? kStdGstin : gstin,
-                       gstin == kGstin ? kWipGstin : gstin});
+        TestAccountDetail(st())
+            .actId(id)
+            .add1(add1)
+            .add2(add2)
+            .city(QStringLiteral("Pune"))
+            .pin(pin)
+            .set(QStringLiteral("Ext6"), gstin)
+            .set(QStringLiteral("LBTNo"), gstin == kGstin ? kStdGstin : gstin)
+            .set(QStringLiteral("GSTIN"), gstin == kGstin ? kWipGstin : gstin)
+            .insert();
     }
     void product(long long id, const QString& name, const QString& spec, const QString& hsn)
     {

@@ -124,7 +124,8 @@ bool RptSchedule::txtActCode_Validate()
         return false;
     }
     grpChosen = g->id;
-    cmbActName->setEditText(g->name);
+    // The entry itself, so the list drops down on it and Enter takes it again.
+    ListDropDown::showEntry(cmbActName, QVariant::fromValue(g->id), g->name);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
+#include "core/ui/EntryGridModel.h"
 #include "counter/QuotationDoc.h"
+#include "trade/DocRows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -28,6 +30,84 @@ DocWindow::Texts ChallanWindow::dcSeries(Texts texts)
     texts.firstMsg = QStringLiteral("First DC of the series");
     texts.noRecordsTitle = QStringLiteral("Search DC");
     return texts;
+}
+
+int ChallanWindow::col(Col c) const
+{
+    for (int i = 0; i < gridColumns().size(); ++i)
+        if (gridColumns()[i].content == c)
+            return i;
+    return -1;
+}
+
+ChallanWindow::Col ChallanWindow::content(int column) const
+{
+    return column >= 0 && column < gridColumns().size() ? gridColumns()[column].content : Col::Sr;
+}
+
+QString ChallanWindow::CellText(const TradeLine& l, int column) const
+{
+    if (column < 0 || column >= gridColumns().size())
+        return QString();
+    switch (gridColumns()[column].content) {
+    case Col::Sr: return TradeLines::IdText(l.sr);
+    case Col::Code: return l.code;
+    case Col::Name: return l.name;
+    case Col::Godown: return l.godown;
+    case Col::Batch: return l.batch;
+    case Col::Bal: return l.stock;
+    case Col::Expiry: return DocRows::ExpiryText(l.expiry);
+    case Col::Unit: return l.unit;
+    case Col::Qty: return TradeLines::NumberText(l.qty);
+    case Col::Free: return TradeLines::NumberText(l.freeQty);
+    case Col::Rate: return TradeLines::MoneyText(l.rate);
+    case Col::ActualRate: return TradeLines::MoneyText(l.actualRate);
+    case Col::Amount: return TradeLines::MoneyText(l.amount);
+    case Col::DiscRate: return TradeLines::MoneyText(l.discRate);
+    case Col::DiscVal: return TradeLines::MoneyText(l.discVal);
+    case Col::TaxType: return l.taxType.text();
+    case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
+    case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
+    case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
+    case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
+    case Col::Stock: return TradeLines::NumberText(l.available);
+    case Col::UnitId: return TradeLines::IdText(l.unitId);
+    case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
+    case Col::BasRate: return TradeLines::MoneyText(l.basRate);
+    case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
+    case Col::Mrp: return TradeLines::MoneyText(l.mrp);
+    case Col::TaxCode: return TradeLines::IdText(l.taxCode);
+    case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
+    case Col::Profit: return TradeLines::MoneyText(l.profit);
+    case Col::PurRate: return TradeLines::MoneyText(l.purRate);
+    case Col::GdnId: return TradeLines::IdText(l.gdnId);
+    }
+    return QString();
+}
+
+QStringList ChallanWindow::makeChallanGrid()
+{
+    struct Heading {
+        QString header;
+        bool right;
+    };
+    QList<Heading> headings;
+    for (const Column& c : gridColumns()) {
+        const QString title = c.content == Col::Batch    ? m_st.gstrCapBatch + QString::fromLatin1(c.title)
+                              : c.content == Col::Expiry ? m_st.gstrCapExpiry + QString::fromLatin1(c.title)
+                                                         : QString::fromLatin1(c.title);
+        headings.append({title.leftJustified(c.width, QLatin1Char(' ')), c.right});
+    }
+    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
+                                   headings, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this));
+    m_gridFirstCol = 1;
+    m_gridKind.enterCellFocusesGrid = true;
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    QStringList headers;
+    for (const Heading& h : headings)
+        headers << h.header;
+    return headers;
 }
 
 void ChallanWindow::CmdSave_Click()

@@ -1,6 +1,6 @@
 // What the two challan windows share: the challan on screen, its dispatch
-// fields and the commands that save it, save and print it, cancel it and
-// delete it once asked.
+// fields, its line grid over the kind's columns and the commands that save
+// it, save and print it, cancel it and delete it once asked.
 #pragma once
 
 #include "challan/ChallanDoc.h"
@@ -21,6 +21,57 @@ public:
     ChallanWindow(AppState& st, Texts texts, QWidget* parent = nullptr);
     // The texts with the browsing messages that name a DC, not a bill.
     static Texts dcSeries(Texts texts);
+
+    // What a grid column holds.
+    enum class Col {
+        Sr,
+        Code,
+        Name,
+        Godown,
+        Batch,
+        Expiry,
+        Bal,  // the general challan's balance text
+        Unit,
+        Qty,
+        Free,
+        Rate,
+        ActualRate,
+        Amount,
+        DiscRate,
+        DiscVal,
+        TaxType,
+        TaxRate,
+        TaxVal,
+        TotAmount,
+        PrdId,
+        Stock,
+        UnitId,
+        BatchCtrl,
+        BasRate,
+        PrdEntId,
+        Mrp,
+        TaxCode,
+        MrpPerBase,
+        Profit,
+        PurRate,
+        GdnId
+    };
+    // A column of a kind's grid: its content, its title (the batch and
+    // expiry columns take the company's captions followed by their title),
+    // width in characters and alignment; hidden columns hold the line's ids
+    // and figures the rules need.
+    struct Column {
+        Col content;
+        const char* title;
+        int width;
+        bool right = false;
+        bool hidden = false;
+    };
+
+    // The grid column of a content; -1 when the kind has none.
+    int col(Col c) const;
+    Col content(int column) const;
+    QString CellText(const TradeLine& l, int column) const;
 
     struct State : DocFrame::State {
         TradeDoc::Links links;   // the stock header and link of the challan shown
@@ -53,6 +104,12 @@ public:
     QLineEdit* txtRmk = nullptr;
 
 protected:
+    // The kind's grid columns.
+    virtual const QList<Column>& gridColumns() const = 0;
+    // The line grid over the kind's columns, the cursor from the code on;
+    // gives the column headings.
+    QStringList makeChallanGrid();
+
     // The field a refused save points at.
     virtual void checkFocus(const ChallanDoc::CheckResult& c) = 0;
     // The challan shown may be edited, or deleted: not made into a bill

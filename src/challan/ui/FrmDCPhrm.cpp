@@ -125,58 +125,6 @@ int FrmDCPhrm::lastEntryCol() const
     return 0;
 }
 
-int FrmDCPhrm::col(Col c) const
-{
-    for (int i = 0; i < kind.columns.size(); ++i)
-        if (kind.columns[i].content == c)
-            return i;
-    return -1;
-}
-
-FrmDCPhrm::Col FrmDCPhrm::content(int column) const
-{
-    return column >= 0 && column < kind.columns.size() ? kind.columns[column].content : Col::Sr;
-}
-
-QString FrmDCPhrm::CellText(const TradeLine& l, int column) const
-{
-    if (column < 0 || column >= kind.columns.size())
-        return QString();
-    switch (kind.columns[column].content) {
-    case Col::Sr: return TradeLines::IdText(l.sr);
-    case Col::Code: return l.code;
-    case Col::Name: return l.name;
-    case Col::Godown: return l.godown;
-    case Col::Batch: return l.batch;
-    case Col::Expiry: return DocRows::ExpiryText(l.expiry);
-    case Col::Unit: return l.unit;
-    case Col::Qty: return TradeLines::NumberText(l.qty);
-    case Col::Free: return TradeLines::NumberText(l.freeQty);
-    case Col::Rate: return TradeLines::MoneyText(l.rate);
-    case Col::ActualRate: return TradeLines::MoneyText(l.actualRate);
-    case Col::Amount: return TradeLines::MoneyText(l.amount);
-    case Col::DiscRate: return TradeLines::MoneyText(l.discRate);
-    case Col::DiscVal: return TradeLines::MoneyText(l.discVal);
-    case Col::TaxType: return l.taxType.text();
-    case Col::TaxRate: return TradeLines::MoneyText(l.taxRate);
-    case Col::TaxVal: return TradeLines::MoneyText(l.taxVal);
-    case Col::TotAmount: return TradeLines::MoneyText(l.totAmount);
-    case Col::PrdId: return TradeLines::NumberText(TradeLines::ToCell(l.productId));
-    case Col::Stock: return TradeLines::NumberText(l.available);
-    case Col::UnitId: return TradeLines::IdText(l.unitId);
-    case Col::BatchCtrl: return TradeLines::ToCell(l.batchControl).toString();
-    case Col::BasRate: return TradeLines::MoneyText(l.basRate);
-    case Col::PrdEntId: return TradeLines::NumberText(TradeLines::ToCell(l.prdEntId));
-    case Col::Mrp: return TradeLines::MoneyText(l.mrp);
-    case Col::TaxCode: return TradeLines::IdText(l.taxCode);
-    case Col::MrpPerBase: return TradeLines::MoneyText(l.mrpPerBase);
-    case Col::Profit: return TradeLines::MoneyText(l.profit);
-    case Col::PurRate: return TradeLines::MoneyText(l.purRate);
-    case Col::GdnId: return TradeLines::IdText(l.gdnId);
-    }
-    return QString();
-}
-
 FrmDCPhrm::FrmDCPhrm(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(
           st,
@@ -240,25 +188,9 @@ void FrmDCPhrm::build()
     makeHeaderFields();
     makeDispatch(this);
 
-    struct Heading {
-        QString header;
-        bool right;
-    };
-    QList<Heading> columns;
-    for (const Column& c : kind.columns) {
-        const QString title = c.content == Col::Batch    ? m_st.gstrCapBatch + QString::fromLatin1(c.title)
-                              : c.content == Col::Expiry ? m_st.gstrCapExpiry + QString::fromLatin1(c.title)
-                                                         : QString::fromLatin1(c.title);
-        columns.append({title.leftJustified(c.width, QLatin1Char(' ')), c.right});
-    }
-    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
-                                   columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this));
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
+    const QStringList headers = makeChallanGrid();
     cboTaxType->setEditable(true);
     cboTaxType->setInsertPolicy(QComboBox::NoInsert);
-    CboUnit1->setEditable(true);
-    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
     GdnList = new QComboBox(this);
     // The godown list of a line is the window's CboGdn in the per-line form,
     // where the header godown is hidden.
@@ -291,8 +223,8 @@ void FrmDCPhrm::build()
         });
     }
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
-    for (int c = 0; c < int(columns.size()); ++c)
-        Fg->setColumnWidth(c, int(columns[c].header.size()) * charWidth + 6);
+    for (int c = 0; c < headers.size(); ++c)
+        Fg->setColumnWidth(c, int(headers[c].size()) * charWidth + 6);
 
     makeFooter(this, {QStringLiteral("txtDiscRate"), QStringLiteral("Add on Free Goods"), 70});
     CboTax->clear();

@@ -25,52 +25,9 @@ class QLineEdit;
 class FrmDCPhrm : public ChallanWindow, public TradeFooterBoxes {
     Q_OBJECT
 public:
-    // What a grid column holds.
-    enum class Col {
-        Sr,
-        Code,
-        Name,
-        Godown,
-        Batch,
-        Expiry,
-        Unit,
-        Qty,
-        Free,
-        Rate,
-        ActualRate,
-        Amount,
-        DiscRate,
-        DiscVal,
-        TaxType,
-        TaxRate,
-        TaxVal,
-        TotAmount,
-        PrdId,
-        Stock,
-        UnitId,
-        BatchCtrl,
-        BasRate,
-        PrdEntId,
-        Mrp,
-        TaxCode,
-        MrpPerBase,
-        Profit,
-        PurRate,
-        GdnId
-    };
     // The row of the kind table: the window's name and caption, whether each
-    // line names its godown, and its grid's columns with their titles (the
-    // batch and expiry columns take the company's captions followed by their
-    // title), widths in characters and alignment; hidden columns hold the
-    // line's ids and figures the rules need. Then the smaller differences of
-    // the forms.
-    struct Column {
-        Col content;
-        const char* title;
-        int width;
-        bool right = false;
-        bool hidden = false;
-    };
+    // line names its godown, and its grid's columns; then the smaller
+    // differences of the forms.
     struct Kind {
         const char* name;
         const char* caption;
@@ -94,12 +51,8 @@ public:
     const Kind& kind;
     ChallanDoc::Options options;
 
-    // The grid column of a content; -1 when the kind has none.
-    int col(Col c) const;
     // The last column shown, where Enter stops moving right.
     int lastEntryCol() const;
-    Col content(int column) const;
-    QString CellText(const TradeLine& l, int column) const;
 
     void ReadFormSettings();
     void ResetDoc() override;
@@ -130,6 +83,7 @@ public:
     QLabel* LblRndNetCaption = nullptr;
 
 protected:
+    const QList<Column>& gridColumns() const override { return kind.columns; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void Fg_KeyPress(int key) override;

@@ -124,7 +124,7 @@ void FrmDCPhrm::Fg_KeyPress(int key)
             return;
         }
         if (col >= lastEntryCol())
-            setGridCell(this->kind.enterWrapsInRow ? row : row + 1, 1);
+            setGridCell(this->kind.enterWrapsInRow ? row : row + 1, this->col(Col::Code));
         else
             moveRight();
         return;

@@ -38,8 +38,6 @@ namespace {
 
 const QString kValidation = QStringLiteral("Validation message");
 
-double gdNum(const QVariant& v) { return LibFun01::Val(v); }
-
 void info(const QString& title, const QString& text)
 {
     Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -83,35 +81,6 @@ const frmDC::Kind& frmDC::GodownPerLine()
     return k;
 }
 
-int frmDC::col(Col c) const
-{
-    for (int i = 0; i < kind.columns.size(); ++i)
-        if (kind.columns[i].content == c)
-            return i;
-    return -1;
-}
-
-QString frmDC::CellText(const TradeLine& l, int column) const
-{
-    if (column < 0 || column >= kind.columns.size())
-        return QString();
-    switch (kind.columns[column].content) {
-    case Col::Sr: return TradeLines::IdText(l.sr);
-    case Col::Code: return l.code;
-    case Col::Name: return l.name;
-    case Col::Godown: return l.godown;
-    case Col::Bal: return l.stock;
-    case Col::Qty: return !l.qty.has_value() ? QString() : QString::number(l.qty.value_or(0));
-    case Col::Unit: return l.unit;
-    case Col::Rate: return TradeLines::MoneyText(l.rate);
-    case Col::Amount: return TradeLines::MoneyText(l.amount);
-    case Col::PrdId: return l.isProduct() ? QString::number(l.prdId()) : QString();
-    case Col::UnitId: return TradeLines::IdText(l.unitId);
-    case Col::GdnId: return TradeLines::IdText(l.gdnId);
-    }
-    return QString();
-}
-
 frmDC::frmDC(AppState& st, const OpenRequest& req, QWidget* parent, const Kind& k)
     : ChallanWindow(st,
                     dcSeries(texts(QStringLiteral("Information message"), QStringLiteral("Are you sure to Quit?"),
@@ -145,19 +114,7 @@ void frmDC::build()
     makeDispatch(this, true);
     txtRmk = lineField("txtRmk");
 
-    struct Heading {
-        QString header;
-        bool right;
-    };
-    QList<Heading> columns;
-    for (const Column& c : kind.columns)
-        columns.append({QString::fromLatin1(c.title).leftJustified(c.width, QLatin1Char(' ')), c.right});
-    makeLineGrid(&state.lines, new EntryGridModel<TradeLine>(
-                                   columns, [this](const TradeLine& l, int c) { return CellText(l, c); }, 1, 2, this));
-    m_gridFirstCol = 1;
-    m_gridKind.enterCellFocusesGrid = true;
-    CboUnit1->setEditable(true);
-    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    makeChallanGrid();
     CboPrd = new QComboBox(this);
     CboPrd->setObjectName(QStringLiteral("CboPrd"));
     GdnList = new QComboBox(this);
@@ -393,7 +350,7 @@ void frmDC::Fg_KeyPress(int key)
         return;
     const TradeLine& l = *keyed;
     if (key == GridEditor::kEnterKey) {
-        setGridCell(row, column == col(Col::Amount) ? 1 : column + 1);
+        setGridCell(row, column == col(Col::Amount) ? col(Col::Code) : column + 1);
         return;
     }
     const Col c = kind.columns.value(column).content;
@@ -577,9 +534,11 @@ void frmDC::txtGrid_Enter()
     txtGrid->clear();
     hideEditor(txtGrid);
     Fg->setFocus();
-    if (text.isEmpty() || (column == 1 && int(state.lines.size()) < rows))
+    if (text.isEmpty() || (column == col(Col::Code) && int(state.lines.size()) < rows))
         return;
-    setGridCell(gridRow(), column == col(Col::Amount) ? 1 : column == 1 ? 2 : column + 1);
+    setGridCell(gridRow(), column == col(Col::Amount) ? col(Col::Code)
+                           : column == col(Col::Code) ? col(Col::Name)
+                                                      : column + 1);
 }
 
 bool frmDC::validCell(int column, const QString& text)

@@ -21,16 +21,8 @@ class QLineEdit;
 class frmDC : public ChallanWindow {
     Q_OBJECT
 public:
-    // What a grid column holds.
-    enum class Col { Sr, Code, Name, Godown, Bal, Qty, Unit, Rate, Amount, PrdId, UnitId, GdnId };
     // The row of the kind table: the window's name, whether each line names
-    // its godown, and its grid's columns with their titles and widths.
-    struct Column {
-        Col content;
-        const char* title;
-        int width;
-        bool right = false;
-    };
+    // its godown, and its grid's columns.
     struct Kind {
         const char* name;
         bool godownPerLine;
@@ -42,10 +34,6 @@ public:
     frmDC(AppState& st, const OpenRequest& req, QWidget* parent = nullptr, const Kind& kind = General());
 
     const Kind& kind;
-
-    // The grid column of a content; -1 when the kind has none.
-    int col(Col c) const;
-    QString CellText(const TradeLine& l, int column) const;
 
     void ResetDoc() override;
     void DisplayDoc(const ChallanDoc::Loaded& d);
@@ -68,6 +56,7 @@ public:
     QComboBox* GdnList = nullptr;  // the godown list over a line's godown column (CboGdn of frmDCDG)
 
 protected:
+    const QList<Column>& gridColumns() const override { return kind.columns; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Fg_KeyPress(int key) override;
     void txtGrid_Enter() override;

@@ -4,35 +4,30 @@
 #include "core/Companies.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
+#include "core/ui/CompanyYearTree.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-const int kKey = Qt::UserRole;
-}
 
 frmDelCmpPhrm::frmDelCmpPhrm(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 {
     setObjectName(QStringLiteral("frmDelCmpPhrm"));
     setWindowTitle(QStringLiteral("Delete Company / Year"));
     auto* root = new QVBoxLayout(this);
-    TvwNewOld = WindowBuild::named<QTreeWidget>(this, QStringLiteral("TvwNewOld"));
-    TvwNewOld->setHeaderHidden(true);
+    TvwNewOld = CompanyYearTree::make(this);
     root->addWidget(TvwNewOld);
     cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     root->addLayout(WindowBuild::buttonRow({cmdDelete, cmdClose}));
     connect(TvwNewOld, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* it) { m_key = it->data(0, kKey).toString(); });
+            [this](QTreeWidgetItem* it) { m_key = CompanyYearTree::keyOf(it); });
     connect(TvwNewOld, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* it) { m_key = it->data(0, kKey).toString(); });
+            [this](QTreeWidgetItem* it) { m_key = CompanyYearTree::keyOf(it); });
     connect(cmdDelete, &QPushButton::clicked, this, &frmDelCmpPhrm::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     FillTree();
@@ -41,21 +36,7 @@ frmDelCmpPhrm::frmDelCmpPhrm(AppState& st, QWidget* parent) : QDialog(parent), m
 void frmDelCmpPhrm::FillTree()
 {
     m_key.clear();
-    TvwNewOld->clear();
-    ErrorBox::guard(QStringLiteral("Deleting"), [&] {
-        const QLocale en(QLocale::English);
-        for (const AppStart::Company& c : AppStart::CompanyTree(m_st)) {
-            auto* top = new QTreeWidgetItem(TvwNewOld, {c.name});
-            top->setData(0, kKey, QStringLiteral("N%1").arg(c.newId));
-            for (const AppStart::Year& y : c.years) {
-                auto* child =
-                    new QTreeWidgetItem(top, {QStringLiteral("From   %1  To  %2")
-                                                  .arg(en.toString(y.frDate, QStringLiteral("dd/MMM/yyyy")),
-                                                       en.toString(y.toDate, QStringLiteral("dd/MMM/yyyy")))});
-                child->setData(0, kKey, QStringLiteral("O%1").arg(y.oldId));
-            }
-        }
-    });
+    CompanyYearTree::fill(m_st, TvwNewOld, QStringLiteral("Deleting"));
 }
 
 bool frmDelCmpPhrm::cmdDelete_Click()
@@ -75,12 +56,12 @@ bool frmDelCmpPhrm::cmdDelete_Click()
     int oldId = 0;
     if (m_key.startsWith(QLatin1Char('N'))) {
         QTreeWidgetItem* company = sel->parent() ? sel->parent() : sel;
-        newId = company->data(0, kKey).toString().mid(1).toInt();
+        newId = CompanyYearTree::idOf(company);
     } else {
         if (!sel->parent())
             return false;
-        newId = sel->parent()->data(0, kKey).toString().mid(1).toInt();
-        oldId = sel->data(0, kKey).toString().mid(1).toInt();
+        newId = CompanyYearTree::idOf(sel->parent());
+        oldId = CompanyYearTree::idOf(sel);
     }
     auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain);
     const QStringList openWindows = main ? main->openWindowTitles() : QStringList();

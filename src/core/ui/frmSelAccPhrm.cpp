@@ -1,7 +1,6 @@
 #include "core/ui/frmSelAccPhrm.h"
 
-#include "core/ui/WindowBuild.h"
-#include "core/ui/ErrorBox.h"
+#include "core/ui/CompanyYearTree.h"
 #include "core/AppStart.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -9,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,9 +19,7 @@ frmSelAccPhrm::frmSelAccPhrm(AppState& st, QWidget* parent) : QDialog(parent), m
     auto* lay = new QVBoxLayout(this);
     auto* lbl = new QLabel(QStringLiteral("Choose the company and the financial year to work in:"), this);
     lay->addWidget(lbl);
-    TvwNewOld = WindowBuild::named<QTreeWidget>(this, QStringLiteral("TvwNewOld"));
-    TvwNewOld->setHeaderHidden(true);
-    TvwNewOld->setColumnCount(1);
+    TvwNewOld = CompanyYearTree::make(this);
     // Enter on a year chooses it.
     TvwNewOld->setProperty("tag", QStringLiteral("NOENTER"));
     lay->addWidget(TvwNewOld, 1);
@@ -47,26 +43,15 @@ frmSelAccPhrm::frmSelAccPhrm(AppState& st, QWidget* parent) : QDialog(parent), m
 
 void frmSelAccPhrm::fill()
 {
-    TvwNewOld->clear();
-    const QLocale en(QLocale::English);
     QTreeWidgetItem* current = nullptr;
     QTreeWidgetItem* firstLatest = nullptr;
-    ErrorBox::guard(QStringLiteral("Select company"), [&] {
-        for (const AppStart::Company& c : AppStart::CompanyTree(m_st)) {
-            auto* node = new QTreeWidgetItem(TvwNewOld, {c.name});
-            node->setData(0, Qt::UserRole, QStringLiteral("N%1").arg(c.newId));
-            for (const AppStart::Year& y : c.years) {
-                auto* yr = new QTreeWidgetItem(node, {QStringLiteral("From   %1  To  %2")
-                                                          .arg(en.toString(y.frDate, QStringLiteral("dd/MMM/yyyy")),
-                                                               en.toString(y.toDate, QStringLiteral("dd/MMM/yyyy")))});
-                yr->setData(0, Qt::UserRole, QStringLiteral("O%1").arg(y.oldId));
-                if (c.newId == m_st.gintNewId && y.oldId == m_st.gintOldId)
-                    current = yr;
-                if (!firstLatest || firstLatest->parent() == node)
-                    firstLatest = yr;
-            }
-        }
-    });
+    CompanyYearTree::fill(m_st, TvwNewOld, QStringLiteral("Select company"),
+                          [&](QTreeWidgetItem* yr, const AppStart::Company& c, const AppStart::Year& y) {
+                              if (c.newId == m_st.gintNewId && y.oldId == m_st.gintOldId)
+                                  current = yr;
+                              if (!firstLatest || firstLatest->parent() == yr->parent())
+                                  firstLatest = yr;
+                          });
     TvwNewOld->expandAll();
     if (QTreeWidgetItem* pick = current ? current : firstLatest)
         TvwNewOld->setCurrentItem(pick);
@@ -80,8 +65,8 @@ void frmSelAccPhrm::cmdOk_Click()
         Msg::validation(QStringLiteral("Please select year."));
         return;
     }
-    const int newId = item->parent()->data(0, Qt::UserRole).toString().mid(1).toInt();
-    const int oldId = item->data(0, Qt::UserRole).toString().mid(1).toInt();
+    const int newId = CompanyYearTree::idOf(item->parent());
+    const int oldId = CompanyYearTree::idOf(item);
     if (AppStart::OpenCompanyYear(m_st, newId, oldId))
         accept();
 }

@@ -218,8 +218,8 @@ void frmLocAdd::FillPlaceLists()
 
 void frmLocAdd::setPlace(QComboBox* list, long long id, const QString& name)
 {
-    list->setCurrentIndex(-1);
-    list->setEditText(name);
+    // The entry itself, so the list drops down on it and Enter keeps it.
+    ListDropDown::showEntry(list, id > 0 ? QVariant::fromValue(id) : QVariant(), name);
     PlaceState& ps = stateOf(list);
     ps.id = id;
     ps.checkedText = name;

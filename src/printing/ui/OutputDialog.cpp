@@ -1,6 +1,7 @@
 #include "printing/ui/OutputDialog.h"
 
 #include "core/ui/WindowBuild.h"
+#include "printing/ReportFormulas.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QHBoxLayout>
@@ -43,4 +44,20 @@ void OutputDialog::addOkClose(QBoxLayout* into, const QString& ok, const QString
     cmdClose = WindowBuild::closeButton(this, close, QStringLiteral("cmdClose"));
     into->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+}
+
+void OutputDialog::setCompanyAndMasters(bool mastersFile)
+{
+    ReportFormulas::setCompany(Cr, m_st);
+    if (mastersFile) {
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+        Cr.setDataFile(0, m_st.gstrMstDb);
+    }
+}
+
+void OutputDialog::setMastersList(const QString& name)
+{
+    const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
+    Cr.setReportFileName(QStringLiteral("\\") + name + (files ? QStringLiteral(".rpt") : QStringLiteral("SQL.rpt")));
+    setCompanyAndMasters(files);
 }

@@ -40,6 +40,12 @@ protected:
 
     // The output frame, added to the layout.
     void addOutput(QBoxLayout* into, bool withFileButton = false, bool chooseScreen = true);
+    // The company's formulas and, when the report reads the masters file, its
+    // path in slot 0 under the database password.
+    void setCompanyAndMasters(bool mastersFile);
+    // A masters list of that name: its report file, the server's twin
+    // ("SQL" added) on a server, with the company and the masters file.
+    void setMastersList(const QString& name);
     // The row of Ok and Close under those captions; Ok runs cmdOk_Click.
     void addOkClose(QBoxLayout* into, const QString& ok = QStringLiteral("&Ok"),
                     const QString& close = QStringLiteral("&Close"));

@@ -32,7 +32,8 @@ void registerAll()
     LvwPrint::install();
     WindowRegistry::addEach<RptTermMst, RptLocMst, RptPrdMst, RptUnitMst, RptActMst, RptStkLog>();
     // The stock entry windows open these by name, the document in "lngTemp".
-    WindowRegistry::addEach<RptPhrmStock, RptStock>();
+    WindowRegistry::add<RptPhrmStock>(QStringLiteral("RptPhrmStock"));
+    WindowRegistry::add<RptStock>(QStringLiteral("RptStock"));
     WindowRegistry::addEach<frmPrntFrmt, frmPrnFrmt, frmPrnFrmtSet, FrmDocCapSet, FrmFontSetOL, frmContBillPrint>();
 }
 

@@ -22,8 +22,6 @@ void RptLocMst::cmdOk_Click()
     if (!fraOutPut->prepare(Cr))
         return;
     Cr.setReportFileName(reportFileOf(kind));
-    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-    ReportFormulas::setCompany(Cr, m_st);
-    Cr.setDataFile(0, m_st.gstrMstDb);
+    setCompanyAndMasters(true);
     Cr.runAndReport();
 }

@@ -69,13 +69,7 @@ void RptUnitMst::cmdOk_Click()
 {
     if (!fraOutPut->prepare(Cr))
         return;
-    const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
-    Cr.setReportFileName(files ? QStringLiteral("\\RptUnitMst.rpt") : QStringLiteral("\\RptUnitMstSQL.rpt"));
-    ReportFormulas::setCompany(Cr, m_st);
-    if (files) {
-        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        Cr.setDataFile(0, m_st.gstrMstDb);
-    }
+    setMastersList(QStringLiteral("RptUnitMst"));
     runOrSay(Cr, QStringLiteral("Command Ok Click "));
 }
 
@@ -89,11 +83,9 @@ void RptActMst::cmdOk_Click()
     if (!fraOutPut->prepare(Cr))
         return;
     Cr.setReportFileName(QStringLiteral("\\RptActMst.rpt"));
-    ReportFormulas::setCompany(Cr, m_st);
-    Cr.setFormula(6, ReportFormulas::text(QStringLiteral("CompPhone"), m_st.gstrCompPhone));
-    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     // The masters database by its path, as every other list hands it.
-    Cr.setDataFile(0, m_st.gstrMstDb);
+    setCompanyAndMasters(true);
+    Cr.setFormula(6, ReportFormulas::text(QStringLiteral("CompPhone"), m_st.gstrCompPhone));
     Cr.setDataFile(1, m_st.gstrMstDb);
     Cr.runAndReport();
 }

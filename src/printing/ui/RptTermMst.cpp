@@ -10,14 +10,7 @@ void RptTermMst::cmdOk_Click()
 {
     if (!fraOutPut->prepare(Cr))
         return;
-    const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
-    Cr.setReportFileName(QStringLiteral("\\") + listName() +
-                         (files ? QStringLiteral(".rpt") : QStringLiteral("SQL.rpt")));
-    if (files) {
-        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        Cr.setDataFile(0, m_st.gstrMstDb);
-    }
-    ReportFormulas::setCompany(Cr, m_st);
+    setMastersList(listName());
     Cr.runAndReport();
 }
 

@@ -41,38 +41,17 @@ private:
     Kind m_kind;
 };
 
-class RptSales : public StdBillPrint {
-    Q_OBJECT
+// A dialog of one kind, under the name its openers know it by.
+template <StdBillPrint::Kind kind>
+class StdBillPrintOf : public StdBillPrint {
 public:
-    RptSales(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
-        : StdBillPrint(st, Kind::Sales, request, parent)
+    StdBillPrintOf(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
+        : StdBillPrint(st, kind, request, parent)
     {
     }
 };
 
-class RptSalesBill : public StdBillPrint {
-    Q_OBJECT
-public:
-    RptSalesBill(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
-        : StdBillPrint(st, Kind::SalesBill, request, parent)
-    {
-    }
-};
-
-class RptQuotBill : public StdBillPrint {
-    Q_OBJECT
-public:
-    RptQuotBill(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
-        : StdBillPrint(st, Kind::Quot, request, parent)
-    {
-    }
-};
-
-class RptPur150 : public StdBillPrint {
-    Q_OBJECT
-public:
-    RptPur150(AppState& st, const PrintRequest& request, QWidget* parent = nullptr)
-        : StdBillPrint(st, Kind::Pur150, request, parent)
-    {
-    }
-};
+using RptSales = StdBillPrintOf<StdBillPrint::Kind::Sales>;
+using RptSalesBill = StdBillPrintOf<StdBillPrint::Kind::SalesBill>;
+using RptQuotBill = StdBillPrintOf<StdBillPrint::Kind::Quot>;
+using RptPur150 = StdBillPrintOf<StdBillPrint::Kind::Pur150>;

@@ -7,9 +7,12 @@ const QString kTitle = QStringLiteral("Report View");
 const QSize kSize(331, 190);
 }  // namespace
 
-StockDocViewer::StockDocViewer(AppState& st, QWidget* parent, const QString& name, StockReports::Viewer viewer,
-                               StockReports::Document doc)
-    : OutputDialog(st, parent, name, kTitle, kSize), document(doc), m_viewer(viewer)
+StockDocViewer::StockDocViewer(AppState& st, QWidget* parent, StockReports::Viewer viewer, StockReports::Document doc)
+    : OutputDialog(st, parent,
+                   viewer == StockReports::Viewer::Batches ? QStringLiteral("RptPhrmStock")
+                                                           : QStringLiteral("RptStock"),
+                   kTitle, kSize),
+      document(doc), m_viewer(viewer)
 {
 }
 
@@ -43,28 +46,9 @@ void StockDocViewer::cmdOk_Click()
     StockReports::run(Cr, m_viewer);
 }
 
-RptPhrmStock::RptPhrmStock(AppState& st, StockReports::Document doc, QWidget* parent)
-    : StockDocViewer(st, parent, QStringLiteral("RptPhrmStock"), StockReports::Viewer::Batches, doc)
-{
-}
-
-RptStock::RptStock(AppState& st, StockReports::Document doc, QWidget* parent)
-    : StockDocViewer(st, parent, QStringLiteral("RptStock"), StockReports::Viewer::Plain, doc)
-{
-}
-
 StockReports::Document StockDocumentOf(const OpenRequest& req)
 {
     return {req.args.value(QStringLiteral("lngTemp")).toLongLong(), req.docId};
-}
-
-RptPhrmStock::RptPhrmStock(AppState& st, const OpenRequest& req, QWidget* parent)
-    : RptPhrmStock(st, StockDocumentOf(req), parent)
-{
-}
-
-RptStock::RptStock(AppState& st, const OpenRequest& req, QWidget* parent) : RptStock(st, StockDocumentOf(req), parent)
-{
 }
 
 RptStkLog::RptStkLog(AppState& st, QWidget* parent)

@@ -23,8 +23,8 @@ public:
     StockReports::Document document;
 
 protected:
-    StockDocViewer(AppState& st, QWidget* parent, const QString& name, StockReports::Viewer viewer,
-                   StockReports::Document doc);
+    // Named "RptPhrmStock" with batches, else "RptStock".
+    StockDocViewer(AppState& st, QWidget* parent, StockReports::Viewer viewer, StockReports::Document doc);
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -34,22 +34,25 @@ private:
     StockReports::Viewer m_viewer;
 };
 
-// Opening stock (99) and the adjustments with batches: excess (101) and
-// shortage (100).
-class RptPhrmStock : public StockDocViewer {
-    Q_OBJECT
+// The viewer of one kind, under the name its openers know it by.
+template <StockReports::Viewer viewer>
+class StockDocViewerOf : public StockDocViewer {
 public:
-    explicit RptPhrmStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
-    RptPhrmStock(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    explicit StockDocViewerOf(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr)
+        : StockDocViewer(st, parent, viewer, doc)
+    {
+    }
+    StockDocViewerOf(AppState& st, const OpenRequest& req, QWidget* parent = nullptr)
+        : StockDocViewer(st, parent, viewer, StockDocumentOf(req))
+    {
+    }
 };
 
+// Opening stock (99) and the adjustments with batches: excess (101) and
+// shortage (100).
+using RptPhrmStock = StockDocViewerOf<StockReports::Viewer::Batches>;
 // The adjustments without batches: excess (83) and shortage (82).
-class RptStock : public StockDocViewer {
-    Q_OBJECT
-public:
-    explicit RptStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
-    RptStock(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
-};
+using RptStock = StockDocViewerOf<StockReports::Viewer::Plain>;
 
 // The stock log of the open company (Utilities, "Stock Log").
 class RptStkLog : public OutputDialog {

@@ -203,7 +203,6 @@ void FrmBatchdetal::SetUnitCaptions()
         const auto frames = {std::pair{lblRatePur[u], txtRatePur[u]}, std::pair{lblRateSal[u], txtRateSal[u]},
                              std::pair{lblRateSalWS[u], txtRateSalWS[u]}};
         for (const auto& [label, rateBox] : frames) {
-            label->setProperty("unitId", id > 0 ? QVariant(id) : QVariant());
             if (id > 0) {
                 label->setText(QStringLiteral("Rate/") + name);
             } else {

@@ -1,5 +1,6 @@
 #include "reports/ui/AreaRegisterWindow.h"
 
+#include "core/KindRows.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -11,9 +12,28 @@
 
 using MisRegisters::AreaRegister;
 
-AreaRegisterWindow::AreaRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
-                                       AreaRegister reg)
-    : RegisterWindow(st, req, parent, name, QStringLiteral("Sales Man wise Report"), destinationOptions()), m_reg(reg)
+namespace {
+
+struct Register {
+    AreaRegister kind;
+    const char* name;
+};
+
+const Register registers[] = {
+    {AreaRegister::AreaWise, "RptPhAreaWse"},
+    {AreaRegister::AreaWiseShort, "RptPhAreaWseShort"},
+    {AreaRegister::SalesmanWise, "RptPhSManWse"},
+};
+
+}  // namespace
+
+AreaRegisterWindow::AreaRegisterWindow(AppState& st, AreaRegister reg, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QString::fromLatin1(KindRows::rowOf(registers, reg).name),
+                     QStringLiteral("Sales Man wise Report"), destinationOptions()),
+      m_reg(reg), m_run(lngTAreaId, [&st](long long id) {
+          if (st.gcnDatWk)
+              MisRegisters::DeleteAreaRun(*st.gcnDatWk, id);
+      })
 {
     const bool area = reg != AreaRegister::SalesmanWise;
     RegisterLists::Items items;
@@ -28,14 +48,10 @@ AreaRegisterWindow::AreaRegisterWindow(AppState& st, const OpenRequest& req, QWi
     lblRpt->setVisible(reg != AreaRegister::AreaWise);
 }
 
-AreaRegisterWindow::~AreaRegisterWindow()
+void AreaRegisterWindow::registerKinds()
 {
-    // Closed without its close event (the program ending): the rows go quietly.
-    if (lngTAreaId != 0 && m_st.gcnDatWk)
-        try {
-            MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId);
-        } catch (const DbError&) {
-        }
+    for (const Register& r : registers)
+        addKindWindow<AreaRegisterWindow>(r.name, r.kind);
 }
 
 MisRegisters::AreaChoice AreaRegisterWindow::choice() const
@@ -67,32 +83,8 @@ void AreaRegisterWindow::cmdOk_Click()
     runJob(MisRegisters::Area(m_st, choice()));
 }
 
-void AreaRegisterWindow::deleteRun()
-{
-    if (lngTAreaId == 0)
-        return;
-    // Closing goes on; rows left behind belong to no open run.
-    ErrorBox::guard(QStringLiteral("Unload"), [&] { MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId); });
-    lngTAreaId = 0;
-}
-
 void AreaRegisterWindow::closeEvent(QCloseEvent* e)
 {
-    deleteRun();
+    m_run.close(QStringLiteral("Unload"));
     RegisterWindow::closeEvent(e);
-}
-
-RptPhAreaWse::RptPhAreaWse(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWse"), AreaRegister::AreaWise)
-{
-}
-
-RptPhAreaWseShort::RptPhAreaWseShort(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhAreaWseShort"), AreaRegister::AreaWiseShort)
-{
-}
-
-RptPhSManWse::RptPhSManWse(AppState& st, const OpenRequest& req, QWidget* parent)
-    : AreaRegisterWindow(st, req, parent, QStringLiteral("RptPhSManWse"), AreaRegister::SalesmanWise)
-{
 }

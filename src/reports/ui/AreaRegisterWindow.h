@@ -4,11 +4,16 @@
 
 #include "reports/MisRegisters.h"
 #include "reports/ui/RegisterWindow.h"
+#include "reports/ui/WorkRun.h"
 
 class AreaRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
-    ~AreaRegisterWindow() override;
+    AreaRegisterWindow(AppState& st, MisRegisters::AreaRegister reg, const OpenRequest& req = {},
+                       QWidget* parent = nullptr);
+    // Each register's window under its own name.
+    static void registerKinds();
+
     void cmdOk_Click() override;
     // The window's choices as the run takes them.
     MisRegisters::AreaChoice choice() const;
@@ -17,29 +22,9 @@ public:
     long long lngTAreaId = 0;
 
 protected:
-    AreaRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
-                       MisRegisters::AreaRegister reg);
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void deleteRun();
     MisRegisters::AreaRegister m_reg;
-};
-
-class RptPhAreaWse : public AreaRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPhAreaWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-class RptPhAreaWseShort : public AreaRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPhAreaWseShort(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-class RptPhSManWse : public AreaRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPhSManWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
+    WorkRun m_run;
 };

@@ -27,7 +27,7 @@ const FamilyWindow familyWindows[] = {
 
 }  // namespace
 
-KindRegisterWindow::KindRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, KindRegister kind)
+KindRegisterWindow::KindRegisterWindow(AppState& st, KindRegister kind, const OpenRequest& req, QWidget* parent)
     : RegisterWindow(st, req, parent, KindRows::rowOf(familyWindows, kind).window), m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
@@ -49,6 +49,12 @@ KindRegisterWindow::KindRegisterWindow(AppState& st, const OpenRequest& req, QWi
     }
 }
 
+void KindRegisterWindow::registerKinds()
+{
+    for (const FamilyWindow& k : familyWindows)
+        addKindWindow<KindRegisterWindow>(k.window.name, k.kind);
+}
+
 void KindRegisterWindow::cmdOk_Click()
 {
     if (m_kind == KindRegister::PartyWise || m_kind == KindRegister::General) {
@@ -64,24 +70,4 @@ void KindRegisterWindow::cmdOk_Click()
     c.chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
     c.taxPosition = TaxPosFlag;
     runJob(SalesRegisters::Kinds(m_st, c));
-}
-
-RptSalesDatewise::RptSalesDatewise(AppState& st, const OpenRequest& req, QWidget* parent)
-    : KindRegisterWindow(st, req, parent, KindRegister::DateWise)
-{
-}
-
-RptPartyWise::RptPartyWise(AppState& st, const OpenRequest& req, QWidget* parent)
-    : KindRegisterWindow(st, req, parent, KindRegister::PartyWise)
-{
-}
-
-RptProductWise::RptProductWise(AppState& st, const OpenRequest& req, QWidget* parent)
-    : KindRegisterWindow(st, req, parent, KindRegister::ProductWise)
-{
-}
-
-RptSalesReport::RptSalesReport(AppState& st, const OpenRequest& req, QWidget* parent)
-    : KindRegisterWindow(st, req, parent, KindRegister::General)
-{
 }

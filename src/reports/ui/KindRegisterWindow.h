@@ -9,42 +9,17 @@
 class KindRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
+    KindRegisterWindow(AppState& st, SalesRegisters::KindRegister kind, const OpenRequest& req = {},
+                       QWidget* parent = nullptr);
+    // Each kind's window under its own name.
+    static void registerKinds();
+
     void cmdOk_Click() override;
+    SalesRegisters::KindRegister kind() const { return m_kind; }
 
     // The sales form's tax position read when the window loaded.
     int TaxPosFlag = 0;
 
-protected:
-    KindRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent, SalesRegisters::KindRegister kind);
-
 private:
     SalesRegisters::KindRegister m_kind;
-};
-
-// Date by date.
-class RptSalesDatewise : public KindRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptSalesDatewise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// Party by party, for all parties or one.
-class RptPartyWise : public KindRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPartyWise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// Product by product, for all products or one.
-class RptProductWise : public KindRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptProductWise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// The general register.
-class RptSalesReport : public KindRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptSalesReport(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };

@@ -23,12 +23,18 @@ const Kind kinds[] = {
 
 }  // namespace
 
-PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent,
-                                               PurchaseRegister kind)
+PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, PurchaseRegister kind, const OpenRequest& req,
+                                               QWidget* parent)
     : RegisterWindow(st, req, parent, KindRows::rowOf(kinds, kind).window), m_kind(kind)
 {
     if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
         addPartyOrProduct(kind == PurchaseRegister::PartyWise);
+}
+
+void PurchaseRegisterWindow::registerKinds()
+{
+    for (const Kind& k : kinds)
+        addKindWindow<PurchaseRegisterWindow>(k.window.name, k.kind);
 }
 
 void PurchaseRegisterWindow::cmdOk_Click()
@@ -38,24 +44,4 @@ void PurchaseRegisterWindow::cmdOk_Click()
     // "Selected" without a name found restricts the register to id 0: nothing.
     const long long chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
     runJob(SalesRegisters::Purchase(m_st, m_kind, docKind(), DTPFrDt->date(), DTPToDt->date(), chosen));
-}
-
-RptPrtyWsePur::RptPrtyWsePur(AppState& st, const OpenRequest& req, QWidget* parent)
-    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::PartyWise)
-{
-}
-
-RptPrdWsePur::RptPrdWsePur(AppState& st, const OpenRequest& req, QWidget* parent)
-    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::ProductWise)
-{
-}
-
-RptPurReport::RptPurReport(AppState& st, const OpenRequest& req, QWidget* parent)
-    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::General)
-{
-}
-
-RptPurDatewise::RptPurDatewise(AppState& st, const OpenRequest& req, QWidget* parent)
-    : PurchaseRegisterWindow(st, req, parent, PurchaseRegister::DateWise)
-{
 }

@@ -8,40 +8,13 @@
 class PurchaseRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
-    void cmdOk_Click() override;
+    PurchaseRegisterWindow(AppState& st, SalesRegisters::PurchaseRegister kind, const OpenRequest& req = {},
+                           QWidget* parent = nullptr);
+    // Each kind's window under its own name.
+    static void registerKinds();
 
-protected:
-    PurchaseRegisterWindow(AppState& st, const OpenRequest& req, QWidget* parent,
-                           SalesRegisters::PurchaseRegister kind);
+    void cmdOk_Click() override;
 
 private:
     SalesRegisters::PurchaseRegister m_kind;
-};
-
-// The party-wise purchase register, for all parties or one.
-class RptPrtyWsePur : public PurchaseRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPrtyWsePur(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// The product-wise purchase register, for all products or one.
-class RptPrdWsePur : public PurchaseRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPrdWsePur(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// The general purchase register.
-class RptPurReport : public PurchaseRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPurReport(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-};
-
-// The purchase register date by date.
-class RptPurDatewise : public PurchaseRegisterWindow {
-    Q_OBJECT
-public:
-    explicit RptPurDatewise(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
 };

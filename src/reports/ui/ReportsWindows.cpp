@@ -25,34 +25,13 @@ namespace ReportsWindows {
 
 void registerAll()
 {
-    WindowRegistry::add<RptPhDtwse>(QStringLiteral("RptPhDtwse"));
-    WindowRegistry::add<RptPhPrtyWse>(QStringLiteral("RptPhPrtyWse"));
-    WindowRegistry::add<RptPhPrdWse>(QStringLiteral("RptPhPrdWse"));
-    WindowRegistry::add<RptPhPrdWsePnt13>(QStringLiteral("RptPhPrdWsePnt13"));
-    WindowRegistry::add<RptPhSummary>(QStringLiteral("RptPhSummary"));
-    WindowRegistry::add<RptSummary>(QStringLiteral("RptSummary"));
-    WindowRegistry::add<RptPrtyWsePur>(QStringLiteral("RptPrtyWsePur"));
-    WindowRegistry::add<RptPrdWsePur>(QStringLiteral("RptPrdWsePur"));
-    WindowRegistry::add<RptPurReport>(QStringLiteral("RptPurReport"));
-    WindowRegistry::add<RptPurDatewise>(QStringLiteral("RptPurDatewise"));
-    WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
-    WindowRegistry::add<RptPrdWseAdv>(QStringLiteral("RptPrdWseAdv"));
-    WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
-    WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
-    WindowRegistry::add<RptSalesDatewise>(QStringLiteral("RptSalesDatewise"));
-    WindowRegistry::add<RptPartyWise>(QStringLiteral("RptPartyWise"));
-    WindowRegistry::add<RptProductWise>(QStringLiteral("RptProductWise"));
-    WindowRegistry::add<RptSalesReport>(QStringLiteral("RptSalesReport"));
-    WindowRegistry::add<rptPrdPurRate>(QStringLiteral("rptPrdPurRate"));
-    WindowRegistry::add<rptShopsVisited>(QStringLiteral("rptShopsVisited"));
-    WindowRegistry::add<RptPhAreaWse>(QStringLiteral("RptPhAreaWse"));
-    WindowRegistry::add<RptPhAreaWseShort>(QStringLiteral("RptPhAreaWseShort"));
-    WindowRegistry::add<RptPhSManWse>(QStringLiteral("RptPhSManWse"));
-    WindowRegistry::add<rptSalCsCrPrhm>(QStringLiteral("rptSalCsCrPrhm"));
-    WindowRegistry::add<frmSalesMIS>(QStringLiteral("frmSalesMIS"));
-    WindowRegistry::add<RptGrpSal>(QStringLiteral("RptGrpSal"));
-    WindowRegistry::add<RptSalesSM>(QStringLiteral("RptSalesSM"));
-    WindowRegistry::add<RptPendDocs>(QStringLiteral("RptPendDocs"));
+    WindowRegistry::addEach<RptPhDtwse, RptPhPrtyWse, RptPhSummary, RptSummary, RptPrdWsePrft, RptPrdWseAdv,
+                            frmH1ScheduleRpt, FrmSaleRptRetail, rptPrdPurRate, rptShopsVisited, rptSalCsCrPrhm,
+                            frmSalesMIS, RptGrpSal, RptSalesSM, RptPendDocs>();
+    PurchaseRegisterWindow::registerKinds();
+    KindRegisterWindow::registerKinds();
+    AreaRegisterWindow::registerKinds();
+    ProductWiseWindow::registerKinds();
 }
 
 }  // namespace ReportsWindows

@@ -1,5 +1,6 @@
 #include "reports/ui/RptPhPrdWse.h"
 
+#include "core/KindRows.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
@@ -15,13 +16,31 @@
 
 using WindowBuild::named;
 
-ProductWiseWindow::ProductWiseWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
-                                     const QString& fillerLabel, bool partyFirst, int height)
-    : RegisterWindow(st, req, parent, name, QStringLiteral("Product Wise Report"), destinationOptions()),
-      m_partyFirst(partyFirst)
+namespace {
+
+struct ProductWindowRow {
+    ProductWiseWindow::Kind kind;
+    const char* name;
+    const char* fillerLabel;
+    bool partyFirst;  // the party is checked before the product
+    int height;
+};
+
+const ProductWindowRow productWindows[] = {
+    {ProductWiseWindow::Kind::Register, "RptPhPrdWse", "(ComboDist) ", false, 395},
+    {ProductWiseWindow::Kind::Patient, "RptPhPrdWsePnt13", "(ComboDisl) ", true, 288},
+};
+
+}  // namespace
+
+ProductWiseWindow::ProductWiseWindow(AppState& st, Kind kind, const OpenRequest& req, QWidget* parent)
+    : RegisterWindow(st, req, parent, QString::fromLatin1(KindRows::rowOf(productWindows, kind).name),
+                     QStringLiteral("Product Wise Report"), destinationOptions()),
+      m_kind(kind)
 {
+    const ProductWindowRow& row = KindRows::rowOf(productWindows, kind);
     RegisterLists::Items parties, products;
-    ErrorBox::guard(fillerLabel, [&] {
+    ErrorBox::guard(QString::fromLatin1(row.fillerLabel), [&] {
         parties = RegisterLists::Parties(st);
         products = RegisterLists::Products(st);
     });
@@ -34,7 +53,19 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, const OpenRequest& req, QWidg
                  QStringLiteral("OptPrtySelected"), QStringLiteral("cmbPrtySelected")},
                 parties, {fraParty, OptPrtyAll, OptPrtySelected, cmbPrtySelected});
     cmbPrtySelected->installEventFilter(this);
-    resize(405, height);
+    resize(405, row.height);
+    if (kind == Kind::Register) {
+        // Only the server's files have a product and party summary; here it changes nothing.
+        chkPrdPrty = named<QCheckBox>(this, QStringLiteral("chkPrdPrty"),
+                                      QStringLiteral("Product wise party wise summary report"));
+        body()->addWidget(chkPrdPrty);
+    }
+}
+
+void ProductWiseWindow::registerKinds()
+{
+    for (const ProductWindowRow& k : productWindows)
+        addKindWindow<ProductWiseWindow>(k.name, k.kind);
 }
 
 bool ProductWiseWindow::cmbPrtySelected_Validate()
@@ -70,7 +101,7 @@ bool ProductWiseWindow::FormValid()
     const auto party = [&] {
         return found(OptPrtySelected, partyTag(), QStringLiteral("Please Select the Party."), cmbPrtySelected);
     };
-    return m_partyFirst ? party() && product() : product() && party();
+    return KindRows::rowOf(productWindows, m_kind).partyFirst ? party() && product() : product() && party();
 }
 
 SalesRegisters::ProductChoice ProductWiseWindow::choice() const
@@ -95,17 +126,9 @@ void ProductWiseWindow::cmdOk_Click()
     runJob(SalesRegisters::ProductWise(m_st, choice()));
 }
 
-RptPhPrdWse::RptPhPrdWse(AppState& st, const OpenRequest& req, QWidget* parent)
-    : ProductWiseWindow(st, req, parent, QStringLiteral("RptPhPrdWse"), QStringLiteral("(ComboDist) "), false, 395)
+void ProductWiseWindow::takeArg(const QByteArray& name, const QVariant& value)
 {
-    // Only the server's files have a product and party summary; here it changes nothing.
-    chkPrdPrty =
-        named<QCheckBox>(this, QStringLiteral("chkPrdPrty"), QStringLiteral("Product wise party wise summary report"));
-    body()->addWidget(chkPrdPrty);
-}
-
-void RptPhPrdWse::takeArg(const QByteArray& name, const QVariant& value)
-{
+    // The patient register takes them too and reads none.
     if (name == "intCreditSal")
         intCreditSal = value.toInt();
     else if (name == "intRetailSal")
@@ -114,21 +137,16 @@ void RptPhPrdWse::takeArg(const QByteArray& name, const QVariant& value)
         intSalReCrePrdWise = value.toInt();
     else if (name == "intSalReturn")
         intSalReturn = value.toInt();
-    else
-        ProductWiseWindow::takeArg(name, value);
 }
 
-SalesRegisters::ProductStatement RptPhPrdWse::statement() const
+SalesRegisters::ProductStatement ProductWiseWindow::statement() const
 {
     using S = SalesRegisters::ProductStatement;
+    if (m_kind == Kind::Patient)
+        return S::Patient;
     return intRetailSal == 1         ? S::RetailSales
            : intSalReturn == 1       ? S::SalesReturn
            : intCreditSal == 1       ? S::CreditSales
            : intSalReCrePrdWise == 1 ? S::CreditReturn
                                      : S::Register;
-}
-
-RptPhPrdWsePnt13::RptPhPrdWsePnt13(AppState& st, const OpenRequest& req, QWidget* parent)
-    : ProductWiseWindow(st, req, parent, QStringLiteral("RptPhPrdWsePnt13"), QStringLiteral("(ComboDisl) "), true, 288)
-{
 }

@@ -1,7 +1,8 @@
 // The product-wise registers: the register of one document kind product by
-// product, for all products or one and all parties or one. RptPhPrdWse also
-// prints the retail statements its menu items choose by flag; its twin
-// RptPhPrdWsePnt13 prints the retail (patient) register.
+// product, for all products or one and all parties or one; one window and a
+// row of its kind table each. The register ("RptPhPrdWse") also prints the
+// retail statements its menu items choose by flag; its twin
+// ("RptPhPrdWsePnt13") prints the retail (patient) register.
 #pragma once
 
 #include "reports/SalesRegisters.h"
@@ -12,6 +13,12 @@ class QCheckBox;
 class ProductWiseWindow : public RegisterWindow {
     Q_OBJECT
 public:
+    enum class Kind { Register, Patient };
+    ProductWiseWindow(AppState& st, Kind kind, const OpenRequest& req = {}, QWidget* parent = nullptr);
+    // Each kind's window under its own name.
+    static void registerKinds();
+    Kind kind() const { return m_kind; }
+
     void cmdOk_Click() override;
     // The checks before a run; false after the message.
     bool FormValid();
@@ -26,41 +33,20 @@ public:
     QRadioButton* OptPrtySelected = nullptr;
     QComboBox* cmbPrtySelected = nullptr;
 
-protected:
-    // partyFirst: the party is checked before the product.
-    ProductWiseWindow(AppState& st, const OpenRequest& req, QWidget* parent, const QString& name,
-                      const QString& fillerLabel, bool partyFirst, int height);
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    virtual SalesRegisters::ProductStatement statement() const = 0;
-
-private:
-    bool m_partyFirst;
-    QString m_partyTag;
-};
-
-class RptPhPrdWse : public ProductWiseWindow {
-    Q_OBJECT
-public:
-    explicit RptPhPrdWse(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-
-    // Set by the retail menu's statements; at most one is 1.
+    // The register's: set by the retail menu's statements; at most one is 1.
     int intCreditSal = 0;
     int intRetailSal = 0;
     int intSalReCrePrdWise = 0;
     int intSalReturn = 0;
-
-    QCheckBox* chkPrdPrty = nullptr;
+    QCheckBox* chkPrdPrty = nullptr;  // the register's only
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void takeArg(const QByteArray& name, const QVariant& value) override;
-    SalesRegisters::ProductStatement statement() const override;
-};
 
-class RptPhPrdWsePnt13 : public ProductWiseWindow {
-    Q_OBJECT
-public:
-    explicit RptPhPrdWsePnt13(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
+private:
+    SalesRegisters::ProductStatement statement() const;
 
-protected:
-    SalesRegisters::ProductStatement statement() const override { return SalesRegisters::ProductStatement::Patient; }
+    Kind m_kind;
+    QString m_partyTag;
 };

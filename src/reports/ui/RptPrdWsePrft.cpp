@@ -52,7 +52,8 @@ RegisterWindow::Options profitOptions()
 
 RptPrdWsePrft::RptPrdWsePrft(AppState& st, const OpenRequest& req, QWidget* parent)
     : RegisterWindow(st, req, parent, QStringLiteral("RptPrdWsePrft"), QStringLiteral("Product Wise Profit"),
-                     profitOptions())
+                     profitOptions()),
+      m_run(lSLID, [&st](long long id) { ProductProfit::DeleteRun(*st.gcnDatWk, id); })
 {
     dtpStartDate = DTPFrDt;
     dtpEndDate = DTPToDt;
@@ -120,16 +121,6 @@ RptPrdWsePrft::RptPrdWsePrft(AppState& st, const OpenRequest& req, QWidget* pare
     }
     connect(OptAll, &QRadioButton::clicked, this, [this] { FrRate->setEnabled(false); });
     connect(OptSale, &QRadioButton::clicked, this, [this] { FrRate->setEnabled(true); });
-}
-
-RptPrdWsePrft::~RptPrdWsePrft()
-{
-    // Closed without its close event (the program ending): the rows go quietly.
-    if (lSLID != 0)
-        try {
-            ProductProfit::DeleteRun(*m_st.gcnDatWk, lSLID);
-        } catch (const DbError&) {
-        }
 }
 
 void RptPrdWsePrft::PopTree() { tree->PopulateTree(); }
@@ -299,17 +290,8 @@ void RptPrdWsePrft::runReport(ProductProfit::Mode mode)
     Cr.runAndReport();
 }
 
-void RptPrdWsePrft::deleteRun()
-{
-    if (lSLID == 0)
-        return;
-    // Closing goes on; rows left behind belong to no open run.
-    ErrorBox::guard(QStringLiteral("Unload"), [&] { ProductProfit::DeleteRun(*m_st.gcnDatWk, lSLID); });
-    lSLID = 0;
-}
-
 void RptPrdWsePrft::closeEvent(QCloseEvent* e)
 {
-    deleteRun();
+    m_run.close(QStringLiteral("Unload"));
     RegisterWindow::closeEvent(e);
 }

@@ -8,6 +8,7 @@
 
 #include "reports/ProductProfit.h"
 #include "reports/ui/RegisterWindow.h"
+#include "reports/ui/WorkRun.h"
 #include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
@@ -19,7 +20,6 @@ class RptPrdWsePrft : public RegisterWindow {
     Q_OBJECT
 public:
     explicit RptPrdWsePrft(AppState& st, const OpenRequest& req = {}, QWidget* parent = nullptr);
-    ~RptPrdWsePrft() override;
 
     void PopTree();
     void PopCombo();
@@ -58,7 +58,7 @@ protected:
 private:
     void partyChosen(QRadioButton* chosen);
     void runReport(ProductProfit::Mode mode);
-    void deleteRun();
 
     QPointer<LVWPrdPrft> m_ledger;
+    WorkRun m_run;
 };

@@ -24,7 +24,8 @@ frmH1ScheduleRpt::frmH1ScheduleRpt(AppState& st, QWidget* parent)
     : ShowListWindow(st, parent, QStringLiteral("frmH1ScheduleRpt"), QStringLiteral("H1 Schedule Report"),
                      {QStringLiteral("DtpFrDate"), QStringLiteral("DtpTDate"), QStringLiteral("lv"),
                       QStringLiteral("Pg"), QStringLiteral("CSV Report"), QStringLiteral("cmdclose"),
-                      QStringLiteral("C&lose"), true})
+                      QStringLiteral("C&lose"), true}),
+      m_run(m_runId, [&st](long long id) { H1Schedule::DeleteRun(st, id); })
 {
     DtpFrDate = frDate;
     DtpTDate = toDate;
@@ -54,8 +55,6 @@ frmH1ScheduleRpt::frmH1ScheduleRpt(AppState& st, QWidget* parent)
     connect(cmdShow, &QPushButton::clicked, this, &frmH1ScheduleRpt::cmdShow_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmH1ScheduleRpt::cmdPrint_Click);
 }
-
-frmH1ScheduleRpt::~frmH1ScheduleRpt() { deleteRun(); }
 
 void frmH1ScheduleRpt::Popcombo()
 {
@@ -132,20 +131,8 @@ QString frmH1ScheduleRpt::heading() const
 
 void frmH1ScheduleRpt::cmdPrint_Click() { printList(heading(), QStringLiteral("(cmdPrint Click)")); }
 
-void frmH1ScheduleRpt::deleteRun()
-{
-    if (m_runId == 0)
-        return;
-    // A failed delete leaves rows no other run reads; closing goes on.
-    try {
-        H1Schedule::DeleteRun(m_st, m_runId);
-    } catch (const DbError&) {
-    }
-    m_runId = 0;
-}
-
 void frmH1ScheduleRpt::closeEvent(QCloseEvent* e)
 {
-    deleteRun();
+    m_run.closeQuietly();
     ShowListWindow::closeEvent(e);
 }

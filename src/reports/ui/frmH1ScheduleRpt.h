@@ -6,6 +6,7 @@
 
 #include "reports/H1Schedule.h"
 #include "reports/ui/ShowListWindow.h"
+#include "reports/ui/WorkRun.h"
 
 class QComboBox;
 
@@ -13,7 +14,6 @@ class frmH1ScheduleRpt : public ShowListWindow {
     Q_OBJECT
 public:
     explicit frmH1ScheduleRpt(AppState& st, QWidget* parent = nullptr);
-    ~frmH1ScheduleRpt() override;
 
     void Popcombo();
     void DesignLv();
@@ -37,8 +37,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void deleteRun();
-
     long long m_runId = 0;
     bool m_rowsShown = false;
+    WorkRun m_run;
 };

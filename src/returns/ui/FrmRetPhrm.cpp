@@ -37,141 +37,128 @@ namespace RD = PhrmReturnDoc;  // NOLINT
 
 namespace {
 
-// The grid's fields by column, of each kind.
+// The grid's columns of each kind: the line's field, the heading (the batch
+// and expiry columns the company's captions) with the blanks that set its
+// width, and its alignment.
 using Field = TradeLines::Field;
-const QList<Field>& salesFields()
+struct GridColumn {
+    Field field;
+    const char* title = "";
+    int blanks = 0;
+    bool right = false;
+};
+const QList<GridColumn>& salesColumns()
 {
-    static const QList<Field> f{
-        &TradeLine::sr,          &TradeLine::code,         &TradeLine::name,       &TradeLine::batch,
-        &TradeLine::expiry,      &TradeLine::stock,        &TradeLine::qty,        &TradeLine::freeQty,
-        &TradeLine::unit,        &TradeLine::rate,         &TradeLine::amount,     &TradeLine::discRate,
-        &TradeLine::discVal,     &TradeLine::taxType,      &TradeLine::taxRate,    &TradeLine::taxVal,
-        &TradeLine::totAmount,   &TradeLine::stockistRate, &TradeLine::retailRate, &TradeLine::mrp,
-        &TradeLine::productId,   &TradeLine::unitId,       &TradeLine::prdEntId,   &TradeLine::taxCode,
-        &TradeLine::batchControl};
-    return f;
+    static const QList<GridColumn> c{{&TradeLine::sr, "Sr."},
+                                     {&TradeLine::code, "Prod.Code"},
+                                     {&TradeLine::name, "Product Name", 42},
+                                     {&TradeLine::batch, "", 2},
+                                     {&TradeLine::expiry, "", 4},
+                                     {&TradeLine::stock, "Bal. Stk.", 6},
+                                     {&TradeLine::qty, "Qty", 6, true},
+                                     {&TradeLine::freeQty, "Free Qty", 0, true},
+                                     {&TradeLine::unit, "Unit", 8},
+                                     {&TradeLine::rate, "Rate", 8, true},
+                                     {&TradeLine::amount, "Amount", 11, true},
+                                     {&TradeLine::discRate, "Disc Rate", 0, true},
+                                     {&TradeLine::discVal, "Disc Val", 0, true},
+                                     {&TradeLine::taxType, "Tax Type", 4},
+                                     {&TradeLine::taxRate, "STaxRate", 6, true},
+                                     {&TradeLine::taxVal, "STaxVal", 9, true},
+                                     {&TradeLine::totAmount, "Total Amount", 0, true},
+                                     {&TradeLine::stockistRate, "Stockist Rate", 0, true},
+                                     {&TradeLine::retailRate, "Retail Rate", 0, true},
+                                     {&TradeLine::mrp, "MRP", 8, true},
+                                     {&TradeLine::productId, "PrdId"},
+                                     {&TradeLine::unitId, "UnitId"},
+                                     {&TradeLine::prdEntId, "PrdEntId"},
+                                     {&TradeLine::taxCode, "TaxId"},
+                                     {&TradeLine::batchControl, "PrdNoCtrl"}};
+    return c;
 }
-const QList<Field>& purchaseFields()
+const QList<GridColumn>& purchaseColumns()
 {
-    static const QList<Field> f{
-        &TradeLine::sr,        &TradeLine::code,      &TradeLine::name,      &TradeLine::batch,
-        &TradeLine::expiry,    &TradeLine::unit,      &TradeLine::qty,       &TradeLine::rate,
-        &TradeLine::amount,    &TradeLine::discRate,  &TradeLine::discVal,   &TradeLine::taxType,
-        &TradeLine::taxRate,   &TradeLine::taxVal,    &TradeLine::totAmount, &TradeLine::mrp,
-        &TradeLine::productId, &TradeLine::available, &TradeLine::unitId,    &TradeLine::batchControl,
-        &TradeLine::basRate,   &TradeLine::prdEntId,  &TradeLine::taxCode,   &TradeLine::mrpPerBase};
-    return f;
+    static const QList<GridColumn> c{{&TradeLine::sr, "Sr."},
+                                     {&TradeLine::code, "Prod.Code"},
+                                     {&TradeLine::name, "Product Name", 22},
+                                     {&TradeLine::batch, "", 5},
+                                     {&TradeLine::expiry, "", 15},
+                                     {&TradeLine::unit, "Unit", 8},
+                                     {&TradeLine::qty, "Qty", 7, true},
+                                     {&TradeLine::rate, "Rate", 8, true},
+                                     {&TradeLine::amount, "Amount", 11, true},
+                                     {&TradeLine::discRate, "Disc Rate", 0, true},
+                                     {&TradeLine::discVal, "Disc value", 1, true},
+                                     {&TradeLine::taxType, "Tax Type", 4},
+                                     {&TradeLine::taxRate, "STax Rate", 0, true},
+                                     {&TradeLine::taxVal, "STax value", 1, true},
+                                     {&TradeLine::totAmount, "Tot Amount", 7, true},
+                                     {&TradeLine::mrp, "MRP", 8, true},
+                                     {&TradeLine::productId, "", 3},
+                                     {&TradeLine::available, "", 3},
+                                     {&TradeLine::unitId, "", 3},
+                                     {&TradeLine::batchControl, "", 3},
+                                     {&TradeLine::basRate, "", 3},
+                                     {&TradeLine::prdEntId, "", 3},
+                                     {&TradeLine::taxCode, "", 3},
+                                     {&TradeLine::mrpPerBase}};
+    return c;
 }
 // With a godown per line: the godown after the name, no tax type and no MRP
 // shown; the hidden columns carry the ids and the batch's balance and MRP.
-const QList<Field>& godownFields()
+const QList<GridColumn>& godownColumns()
 {
-    static const QList<Field> f{
-        &TradeLine::sr,        &TradeLine::code,    &TradeLine::name,         &TradeLine::godown,
-        &TradeLine::batch,     &TradeLine::expiry,  &TradeLine::unit,         &TradeLine::qty,
-        &TradeLine::rate,      &TradeLine::amount,  &TradeLine::discRate,     &TradeLine::discVal,
-        &TradeLine::taxRate,   &TradeLine::taxVal,  &TradeLine::totAmount,    &TradeLine::productId,
-        &TradeLine::available, &TradeLine::unitId,  &TradeLine::batchControl, &TradeLine::gdnId,
-        &TradeLine::mrp,       &TradeLine::prdEntId};
-    return f;
+    static const QList<GridColumn> c{{&TradeLine::sr, "Sr."},
+                                     {&TradeLine::code, "Prod.Code"},
+                                     {&TradeLine::name, "Product Name", 22},
+                                     {&TradeLine::godown, "Godown", 13},
+                                     {&TradeLine::batch, "", 5},
+                                     {&TradeLine::expiry, "", 11},
+                                     {&TradeLine::unit, "Unit", 8},
+                                     {&TradeLine::qty, "Qty", 7, true},
+                                     {&TradeLine::rate, "Rate", 8, true},
+                                     {&TradeLine::amount, "Amount", 11, true},
+                                     {&TradeLine::discRate, "Disc Rate", 0, true},
+                                     {&TradeLine::discVal, "Disc value", 1, true},
+                                     {&TradeLine::taxRate, "STax Rate", 0, true},
+                                     {&TradeLine::taxVal, "STax value", 1, true},
+                                     {&TradeLine::totAmount, "Tot Amount", 7, true},
+                                     {&TradeLine::productId, "", 3},
+                                     {&TradeLine::available, "", 3},
+                                     {&TradeLine::unitId, "", 3},
+                                     {&TradeLine::batchControl, "", 3},
+                                     {&TradeLine::gdnId, "", 3},
+                                     {&TradeLine::mrp, "", 3},
+                                     {&TradeLine::prdEntId, "", 3}};
+    return c;
 }
-const QList<Field>& fieldsOf(const RD::Kind& k)
+const QList<GridColumn>& columnsOf(const RD::Kind& k)
 {
     if (k.lineGodown)
-        return godownFields();
-    return k.docId == RD::KindPurchaseReturn ? purchaseFields() : salesFields();
+        return godownColumns();
+    return k.docId == RD::KindPurchaseReturn ? purchaseColumns() : salesColumns();
 }
 
 }  // namespace
 
 QList<FrmRetPhrm::Column> FrmRetPhrm::Columns(const AppState& st, const RD::Kind& k)
 {
-    auto pad = [](const QString& t, int blanks) { return t + QString(blanks, QLatin1Char(' ')); };
-    if (k.lineGodown) {
-        const QString blank = pad(QString(), 3);
-        return {{QStringLiteral("Sr.")},
-                {QStringLiteral("Prod.Code")},
-                {pad(QStringLiteral("Product Name"), 22)},
-                {pad(QStringLiteral("Godown"), 13)},
-                {pad(st.gstrCapBatch, 5)},
-                {pad(st.gstrCapExpiry, 11)},
-                {pad(QStringLiteral("Unit"), 8)},
-                {pad(QStringLiteral("Qty"), 7), true},
-                {pad(QStringLiteral("Rate"), 8), true},
-                {pad(QStringLiteral("Amount"), 11), true},
-                {QStringLiteral("Disc Rate"), true},
-                {pad(QStringLiteral("Disc value"), 1), true},
-                {QStringLiteral("STax Rate"), true},
-                {pad(QStringLiteral("STax value"), 1), true},
-                {pad(QStringLiteral("Tot Amount"), 7), true},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank}};
+    QList<Column> out;
+    for (const GridColumn& c : columnsOf(k)) {
+        const QString caption = c.field == &TradeLine::batch    ? st.gstrCapBatch
+                                : c.field == &TradeLine::expiry ? st.gstrCapExpiry
+                                                                : QString::fromLatin1(c.title);
+        out.append({caption + QString(c.blanks, QLatin1Char(' ')), c.right});
     }
-    if (k.docId == RD::KindPurchaseReturn) {
-        const QString blank = pad(QString(), 3);
-        return {{QStringLiteral("Sr.")},
-                {QStringLiteral("Prod.Code")},
-                {pad(QStringLiteral("Product Name"), 22)},
-                {pad(st.gstrCapBatch, 5)},
-                {pad(st.gstrCapExpiry, 15)},
-                {pad(QStringLiteral("Unit"), 8)},
-                {pad(QStringLiteral("Qty"), 7), true},
-                {pad(QStringLiteral("Rate"), 8), true},
-                {pad(QStringLiteral("Amount"), 11), true},
-                {QStringLiteral("Disc Rate"), true},
-                {pad(QStringLiteral("Disc value"), 1), true},
-                {pad(QStringLiteral("Tax Type"), 4)},
-                {QStringLiteral("STax Rate"), true},
-                {pad(QStringLiteral("STax value"), 1), true},
-                {pad(QStringLiteral("Tot Amount"), 7), true},
-                {pad(QStringLiteral("MRP"), 8), true},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {blank},
-                {QString()}};
-    }
-    return {{QStringLiteral("Sr.")},
-            {QStringLiteral("Prod.Code")},
-            {pad(QStringLiteral("Product Name"), 42)},
-            {pad(st.gstrCapBatch, 2)},
-            {pad(st.gstrCapExpiry, 4)},
-            {pad(QStringLiteral("Bal. Stk."), 6)},
-            {pad(QStringLiteral("Qty"), 6), true},
-            {QStringLiteral("Free Qty"), true},
-            {pad(QStringLiteral("Unit"), 8)},
-            {pad(QStringLiteral("Rate"), 8), true},
-            {pad(QStringLiteral("Amount"), 11), true},
-            {QStringLiteral("Disc Rate"), true},
-            {QStringLiteral("Disc Val"), true},
-            {pad(QStringLiteral("Tax Type"), 4)},
-            {pad(QStringLiteral("STaxRate"), 6), true},
-            {pad(QStringLiteral("STaxVal"), 9), true},
-            {QStringLiteral("Total Amount"), true},
-            {QStringLiteral("Stockist Rate"), true},
-            {QStringLiteral("Retail Rate"), true},
-            {pad(QStringLiteral("MRP"), 8), true},
-            {QStringLiteral("PrdId")},
-            {QStringLiteral("UnitId")},
-            {QStringLiteral("PrdEntId")},
-            {QStringLiteral("TaxId")},
-            {QStringLiteral("PrdNoCtrl")}};
+    return out;
 }
 
 QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
 {
-    const QList<Field>& fields = fieldsOf(k);
-    if (col < 0 || col >= fields.size())
+    const QList<GridColumn>& columns = columnsOf(k);
+    if (col < 0 || col >= columns.size())
         return QString();
-    const Field f = fields[col];
+    const Field f = columns[col].field;
     const QVariant v = f.get(l);
     if (f == &TradeLine::expiry)
         return DocRows::ExpiryText(v);
@@ -187,11 +174,18 @@ QString FrmRetPhrm::CellText(const RD::Kind& k, const TradeLine& l, int col)
 
 TradeLines::Field FrmRetPhrm::fieldAt(int col) const
 {
-    const QList<Field>& fields = fieldsOf(kind);
-    return col >= 0 && col < fields.size() ? fields[col] : Field();
+    const QList<GridColumn>& columns = columnsOf(kind);
+    return col >= 0 && col < columns.size() ? columns[col].field : Field();
 }
 
-int FrmRetPhrm::fieldCol(TradeLines::Field field) const { return int(fieldsOf(kind).indexOf(field)); }
+int FrmRetPhrm::fieldCol(TradeLines::Field field) const
+{
+    const QList<GridColumn>& columns = columnsOf(kind);
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].field == field)
+            return c;
+    return -1;
+}
 
 FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget* parent, bool lineGodown)
     : TradeDocWindow(
@@ -248,7 +242,7 @@ FrmRetPhrm::FrmRetPhrm(AppState& st, const OpenRequest& req, int docId, QWidget*
                 {txtGrid, CboUnit1, DTPFgDate, cboTaxType, CboGdnLine, Fg});
     // The columns after the MRP (after the total with a godown per line) hold ids.
     for (int c = fieldCol(kind.lineGodown ? &TradeLine::totAmount : &TradeLine::mrp) + 1;
-         c < int(fieldsOf(kind).size()); ++c)
+         c < int(columnsOf(kind).size()); ++c)
         Fg->setColumnHidden(c, true);
     if (!kind.lineGodown)
         for (Field f : {Field(&TradeLine::taxType), Field(&TradeLine::taxRate), Field(&TradeLine::taxVal)})
@@ -643,7 +637,7 @@ void FrmRetPhrm::CmdSave_Click()
             checkFocus(r.check);
             if (r.row >= 0) {
                 Fg->setFocus();
-                setGridCell(r.row, 2);
+                setGridCell(r.row, fieldCol(&TradeLine::name));
             }
             return false;
         }

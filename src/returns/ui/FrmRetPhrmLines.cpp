@@ -130,7 +130,7 @@ void FrmRetPhrm::Fg_KeyPress(int key)
     const TradeLine& l = *keyed;
     if (key == GridEditor::kEnterKey) {
         if (col >= lastCol())
-            setGridCell(row, 1);
+            setGridCell(row, fieldCol(&TradeLine::code));
         else
             moveRight();
         return;
@@ -196,7 +196,7 @@ bool FrmRetPhrm::lineRemovable(int row)
 void FrmRetPhrm::typedCellDone(int col)
 {
     if (col >= lastCol())
-        setGridCell(gridRow(), 1);
+        setGridCell(gridRow(), fieldCol(&TradeLine::code));
     else
         moveRight();
 }
@@ -289,7 +289,8 @@ bool FrmRetPhrm::productByCode(int row, const QString& text)
 
 void FrmRetPhrm::productByName(int row, int key)
 {
-    const ProductChoice::Chosen c = pickProduct(ProductChoice::PickerSeed(key, cellText(row, 2)));
+    const ProductChoice::Chosen c =
+        pickProduct(ProductChoice::PickerSeed(key, cellText(row, fieldCol(&TradeLine::name))));
     if (c.prdId <= 0 || c.name.isEmpty()) {
         if (c.name.isEmpty()) {
             if (row == state.lines.size() - 1) {

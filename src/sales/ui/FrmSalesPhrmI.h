@@ -170,7 +170,7 @@ public:
     // stored and the bill recomputed. False refuses the text.
     bool CommitCell(int row, int col, const QString& text);
     bool ValidateGridRow(int row);
-    void DeleteGridRow(int first, int last);
+    void DeleteGridRow(int row);
     bool IsLastCol(int col) const;
     void PrdSetColor(int row, long long prdId);
     // The product typed by code; the line filled from a product.

@@ -304,23 +304,21 @@ void FrmSalesPhrmI::Fg_KeyDown()
         challanMessage(TxtDcNo->text());
     } else if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
                           Msg::Yes | Msg::No, Msg::No}) == Msg::Yes) {
-        DeleteGridRow(row, int(state.lines.size()) - 2);
+        DeleteGridRow(row);
         PrdSetColor(row, state.lines[std::min(row, int(state.lines.size()) - 1)].prdId());
     }
     Fg->setFocus();
 }
 
-void FrmSalesPhrmI::DeleteGridRow(int first, int last)
+void FrmSalesPhrmI::DeleteGridRow(int row)
 {
     step(QStringLiteral("Validating "), [&] {
         QList<SalesLine>& lines = state.lines;
-        if (first < 0 || first >= lines.size() - 1)
+        // The entry row below the last line stays.
+        if (row < 0 || row >= lines.size() - 1)
             return;
-        // The serials stay where they are: every lower line moves up a row.
-        for (int r = first; r <= last && r + 1 < lines.size(); ++r)
-            for (int c = ColSr + 1; c < ColCount; ++c)
-                SetCell(lines[r], c, Cell(lines[r + 1], c));
-        lines.removeLast();
+        // Whole lines move up, each with what no column shows.
+        LineFill::DeleteGridRow(lines, row);
         m_gridMoving = true;
         refreshGrid();
         m_gridMoving = false;
@@ -567,7 +565,7 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
         state.lines[row].name = QString();
         m_grid->rowsChanged(row);
         if (row < state.lines.size() - 1)
-            DeleteGridRow(row, int(state.lines.size()) - 2);
+            DeleteGridRow(row);
         PrdSetColor(row, state.lines[row].prdId());
         return true;
     }

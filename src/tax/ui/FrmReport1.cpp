@@ -7,8 +7,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
-#include "tax/ui/FrmRptDetail.h"
-#include "tax/ui/FrmRptSumm.h"
+#include "tax/ui/GroupRegisterWindow.h"
 #include "tax/ui/frmColOptions.h"
 
 #include <QComboBox>
@@ -266,10 +265,10 @@ void FrmReport1::cmdOk_Click()
     static const QStringList series{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A and B")};
     GroupRegisterWindow* w = nullptr;
     if (optSummary->isChecked()) {
-        w = new FrmRptSumm(m_st);
+        w = new GroupRegisterWindow(m_st, GroupRegisterWindow::Kind::Summary);
         w->setWindowTitle(QStringLiteral("Summary report of ") + series.at(intopt - 1));
     } else if (optDetail->isChecked()) {
-        w = new FrmRptDetail(m_st);
+        w = new GroupRegisterWindow(m_st, GroupRegisterWindow::Kind::Detail);
         w->setWindowTitle(intopt == 2 ? QStringLiteral("Detial report of B")
                                       : QStringLiteral("Detail report of ") + series.at(intopt - 1));
     } else {

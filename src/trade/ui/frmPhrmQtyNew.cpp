@@ -72,7 +72,6 @@ void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long
     BatchListUi::setColumns(lvwClrQty, m_data.columns);
     lblPrdName->setText(m_data.prdName);
     LblUnit->setText(m_data.unitName);
-    LblUnit->setProperty("tag", m_data.unitId);
     for (const Row& r : m_data.rows)
         lvwClrQty->addTopLevelItem(new QTreeWidgetItem(r.texts));
     if (lvwClrQty->topLevelItemCount() > 0)

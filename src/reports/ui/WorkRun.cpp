@@ -1,0 +1,27 @@
+#include "reports/ui/WorkRun.h"
+
+#include "core/DbError.h"
+#include "core/ui/ErrorBox.h"
+
+WorkRun::WorkRun(long long& id, Remove remove) : m_id(id), m_remove(std::move(remove)) {}
+
+WorkRun::~WorkRun() { closeQuietly(); }
+
+void WorkRun::close(const QString& label)
+{
+    if (m_id == 0)
+        return;
+    ErrorBox::guard(label, [&] { m_remove(m_id); });
+    m_id = 0;
+}
+
+void WorkRun::closeQuietly()
+{
+    if (m_id == 0)
+        return;
+    try {
+        m_remove(m_id);
+    } catch (const DbError&) {
+    }
+    m_id = 0;
+}
