@@ -200,6 +200,16 @@ ServerStatement::~ServerStatement()
 {
     if (m_conn && !m_gone) {
         // A read left early: the rest is let go, the connection ready again.
+        // Outside a transaction the server is asked to stop sending it (a
+        // report closed on its first page would wait for the whole year);
+        // inside one that would fail the transaction.
+        if (m_cn.transactionDepth() == 0 && PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char why[256];
+                PQcancel(cancel, why, int(sizeof why));
+                PQfreeCancel(cancel);
+            }
+        }
         while (PGresult* left = PQgetResult(m_conn))
             PQclear(left);
     }

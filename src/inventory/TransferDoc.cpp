@@ -63,8 +63,6 @@ Line EmptyLine(int srNo)
     return c;
 }
 
-double Num(const QVariant& cell) { return LibFun01::Val(cell); }
-long long Id(const QVariant& cell) { return static_cast<long long>(Num(cell)); }
 bool IsBatchLine(const Line& c) { return c.keepsBatches(); }
 
 const QList<TaxType>& TaxTypes()

@@ -49,7 +49,10 @@ enum Col : int {
     ColCount = 26
 };
 
-// One grid line. The grid maps its columns to the line's fields (Cell).
+// One grid line. Only the grid's model maps its columns to the line's
+// fields (Cell, SetCell, ColumnField); the window's checks, the line rules
+// and the writer name the fields, typed text waiting in the grid's editor
+// until its check has passed.
 using Line = TradeLine;
 
 QVariant Cell(const Line& line, int col);
@@ -57,9 +60,6 @@ void SetCell(Line& line, int col, const QVariant& v);
 TradeLines::Field ColumnField(int col);
 
 Line EmptyLine(int srNo);
-// A cell read by its leading number (empty and text read 0).
-double Num(const QVariant& cell);
-long long Id(const QVariant& cell);
 bool IsBatchLine(const Line& c);
 
 // The tax types of a line: text and code.

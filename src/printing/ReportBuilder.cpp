@@ -8,6 +8,9 @@
 #include "printing/ReportError.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
@@ -1240,6 +1243,103 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
     return out;
 }
 
+// A report's read on the server, shown as it is read, whose rows the server
+// would sort whole before sending the first, planned instead by the indexes
+// that give them in their order as they are read (sorts off for the
+// session, and no JIT, whose compiling took longer than such a read), when
+// the server prices that at no more than three times the sorted read (it
+// prices reads by index dearer than they turn out: the date-wise register's
+// 1.6 times, and it took as long): the first page does not wait for the
+// year's sort. Outside a transaction only; the settings go back to
+// what they were once the read has ended, and before any other statement
+// on the connection (it is added after the read, so that the read's rows
+// are taken in first).
+class FastStart : Connection::OpenRead {
+public:
+    FastStart(Connection& cn, const QString& sql, const QVariantList& params, const QString& step) : m_cn(cn)
+    {
+        if (!cn.isServer() || cn.transactionDepth() > 0)
+            return;
+        try {
+            const std::optional<Cost> asIs = costOf(sql, params, step);
+            if (!asIs || !asIs->waits())
+                return;
+            QSqlQuery q = cn.exec(QStringLiteral("SELECT current_setting('enable_sort'), current_setting('jit'), "
+                                                 "set_config('enable_sort', 'off', false), "
+                                                 "set_config('jit', 'off', false)"),
+                                  {}, step);
+            if (!q.next())
+                return;
+            m_before = {q.value(0), q.value(1)};
+            m_on = true;
+            const std::optional<Cost> fast = costOf(sql, params, step);
+            if (!fast || fast->waits() || fast->total > 3 * asIs->total)
+                restore();
+        } catch (const DbError&) {
+            // Read as it is planned; the read itself tells what is wrong.
+            restore();
+        }
+    }
+    ~FastStart() override { restore(); }
+    FastStart(const FastStart&) = delete;
+    FastStart& operator=(const FastStart&) = delete;
+
+    // Watches the connection from now on, the read sent.
+    void hold()
+    {
+        if (m_on && !m_held) {
+            m_cn.addOpenRead(this);
+            m_held = true;
+        }
+    }
+    void restore()
+    {
+        if (std::exchange(m_held, false))
+            m_cn.removeOpenRead(this);
+        if (!std::exchange(m_on, false))
+            return;
+        try {
+            m_cn.exec(QStringLiteral("SELECT set_config('enable_sort', ?, false), set_config('jit', ?, false)"),
+                      m_before, QStringLiteral("Report"));
+        } catch (const DbError&) {
+            // The connection is gone or cut: a new one starts with its own settings.
+        }
+    }
+
+private:
+    struct Cost {
+        double startup = 0;
+        double total = 0;
+        // The first row comes after most of the work.
+        bool waits() const { return startup >= total / 2; }
+    };
+    std::optional<Cost> costOf(const QString& sql, const QVariantList& params, const QString& step)
+    {
+        // Its values bound as the read binds them (the driver's prepared form takes no EXPLAIN).
+        QString text;
+        FileStatement::eachRow(m_cn, QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql, params, step,
+                               [&](const auto& r) { text += r.text(0); });
+        const QJsonObject plan =
+            QJsonDocument::fromJson(text.toUtf8()).array().at(0).toObject().value(QLatin1String("Plan")).toObject();
+        if (plan.isEmpty())
+            return std::nullopt;
+        return Cost{plan.value(QLatin1String("Startup Cost")).toDouble(),
+                    plan.value(QLatin1String("Total Cost")).toDouble()};
+    }
+    void takeRest() override { restore(); }
+    void letGo() override
+    {
+        m_on = false;
+        m_held = false;
+    }
+    bool holdsConnection() const override { return m_on; }
+
+    Connection& m_cn;
+    QVariantList m_before;
+    bool m_on = false;
+    bool m_held = false;
+};
+
 // A looked-up table's fields for each row, read once per key on the
 // lookup's own connection and kept for the later slices of a run.
 class Lookup {
@@ -1710,8 +1810,17 @@ struct Reading::Impl : Connection::OpenRead {
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     FileStatement::Cell cell;  // the value in hand
-    // The server's rows, which its query gives all at once, or the file's
-    // rest, taken in before the connection wrote.
+    // The server's plan for first rows at once, if it took one; ends after the read.
+    std::unique_ptr<FastStart> fastStart;
+    // The server's read, its rows taken off the connection a slice at a
+    // time. Kept until the end: a connection's round of its open reads may
+    // still hold it when this read is taken in.
+    std::unique_ptr<ServerStatement> server;
+    bool serverOpen = false;
+    // Its first row, read as the run is asked for so that a statement the
+    // server refuses fails there.
+    bool serverRowInHand = false;
+    // The rest taken in before the connection wrote.
     QList<QVariantList> serverRows;
     qsizetype serverAt = 0;
     bool whole = false;
@@ -1723,7 +1832,26 @@ struct Reading::Impl : Connection::OpenRead {
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
     ~Impl() override { endStatement(); }
 
-    // The statement's row in hand put at the end of the rows' columns.
+    bool reading() const { return statement || serverOpen; }
+    // The next row of the open read; false at its end.
+    bool nextRow()
+    {
+        if (statement)
+            return statement->next();
+        if (std::exchange(serverRowInHand, false))
+            return true;
+        return server->next();
+    }
+    // The row in hand put at the end of the rows' columns.
+    void takeRow()
+    {
+        if (statement) {
+            takeStatementRow();
+            return;
+        }
+        for (int i = 0, n = int(q.fields.size()); i < n; ++i)
+            rows->append(i, server->value(i));
+    }
     void takeStatementRow()
     {
         // Put by their kind as value() would give them, without a QVariant each.
@@ -1745,21 +1873,29 @@ struct Reading::Impl : Connection::OpenRead {
         for (const ConnectionPtr& c : std::exchange(watched, {}))
             c->removeOpenRead(this);
         statement.reset();
+        serverOpen = false;
+    }
+    // The read ended or failed: the connection's settings as they were.
+    void endServerRead()
+    {
+        if (fastStart)
+            fastStart->restore();
     }
     // Before a watched connection writes: the rows as they are now, with their
     // looked-up and computed values, read from memory from here on.
     void takeRest() override
     {
-        if (!statement)
+        if (!reading())
             return;
         const qsizetype from = rows->size();
         try {
-            while (statement->next())
-                takeStatementRow();
+            while (nextRow())
+                takeRow();
         } catch (const DbError& e) {
             failed = e;
         }
         endStatement();
+        endServerRead();
         if (!failed) {
             try {
                 complete(from);
@@ -1772,6 +1908,7 @@ struct Reading::Impl : Connection::OpenRead {
         serverRows << rows->lists(from, int(q.fields.size()));
         rows->truncate(from);
     }
+    // The server's read lets go of its connection itself.
     void letGo() override { statement.reset(); }
 
     // The rows appended from `from` on given their looked-up values, the
@@ -1831,7 +1968,7 @@ struct Reading::Impl : Connection::OpenRead {
             at.insert(fields.at(i).toLower(), i);
     }
 };
-Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+Reading::Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula, Taken taken)
     : m(std::make_unique<Impl>(st, def))
 {
     if (joinsYearMasters(def))
@@ -1872,11 +2009,30 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
         m->at.remove(m->fields.at(i).toLower());
     try {
         const QString step = QStringLiteral("Report ") + def.name;
+        // Each value made once as the driver makes it, read on as the pages
+        // need them: the embedded file's rows straight from its statement,
+        // the server's from its connection.
         if (sqlite3* db = FileStatement::handle(*m->cn)) {
-            // The embedded file's rows straight from its statement, each value
-            // made once as the driver makes it, read on as the pages need them.
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
+        } else {
+            // Planned for its values, as a report is read again and again.
+            if (taken == Taken::AsShown)
+                m->fastStart = std::make_unique<FastStart>(*m->cn, m->q.sql, m->q.params, step);
+            m->server =
+                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared);
+            if (m->fastStart)
+                m->fastStart->hold();
+            m->serverOpen = true;
+            m->serverRowInHand = m->server->next();
+            if (!m->serverRowInHand) {
+                m->serverOpen = false;
+                m->endServerRead();
+            }
+        }
+        // Added after the server's read, so that a connection's round takes
+        // that in first.
+        if (m->reading()) {
             m->watched.push_back(m->cn);
             for (const ReportLookup& l : def.lookups) {
                 const ConnectionPtr c = connection(st, l.data);
@@ -1885,16 +2041,6 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             }
             for (const ConnectionPtr& c : m->watched)
                 c->addOpenRead(m.get());
-        } else {
-            // On the server kept prepared, as a report is read again and again.
-            const int n = int(m->q.fields.size());
-            FileStatement::eachRowKept(*m->cn, m->q.sql, m->q.params, step, [&](const auto& r) {
-                QVariantList row;
-                row.reserve(n);
-                for (int i = 0; i < n; ++i)
-                    row << r.value(i);
-                m->serverRows << std::move(row);
-            });
         }
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
@@ -1923,14 +2069,15 @@ bool Reading::read(qsizetype n)
     }
     const qsizetype from = m->rows->size();
     try {
-        if (m->statement) {
+        if (m->reading()) {
             for (qsizetype got = 0; got < n; ++got) {
-                if (!m->statement->next()) {
+                if (!m->nextRow()) {
                     m->endStatement();
+                    m->endServerRead();
                     m->whole = true;
                     break;
                 }
-                m->takeStatementRow();
+                m->takeRow();
             }
         } else {
             const qsizetype take = qMin(n, m->serverRows.size() - m->serverAt);
@@ -1947,6 +2094,7 @@ bool Reading::read(qsizetype n)
     } catch (const DbError& e) {
         m->rows->truncate(from);
         m->endStatement();
+        m->endServerRead();
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

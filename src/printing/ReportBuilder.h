@@ -195,12 +195,16 @@ private:
 };
 
 // The rows of a definition read from its database a slice at a time: the
-// embedded file's statement is stepped on as more are asked for (the
-// server's query gives its rows at once), each slice looked up, filtered and
+// embedded file's statement is stepped on, and the server's rows taken off
+// its connection, as more are asked for, each slice looked up, filtered and
 // computed as a whole read would be. Throws ReportError.
 class Reading {
 public:
-    Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
+    // Taken whole (a print, a file), or shown as it is read: then the server
+    // plans for its first rows at once where that costs it little more.
+    enum class Taken { Whole, AsShown };
+    Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
+            Taken taken = Taken::Whole);
     ~Reading();
     // The rows' fields ("Table.Column", the looked-up and computed ones last) and their types.
     const QStringList& fields() const;

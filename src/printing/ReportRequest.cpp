@@ -297,7 +297,8 @@ void ReportRequest::run()
         const ReportDefinition def = definition();
         if (ReportBuilder::streams(def)) {
             // The first page shows once its rows are read; the rest follow from the event loop.
-            TableFeed feed{std::make_shared<ReportBuilder::Reading>(m_st, def, m_selection)};
+            TableFeed feed{std::make_shared<ReportBuilder::Reading>(m_st, def, m_selection,
+                                                                    ReportBuilder::Reading::Taken::AsShown)};
             ReportBuilder::Growing growing(def, feed.reading->fields(), feed.reading->types(), formulasOf(m_formulas),
                                            feed.reading->rows());
             const std::shared_ptr<bool> shown = feed.shown;

@@ -353,6 +353,8 @@ struct Maker {
         double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
     };
     mutable std::optional<QHash<long long, Bill>> bills;
+    // All transactions: every product's lines of the period, for pieces of many products.
+    mutable StockLedger::PeriodLines periodMoves;
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
@@ -439,7 +441,7 @@ struct Maker {
         const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
-            allTransactions(which, queried, o, out);
+            allTransactions(which, queried, o, sharedOpenings, out);
         else
             asPerSales(which, queried, !every && ids.size() <= kIdList, withBills, o, out);
     }
@@ -450,7 +452,8 @@ struct Maker {
         return all;
     }
 
-    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+    // late: a piece made after the first page, which may take its lines from one read of the period's.
+    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
                          QList<Line>& out) const;
     void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
                     const Openings& o, QList<Line>& out) const;
@@ -459,11 +462,26 @@ struct Maker {
     void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
 
-void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o,
+void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
                             QList<Line>& out) const
 {
-    const Where w = periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2"));
-    const std::vector<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
+    std::vector<StockLedger::Movement> moves;
+    const auto period = [&] {
+        return StockLedger::PeriodMovements(
+            st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
+    };
+    if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
+        moves = period();
+    } else if (late && StockLedger::PieceReadsThePeriod(which.size())) {
+        QList<long long> wanted;
+        wanted.reserve(which.size());
+        for (qsizetype index : which)
+            wanted << heads.at(index).prdId;
+        periodMoves.take(period, wanted, heads.size(), moves);
+    } else {
+        moves = StockLedger::JournalMovements(st, periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2")),
+                                              kStep);
+    }
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
         parties.insert(m.partyId);

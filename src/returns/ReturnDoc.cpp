@@ -764,12 +764,22 @@ constexpr TradeLines::Field kColumnFields[ColCount] = {
     &TradeLine::dcId,       &TradeLine::savedQty,   &TradeLine::savedDisc2, &TradeLine::unit2,
     &TradeLine::unit3,
 };
+
+// The figure a column shows; none for a text, date or id column.
+TradeLine::Number TradeLine::*numberAt(int col) { return kColumnFields[col].as<TradeLine::Number>(); }
 }  // namespace
 
 QVariant Line::cell(int col) const { return kColumnFields[col].get(*this); }
 void Line::setCell(int col, const QVariant& v) { kColumnFields[col].set(*this, v); }
 
-double Line::num(int col) const { return num(cell(col)); }
+Line::Field Line::fieldOf(int col) { return col < 0 || col >= ColCount ? Field() : kColumnFields[col]; }
+
+double Line::num(int col) const
+{
+    if (const auto number = numberAt(col))
+        return (this->*number).value_or(0);
+    return num(cell(col));
+}
 
 double Line::num(const QVariant& v) const
 {
@@ -794,7 +804,18 @@ QString Line::text(Field field) const
     return col < 0 ? text(field.get(*this), -1) : CellText(col);
 }
 
-QString Line::CellText(int col) const { return col < 0 ? QString() : text(cell(col), dec[col]); }
+QString Line::CellText(int col) const
+{
+    if (col < 0)
+        return QString();
+    if (const auto number = numberAt(col)) {
+        const TradeLine::Number& v = this->*number;
+        if (!v)
+            return QString();
+        return dec[col] < 0 ? plainNumber(*v) : LibFun01::FormatAmount(*v, dec[col]);
+    }
+    return text(cell(col), dec[col]);
+}
 
 QString Line::text(const QVariant& v, int decimals)
 {
@@ -812,14 +833,17 @@ void Line::setNum(int col, double v, int decimals)
     if (col < 0)
         return;
     const int d = decimals <= 0 ? 2 : decimals;
-    setCell(col, LibFun01::RoundAmount(v, d));
+    if (const auto number = numberAt(col))
+        this->*number = LibFun01::RoundAmount(v, d);
+    else
+        setCell(col, LibFun01::RoundAmount(v, d));
     dec[col] = qint8(d);
 }
 
 void Line::setText(int col, const QString& t)
 {
     setCell(col, t);
-    if (col >= 0 && kColumnFields[col].as<TradeLine::Number>()) {
+    if (col >= 0 && numberAt(col)) {
         const qsizetype point = t.trimmed().indexOf(u'.');
         dec[col] = qint8(point < 0 ? -1 : t.trimmed().size() - point - 1);
     }
@@ -829,7 +853,10 @@ void Line::setPlain(int col, double v)
 {
     if (col < 0)
         return;
-    setCell(col, v);
+    if (const auto number = numberAt(col))
+        this->*number = v;
+    else
+        setCell(col, v);
     dec[col] = -1;
 }
 

@@ -110,20 +110,23 @@ struct Header {
 };
 
 // One grid row on the typed trade line; a table maps each grid column to a
-// field. A cell is empty, a text, a date or a number; a number keeps the
-// decimals it is shown with (-1: as a plain number).
+// field. The line keeps, per column, the decimals a figure is shown with
+// (-1: as a plain number), so "9.00" typed shows "9.00".
 struct Line : TradeLine {
     Line() { dec.fill(-1); }
     std::array<qint8, ColCount> dec;
 
-    // The grid's cells by column; the line rules name the field instead
-    // (l.setNum(&TradeLine::qty, ...)), through its Field so that a typed
-    // field finds its column as a QVariant one does.
+    // The grid's cells by column, for its model and the edited cell only;
+    // the line rules, the window's checks and the writer name the field
+    // (l.setNum(&TradeLine::qty, ...)), which finds its column for the
+    // decimals. A figure's column reads and writes its number directly.
     using Field = TradeLines::Field;
     QVariant cell(int col) const;
     void setCell(int col, const QVariant& v);
     // The grid's column of a field; -1 for a field the grid does not show.
     static int colOf(Field field);
+    // The field a column shows; none outside the grid.
+    static Field fieldOf(int col);
     // The number a cell's text begins with; 0 for an empty or other text.
     double num(int col) const;
     double num(const QVariant& v) const;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -197,6 +199,7 @@ struct Pieces::Shared {
     Directions dir;
     StockQuery::Conversions conversions;
     std::vector<Movement> moves;  // the last piece's journal lines
+    PeriodLines period;           // for late pieces of many products
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
@@ -284,7 +287,7 @@ Pieces::~Pieces() = default;
 
 const QList<Ledger>& Pieces::heads() const { return d->heads; }
 
-QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
+QList<Ledger> Pieces::build(const QList<Ledger>& wanted, bool late)
 {
     if (wanted.isEmpty())
         return {};
@@ -300,17 +303,31 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted)
         ids << h.prdId;
     const QSet<long long> known(ids.begin(), ids.end());
 
-    Where w;
-    addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
-    w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
-    w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
-    w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
-    w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
+    const auto period = [&](Where& w) {
+        w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
+        w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
+        w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
+        w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
+        w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
+    };
     // One room for every piece's lines: a year's pieces need not each take fresh memory.
     std::vector<Movement>& moves = d->moves;
-    JournalMovements(st, w, kStep, moves);
+    const auto periodLines = [&] {
+        Where w;
+        period(w);
+        return PeriodMovements(st, w, kStep);
+    };
+    if (!d->period.held() && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
+        moves = periodLines();
+    } else if (late && PieceReadsThePeriod(ids.size())) {
+        d->period.take(periodLines, ids, d->heads.size(), moves);
+    } else {
+        Where w;
+        addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
+        period(w);
+        JournalMovements(st, w, kStep, moves);
+    }
     QSet<long long> parties;
     for (const Movement& m : moves)
         if (m.partyId > 0 && known.contains(m.prdId))
@@ -372,13 +389,102 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
     return pieces.build(pieces.heads());
 }
 
+namespace {
+const QString kMovementColumns =
+    QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
+                   "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id");
+
+template <typename Row>
+void readMovement(const Row& q, Movement& m)
+{
+    m.prdId = q.integer(0);
+    m.docDate = q.date(1);
+    m.partyId = q.integer(4);
+    m.qty = q.real(5);
+    m.docId = int(q.integer(6));
+    m.rate = q.real(7);
+    m.unitId = int(q.integer(8));
+    m.basQty = q.real(9);
+    m.basRate = q.real(10);
+    m.trnId = q.integer(11);
+}
+
+template <typename Row>
+QString docNoOf(const Row& q)
+{
+    return q.text(2) + QLatin1Char(' ') + q.text(3);
+}
+}  // namespace
+
 QString JournalMovementsText(const SqlText::Where& w)
 {
-    return QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
-                          "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON "
-                          "SF2.SF1Id = SF1.SF1Id") +
-           w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id");
+    return kMovementColumns + QStringLiteral(" FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") + w.sql() +
+           QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id");
 }
+
+QString PeriodMovementsText(const SqlText::Where& w)
+{
+    return kMovementColumns + QStringLiteral(", SF2.SF2Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") + w.sql();
+}
+
+std::vector<Movement> PeriodMovements(const AppState& st, const SqlText::Where& w, const QString& step)
+{
+    std::vector<Movement> read;
+    std::vector<long long> lineIds;
+    FileStatement::eachRow(StockSql::year(st), PeriodMovementsText(w), w.params, step, [&](const auto& q) {
+        Movement& m = read.emplace_back();
+        readMovement(q, m);
+        // A header's lines come together and share its number.
+        if (read.size() > 1 && read[read.size() - 2].trnId == m.trnId)
+            m.docNo = read[read.size() - 2].docNo;
+        else
+            m.docNo = docNoOf(q);
+        lineIds.push_back(q.integer(12));
+    });
+    // JournalMovements' order: product, date, header, line (a Null sorts first, as 0 does here).
+    std::vector<std::uint32_t> order(read.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Movement &x = read[a], &y = read[b];
+        return std::tie(x.prdId, x.docDate, x.trnId, lineIds[a]) < std::tie(y.prdId, y.docDate, y.trnId, lineIds[b]);
+    });
+    std::vector<Movement> out;
+    out.reserve(read.size());
+    for (std::uint32_t i : order)
+        out.push_back(std::move(read[i]));
+    return out;
+}
+
+void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out)
+{
+    out.clear();
+    auto from = all.begin();
+    for (long long id : prdIds) {
+        from = std::lower_bound(from, all.end(), id, [](const Movement& m, long long v) { return m.prdId < v; });
+        const auto to =
+            std::upper_bound(from, all.end(), id, [](long long v, const Movement& m) { return v < m.prdId; });
+        out.insert(out.end(), from, to);
+        from = to;
+    }
+}
+
+void PeriodLines::take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds,
+                       qsizetype products, std::vector<Movement>& out)
+{
+    if (!m_all)
+        m_all = read();
+    MovementsOf(*m_all, prdIds, out);
+    m_served += prdIds.size();
+    if (m_served >= products) {
+        m_all.reset();
+        m_served = 0;
+    }
+}
+
+// Pieces up to this many products read their lines by the products' index.
+constexpr qsizetype kFewProducts = 16;
+
+bool PieceReadsThePeriod(qsizetype products) { return products > kFewProducts; }
 
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {
@@ -395,17 +501,8 @@ void JournalMovements(const AppState& st, const SqlText::Where& w, const QString
     // journal is read a piece at a time, a value per column and line.
     FileStatement::eachRowKept(StockSql::year(st), JournalMovementsText(w), w.params, step, [&](const auto& q) {
         Movement& m = moves.emplace_back();
-        m.prdId = q.integer(0);
-        m.docDate = q.date(1);
-        m.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
-        m.partyId = q.integer(4);
-        m.qty = q.real(5);
-        m.docId = int(q.integer(6));
-        m.rate = q.real(7);
-        m.unitId = int(q.integer(8));
-        m.basQty = q.real(9);
-        m.basRate = q.real(10);
-        m.trnId = q.integer(11);
+        readMovement(q, m);
+        m.docNo = docNoOf(q);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,37 @@ std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where&
 void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves);
 // The statement both run.
 QString JournalMovementsText(const SqlText::Where& w);
+
+// Every product's journal lines of a period (w names no product) in
+// JournalMovements' order, read in the journal's date order and put in
+// product order here: by the product's index each line and its header are a
+// seek apart, and the file's sort of a year's lines spills to disk.
+// Throws DbError.
+std::vector<Movement> PeriodMovements(const AppState& st, const SqlText::Where& w, const QString& step);
+// The statement it runs.
+QString PeriodMovementsText(const SqlText::Where& w);
+// The lines of these products (ascending ids) out of PeriodMovements' list,
+// into out (cleared first).
+void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out);
+// The period's lines of every product for a list's pieces: read when a piece
+// first asks, let go once every product has had its own.
+class PeriodLines {
+public:
+    // The lines of these products (ascending ids) into out; read(): the
+    // period's lines (PeriodMovements); products: how many the list holds.
+    void take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds, qsizetype products,
+              std::vector<Movement>& out);
+    bool held() const { return m_all.has_value(); }
+
+private:
+    std::optional<std::vector<Movement>> m_all;
+    qsizetype m_served = 0;
+};
+// Whether a piece of this many products takes its lines from one read of the
+// period's lines rather than by its products' index: beyond a few products.
+// (The server walks the period's lines for a piece too, testing each against
+// the piece's list.)
+bool PieceReadsThePeriod(qsizetype products);
 
 // The inward and outward document kinds of the application state.
 struct Directions {
@@ -153,8 +185,10 @@ public:
     const QList<Ledger>& heads() const;
     // The ledgers of these heads, in their order; a product with neither an
     // opening nor a line in the range gives none (but a lone product does).
-    // Throws DbError.
-    QList<Ledger> build(const QList<Ledger>& heads);
+    // late: a piece made after the first page was shown, which, of more
+    // than a few products, takes its lines from one read of the range's
+    // lines, kept for the pieces after it. Throws DbError.
+    QList<Ledger> build(const QList<Ledger>& heads, bool late = false);
 
 private:
     struct Shared;

@@ -315,6 +315,7 @@ struct ListPages::State {
     qsizetype nextHead = 0;
     qsizetype pieceSize = 8;
     qsizetype wanted = 0;             // rows the first page asks for
+    bool paged = false;               // the first page was given
     QList<StockLedger::Ledger> made;  // the last piece's ledgers, in list order
     qsizetype ledger = 0, line = 0;   // the next line to lay out
     bool dropped = false;             // laid-out ledgers were let go
@@ -357,7 +358,7 @@ struct ListPages::State {
                 pieceSize = StockSql::ProductsFilling(st, QStringLiteral("SF2"), ids, 2 * wanted);
             }
             const qsizetype n = std::min(pieceSize, order.size() - nextHead);
-            made = pieces.build(order.mid(nextHead, n));
+            made = pieces.build(order.mid(nextHead, n), paged);
             nextHead += n;
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
@@ -390,6 +391,7 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
             d->done = true;
     // The last line read ahead says the list has ended.
     d->done = d->done || d->layout.atEnd();
+    d->paged = true;
     return !d->done;
 }
 
@@ -399,8 +401,8 @@ QList<StockLedger::Ledger> ListPages::ledgers()
 {
     // Those let go are made again; those not laid out yet without their list rows.
     QList<StockLedger::Ledger> out =
-        d->dropped ? d->pieces.build(d->order)
-                   : d->made + d->pieces.build(d->order.mid(std::min(d->nextHead, d->order.size())));
+        d->dropped ? d->pieces.build(d->order, true)
+                   : d->made + d->pieces.build(d->order.mid(std::min(d->nextHead, d->order.size())), true);
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
     return out;
 }

@@ -56,6 +56,26 @@ protected:
         WindowKeys::press(Qt::Key_Return);
     }
     static QString shown(FrmGdn191& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
+    // Transfer GT 1 of 10 May from the Main Godown to the Back Store, its
+    // first line 20 of AMX at 5.
+    void newTransferOfTwentyAmx(FrmGdn191& w)
+    {
+        rec.answers = {Msg::Yes};
+        type(w, w.TxtDocPrefix, QStringLiteral("GT"));
+        type(w, w.TxtDocNo, QStringLiteral("1"));
+        w.DTPDate->setDate(QDate(2026, 5, 10));
+        type(w, w.CboFrCost, QStringLiteral("Main Cost Centre"));
+        type(w, w.CboFrGdn, QStringLiteral("Main Godown"));
+        type(w, w.CboToGdn, QStringLiteral("Back Store"));
+        type(w, w.CboToCost, QStringLiteral("Annexe"));
+        rec.clear();
+        cell(w, 0, ColCode);
+        enter(QStringLiteral("AMX"));
+        cell(w, 0, ColQty);
+        enter(QStringLiteral("20"));
+        cell(w, 0, ColRate);
+        enter(QStringLiteral("5"));
+    }
 };
 
 TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
@@ -300,22 +320,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
 
     auto w = open();
     ASSERT_TRUE(w);
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    w->DTPDate->setDate(QDate(2026, 5, 10));
-    type(*w, w->CboFrCost, QStringLiteral("Main Cost Centre"));
-    type(*w, w->CboFrGdn, QStringLiteral("Main Godown"));
-    type(*w, w->CboToGdn, QStringLiteral("Back Store"));
-    type(*w, w->CboToCost, QStringLiteral("Annexe"));
-    rec.clear();
-
-    cell(*w, 0, ColCode);
-    enter(QStringLiteral("AMX"));
-    cell(*w, 0, ColQty);
-    enter(QStringLiteral("20"));
-    cell(*w, 0, ColRate);
-    enter(QStringLiteral("5"));
+    newTransferOfTwentyAmx(*w);
     EXPECT_EQ(shown(*w, 0, ColAmount), QStringLiteral("100.00"));
 
     // The expiry through the date editor; the stock rates follow the batch typed after it.
@@ -425,6 +430,51 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
         EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 45);
         EXPECT_EQ(q.value(8).toLongLong(), 0);
         EXPECT_EQ(q.value(9).toLongLong(), 0);
+    }
+    EXPECT_FALSE(q.next());
+}
+
+// The stock rates and the MRP typed by hand go to the line's own figures,
+// show as amounts and are saved; a batch typed by hand keeps its text.
+TEST_P(FrmGdn191WindowTest, TheStockRatesAndTheBatchTypedByHandWriteTheLine)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    newTransferOfTwentyAmx(*w);
+    cell(*w, 0, ColBatch);
+    enter(QStringLiteral("lot 7"));
+    cell(*w, 0, ColStockistRate);
+    enter(QStringLiteral("4.5"));
+    cell(*w, 0, ColRetailRate);
+    enter(QStringLiteral("6.125"));
+    cell(*w, 0, ColMrp);
+    enter(QStringLiteral("8"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+
+    const Line& l = w->state.lines[0];
+    EXPECT_EQ(l.batch, QStringLiteral("lot 7"));
+    EXPECT_EQ(l.stockistRate, 4.5);
+    EXPECT_EQ(l.retailRate, 6.125);
+    EXPECT_EQ(l.mrp, 8);
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("4.50"));
+    EXPECT_EQ(shown(*w, 0, ColRetailRate), QStringLiteral("6.13"));
+    EXPECT_EQ(shown(*w, 0, ColMrp), QStringLiteral("8.00"));
+    EXPECT_EQ(shown(*w, 0, ColQty), QStringLiteral("20"));
+    EXPECT_EQ(shown(*w, 0, ColAmount), QStringLiteral("100.00"));
+    // Hidden figures show as they are.
+    EXPECT_EQ(shown(*w, 0, ColPrdId), QString::number(l.prdId()));
+    EXPECT_EQ(shown(*w, 1, ColQty), QString());
+
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    QSqlQuery q = yr().exec(QStringLiteral("SELECT d.RgEntNo, d.Disc2Rate, d.Disc2Val, d.MrpRate FROM SP s, SPDet d "
+                                           "WHERE s.SPId = d.SPId AND s.DocId IN (191, 192) ORDER BY s.DocId"));
+    for (int doc = 0; doc < 2; ++doc) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("lot 7"));
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 4.5);
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 6.125);
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 8);
     }
     EXPECT_FALSE(q.next());
 }

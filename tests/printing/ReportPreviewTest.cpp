@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -38,13 +39,14 @@ protected:
     {
         Transaction tr(*st().gcnMst);
         st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));
-        for (int i = 1; i <= 10000; ++i)
-            TestGodown(st())
-                .id(i)
-                .locId(1)
-                .code(QStringLiteral("G%1").arg(i))
-                .name(QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0')))
-                .insert();
+        TestGodown(st()).id(1).locId(1).code(QStringLiteral("G1")).name(QStringLiteral("Godown 00001")).insert();
+        // The others in one statement, as the first: a row a statement made
+        // the server's run take seconds.
+        st().gcnMst->execute(
+            QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) "
+                           "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                           "SELECT n.i, g.NewId, g.LocId, 'G' || CAST(n.i AS TEXT), "
+                           "'Godown ' || substr(CAST(100000 + n.i AS TEXT), 2) FROM n, GdnMst g WHERE g.GdnId = 1"));
         tr.commit();
     }
 
@@ -55,6 +57,57 @@ protected:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CompanyTest::TearDown();
+    }
+
+    // GdnMst made a view of the godowns whose row 5000 the database cannot
+    // make: the server divides by zero, the file overflows a whole number.
+    // The server counts the rows it has made (made()), long ones, more than
+    // the connection holds on their way.
+    void godownsFailingAt5000()
+    {
+        Connection& cn = *st().gcnMst;
+        const bool server = GetParam() == BackEnd::Server;
+        cn.execRaw(QStringLiteral("ALTER TABLE GdnMst RENAME TO GdnAll"));
+        if (server) {
+            cn.execRaw(QStringLiteral("CREATE SEQUENCE GdnMade"));
+            // Said to be stable, so that the view stays its table read by its key.
+            cn.execRaw(QStringLiteral("CREATE FUNCTION GdnCount() RETURNS bigint LANGUAGE plpgsql STABLE AS "
+                                      "$$ BEGIN RETURN nextval('GdnMade'); END $$"));
+        }
+        cn.execRaw(QStringLiteral("CREATE VIEW GdnMst AS SELECT GdnId, NewId, LocId, GdnCode, ") +
+                   (server ? QStringLiteral("rpad(GdnName, 400) || left(CAST(GdnCount() + 1 / (GdnId - 5000) "
+                                            "AS text), 0)")
+                           : QStringLiteral("GdnName || substr(abs(CASE WHEN GdnId = 5000 THEN "
+                                            "-9223372036854775807 - 1 ELSE 0 END), 1, 0)")) +
+                   QStringLiteral(" AS GdnName FROM GdnAll"));
+    }
+    // The server's settings a read may change for itself are back as they were.
+    void expectSettingsAsBefore()
+    {
+        if (GetParam() == BackEnd::Server)
+            EXPECT_EQ(st().gcnMst
+                          ->value(QStringLiteral("SELECT string_agg(name || ' ' || setting, ', ') FROM pg_settings "
+                                                 "WHERE name IN ('enable_sort', 'jit') AND setting <> reset_val"))
+                          .toString()
+                          .toStdString(),
+                      "");
+    }
+    // The rows the server has made since the last call, seen from a
+    // connection of its own.
+    long long made()
+    {
+        const ConnectionPtr beside = Connection::openPostgres(st().server, st().gcnMst->name(), false);
+        const long long n = beside->value(QStringLiteral("SELECT last_value FROM GdnMade")).toLongLong();
+        beside->execRaw(QStringLiteral("SELECT setval('GdnMade', 1, false)"));
+        beside->close();
+        return n;
+    }
+
+    // The footer's page count, right-aligned, is what the early pages lack.
+    static QString uncounted(QString page)
+    {
+        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
+        return page.replace(count, QStringLiteral("\\1"));
     }
 
     static ReportPreview* preview()
@@ -195,11 +248,6 @@ totals "Grand Total"
         ReportBuilder::layout(def, reading.fields(), reading.rows()->rows, {}, reading.types());
     EXPECT_EQ(whole.rowCount, 9999);
     EXPECT_GT(whole.pageCount(), 150);
-    // The footer's page count, right-aligned, is what the early pages lack.
-    const auto uncounted = [](QString page) {
-        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
-        return page.replace(count, QStringLiteral("\\1"));
-    };
     for (const QStringList& pages : std::as_const(early))
         for (int p = 0; p < pages.size(); ++p)
             ASSERT_EQ(uncounted(pages[p]), uncounted(whole.pageText(p))) << "page " << p + 1 << " of " << pages.size();
@@ -219,7 +267,7 @@ totals "Grand Total"
 // A report still read on from the event loop while its own connection
 // changes, drops and makes again the table it reads: no error, and the
 // preview holds the rows as they were when it was asked for, as the whole
-// run made before the change does. (The server reads them all at once.)
+// run made before the change does.
 TEST_P(ReportPreviewTest, WritesOnTheConnectionOfAReportStillReadLeaveItsRowsAsAsked)
 {
     const QString deleteHalf = QStringLiteral("DELETE FROM GdnMst WHERE GdnId > ?");
@@ -286,6 +334,182 @@ TEST_P(ReportPreviewTest, WritesOnTheConnectionOfAReportStillReadLeaveItsRowsAsA
         p->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The godowns with a computed value and no look-up on the rows' own
+// connection: on the server nothing but the test's own steps runs on it
+// between the slices.
+ReportDefinition godownsWithHalves()
+{
+    return ReportDefinition::parse(QStringLiteral("Halves"), QStringLiteral(R"(
+title "Godowns and halves"
+data masters
+from GdnMst
+order GdnMst.GdnId
+footer right "Page {Page} of {Pages}"
+compute Half = GdnMst.GdnId / 2
+column GdnMst.GdnCode "Code" width 8
+column GdnMst.GdnName "Name" width 14
+column GdnMst.GdnId "Id" width 8 right int sum
+column Calc.Half "Half" width 12 amount sum
+totals "Grand Total"
+)"));
+}
+
+// A run read on a slice at a time gives first the whole run's first rows,
+// then, whatever ran on its connection between two slices (a read, a long
+// read, a save), the whole run's rows as they were when it was asked for.
+TEST_P(ReportPreviewTest, ARunReadAsItsPagesNeedIsTheWholeRunWhateverRunsBetweenItsSlices)
+{
+    const ReportDefinition def = godownsWithHalves();
+    Connection& cn = *st().gcnMst;
+    const ReportDocument whole = ReportBuilder::build(st(), def, {}, {});
+    ASSERT_EQ(whole.rowCount, 10000);
+    QList<QVariantList> wholeRows;
+    {
+        ReportBuilder::Reading all(st(), def, {});
+        while (all.read(100000)) {
+        }
+        wholeRows = all.rows()->lists();
+    }
+    ASSERT_EQ(wholeRows.size(), 10000);
+    const struct Case {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        // The save last: the others leave the rows as they are.
+        {"nothing", [] {}},
+        {"a read", [&] { EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnMst")).toInt(), 10000); }},
+        {"a long read",
+         [&] {
+             long long sum = 0;
+             FileStatement::eachRow(cn, QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId > ?"), {9000},
+                                    QStringLiteral("Sum"), [&](const auto& r) { sum += r.whole(0); });
+             EXPECT_EQ(sum, 9500500);
+         }},
+        {"a save",
+         [&] {
+             WriteTransaction tr(cn);
+             cn.execute(QStringLiteral("DELETE FROM GdnMst WHERE GdnId > ?"), {5000});
+             tr.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
+        ReportBuilder::Growing growing(def, reading.fields(), reading.types(), {}, reading.rows());
+        const std::shared_ptr<ReportDocument> doc = growing.document();
+        ASSERT_TRUE(reading.read(700));
+        growing.grown();
+        ASSERT_EQ(reading.rows()->size(), 700);
+        EXPECT_EQ(reading.rows()->lists(), wholeRows.mid(0, 700));
+        ASSERT_GE(doc->pageCount(), 1);
+        EXPECT_EQ(uncounted(doc->pageText(0)), uncounted(whole.pageText(0)));
+        c.between();
+        // A statement beside it meets the connection's settings as they were.
+        expectSettingsAsBefore();
+        while (reading.read(1500))
+            growing.grown();
+        growing.grown();
+        growing.finish();
+        EXPECT_EQ(reading.rows()->lists(), wholeRows);
+        EXPECT_EQ(doc->text(), whole.text());
+    }
+}
+
+// A failure of the database after the first rows (a value of row 5000 it
+// cannot make) fails the run with the database's words: the print's whole
+// build fails, and a run read a slice at a time gives its first slices, then
+// the failure, its failed slice kept out of its rows.
+TEST_P(ReportPreviewTest, AFailureAfterTheFirstRowsFailsTheRunWithTheDatabasesWords)
+{
+    Connection& cn = *st().gcnMst;
+    const bool server = GetParam() == BackEnd::Server;
+    godownsFailingAt5000();
+    const QString words = server ? QStringLiteral("division by zero") : QStringLiteral("integer overflow");
+    const ReportDefinition def = godownsWithHalves();
+    try {
+        ReportBuilder::build(st(), def, {}, {});
+        ADD_FAILURE() << "built whole";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.printingText().contains(words)) << e.printingText().toStdString();
+        EXPECT_TRUE(e.printingText().contains(QStringLiteral("Report Halves"))) << e.printingText().toStdString();
+    }
+    if (server)
+        made();  // the build's
+    ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
+    ASSERT_TRUE(reading.read(500));
+    ASSERT_EQ(reading.rows()->size(), 500);
+    EXPECT_EQ(reading.rows()->value(499, 0), QVariant(QStringLiteral("G500")));
+    if (server) {
+        // The rest waits to be asked for: the server made only the first rows.
+        const long long n = made();
+        EXPECT_GE(n, 500);
+        EXPECT_LT(n, 3000);
+    }
+    try {
+        while (reading.read(1000)) {
+        }
+        ADD_FAILURE() << "read to the end: " << reading.rows()->size() << " rows";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.printingText().contains(words)) << e.printingText().toStdString();
+    }
+    EXPECT_LT(reading.rows()->size(), 5000);
+    EXPECT_EQ(reading.rows()->size() % 1000, 500) << "only whole slices";
+    EXPECT_FALSE(reading.read(1000));
+    expectSettingsAsBefore();
+    // The connection serves the next statement.
+    EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
+}
+
+// A run left after its first slice (the preview closed) lets the server
+// stop making the rest; inside a save's transaction the rest is read off to
+// its end instead (a stop would fail the save). Either way the connection
+// serves the next statement.
+TEST_P(ReportPreviewTest, ARunLeftEarlyLetsTheServerStopMakingTheRest)
+{
+    godownsFailingAt5000();
+    const bool server = GetParam() == BackEnd::Server;
+    Connection& cn = *st().gcnMst;
+    for (const bool inSave : {false, true}) {
+        SCOPED_TRACE(inSave ? "inside a save" : "alone");
+        std::optional<WriteTransaction> tr;
+        if (inSave)
+            tr.emplace(cn);
+        {
+            ReportBuilder::Reading reading(st(), godownsWithHalves(), QStringLiteral("{GdnMst.GdnId} < 4000"),
+                                           ReportBuilder::Reading::Taken::AsShown);
+            ASSERT_TRUE(reading.read(500));
+        }
+        if (server) {
+            const long long n = made();
+            if (inSave)
+                EXPECT_EQ(n, 3999);
+            else
+                EXPECT_LT(n, 3000);
+        }
+        expectSettingsAsBefore();
+        EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 10000);
+        if (tr) {
+            cn.execute(QStringLiteral("DELETE FROM GdnAll WHERE GdnId > ?"), {9000});
+            tr->commit();
+            EXPECT_EQ(cn.value(QStringLiteral("SELECT count(*) FROM GdnAll")).toInt(), 9000);
+        }
+    }
+}
+
+// A company closed under a run still read ends the reading where it is,
+// with the rows read so far.
+TEST_P(ReportPreviewTest, ACompanyClosedUnderARunEndsItsReading)
+{
+    const ReportDefinition def = godownsWithHalves();
+    ReportBuilder::Reading reading(st(), def, {});
+    ASSERT_TRUE(reading.read(300));
+    const QList<QVariantList> first = reading.rows()->lists();
+    st().closeCompany();
+    EXPECT_FALSE(reading.read(300));
+    EXPECT_TRUE(reading.isWhole());
+    EXPECT_EQ(reading.rows()->lists(), first);
 }
 
 }  // namespace

@@ -431,6 +431,38 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
     }
 }
 
+// All transactions of many products: the pieces of the list past the first
+// few products take their lines from one read of the period's lines, the
+// whole run too; the products first listed, a few to a piece, by their own
+// lines' index. Lines entered out of date order, two on one day.
+TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
+{
+    QList<long long> products;
+    for (int i = 0; i < 40; ++i)
+        products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
+    for (int i = 0; i < 160; ++i)
+        entry(products[(i * 7) % products.size()], i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 150),
+              i % 2 ? kChemist : kSupplier, 1 + i % 4, 0, 3 + i % 13);
+    const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const ProductProfit::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind)), QString::number(r.profit, 'f', 6)} + r.cells);
+        return out;
+    };
+    for (const QDate& fr : {d(2026, 4, 1), d(2026, 6, 10)}) {
+        SCOPED_TRACE(fr.month());
+        const ProductProfit::Choice ch = choice(Mode::AllTransactions, RateBasis::RevisedPurchase, fr);
+        const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
+        const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, Mode::AllTransactions));
+        ASSERT_GT(expected.size(), 160);
+        // Pieces of 1, 2, 4, 8 and 16 products by their index, then 32 from the period's lines.
+        ProductProfit::ListPages pages(st(), ch, 1);
+        ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
+        const long long run = ProductProfit::WriteRun(datWk(), Mode::AllTransactions, whole, pages.rows());
+        EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, Mode::AllTransactions)), expected);
+    }
+}
+
 // The lines of a rich-text file as a word processor reads them: one paragraph
 // a line, the escapes undone, the page breaks and print date left out.
 QStringList paragraphs(const QByteArray& rtf)

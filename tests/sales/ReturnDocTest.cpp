@@ -367,6 +367,37 @@ TEST(ReturnLineFields, AFieldWrittenByNameShowsInItsColumn)
     EXPECT_EQ(l.text(&TradeLine::godown), QStringLiteral("5"));
 }
 
+// The edited cell's text goes to its column's field: every column names its
+// own field, found again by colOf, and a figure's column writes the field
+// itself, which shows with the column's decimals.
+TEST(ReturnLineFields, EachColumnsFieldIsFoundBothWaysAndAFigureIsTheFieldItself)
+{
+    using ReturnDoc::Line;
+    for (int col = 0; col < ReturnDoc::ColCount; ++col) {
+        ASSERT_TRUE(Line::fieldOf(col)) << col;
+        EXPECT_EQ(Line::colOf(Line::fieldOf(col)), col) << col;
+    }
+    EXPECT_FALSE(Line::fieldOf(-1));
+    EXPECT_FALSE(Line::fieldOf(ReturnDoc::ColCount));
+
+    Line l = ReturnDoc::EntryLine(1);
+    l.setNum(Line::fieldOf(ReturnDoc::ColDisc2Val), 3.456);
+    EXPECT_EQ(l.disc2Val, 3.46);
+    EXPECT_EQ(l.CellText(ReturnDoc::ColDisc2Val), QStringLiteral("3.46"));
+    l.disc2Val = 7.5;
+    EXPECT_EQ(l.CellText(ReturnDoc::ColDisc2Val), QStringLiteral("7.50"));
+    EXPECT_DOUBLE_EQ(l.num(ReturnDoc::ColDisc2Val), 7.5);
+    l.setPlain(ReturnDoc::ColMrpBas, 0.1 + 0.2);
+    EXPECT_EQ(l.mrpPerBase, 0.1 + 0.2);
+    EXPECT_EQ(l.CellText(ReturnDoc::ColMrpBas), QStringLiteral("0.3"));
+    l.clear(Line::fieldOf(ReturnDoc::ColDisc2Val));
+    EXPECT_FALSE(l.disc2Val.has_value());
+    EXPECT_EQ(l.CellText(ReturnDoc::ColDisc2Val), QString());
+    EXPECT_DOUBLE_EQ(l.num(ReturnDoc::ColDisc2Val), 0);
+    l.setDate(Line::fieldOf(ReturnDoc::ColMfg), QDate(2026, 4, 2));
+    EXPECT_EQ(l.mfgDate, QDate(2026, 4, 2));
+}
+
 // The setters find a column by the field, not by a value's address: a field
 // of any type written by its setter shows in its column and reads back.
 TEST(ReturnLineFields, EachFieldOfAnIdColumnIsFoundWhateverItsType)

@@ -345,6 +345,114 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
     }
 }
 
+// Pieces of many products take their lines from one read of the period's
+// lines and give each product's ledger as the product alone
+// reads it: products whose lines were entered out of date order, two lines
+// of one product in a header, two products in a header.
+TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRead)
+{
+    QList<long long> products;
+    for (int i = 0; i < 40; ++i)
+        products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1);
+    for (int i = 0; i < 200; ++i) {
+        const long long prd = products[(i * 7) % products.size()];
+        const long long sf1 =
+            journal(i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 300), prd, STRIP, 1 + i % 5, 1 + i % 5);
+        yr().exec("UPDATE SF2 SET Rate = ?, BasRate = ? WHERE SF1Id = ?", {2 + i, 2 + i, sf1});
+        if (i % 9 == 0)
+            TestStockLine(st())
+                .sf1Id(sf1)
+                .srNo(2)
+                .prdId(prd)
+                .qty(4)
+                .unitId(STRIP)
+                .rate(50)
+                .basQty(4)
+                .basRate(50)
+                .gdnId(1)
+                .insert();
+        if (i % 11 == 0)
+            TestStockLine(st())
+                .sf1Id(sf1)
+                .srNo(3)
+                .prdId(products[(i + 1) % products.size()])
+                .qty(3)
+                .unitId(STRIP)
+                .rate(7)
+                .basQty(3)
+                .basRate(7)
+                .gdnId(1)
+                .insert();
+    }
+    const auto expectSame = [](const StockLedger::Ledger& a, const StockLedger::Ledger& b) {
+        EXPECT_EQ(a.prdId, b.prdId);
+        expectSameLines(a, b);
+        for (int i = 0; i < std::min(a.lines.size(), b.lines.size()); ++i) {
+            EXPECT_EQ(a.lines[i].docDate, b.lines[i].docDate) << i;
+            EXPECT_EQ(a.lines[i].docNo, b.lines[i].docNo) << i;
+            EXPECT_EQ(a.lines[i].trnId, b.lines[i].trnId) << i;
+        }
+    };
+    for (const QDate& fr : {d(2026, 4, 1), d(2026, 9, 15)}) {
+        SCOPED_TRACE(fr.month());
+        const StockLedger::Choice choice{.frDate = fr, .toDate = d(2027, 3, 31)};
+        StockLedger::Pieces pieces(st(), choice, products);
+        ASSERT_EQ(pieces.heads().size(), products.size());
+        // Each product alone, by its own lines' index.
+        QHash<long long, StockLedger::Ledger> alone;
+        for (const StockLedger::Ledger& h : pieces.heads())
+            for (const StockLedger::Ledger& led : pieces.build({h}))
+                alone.insert(led.prdId, led);
+        ASSERT_EQ(alone.size(), products.size());
+        EXPECT_GT(alone.value(products[0]).lines.size(), 4);
+        // Pieces of 20 products after the first page, then every product at once, twice over.
+        QList<StockLedger::Ledger> many;
+        for (int round = 0; round < 2; ++round) {
+            many += pieces.build(pieces.heads().mid(0, 20), true);
+            many += pieces.build(pieces.heads().mid(20), true);
+            many += pieces.build(pieces.heads(), round == 0);
+        }
+        ASSERT_EQ(many.size(), 4 * products.size());
+        for (const StockLedger::Ledger& led : many) {
+            SCOPED_TRACE(led.prdId);
+            expectSame(led, alone.value(led.prdId));
+        }
+    }
+    // The list shown piece by piece (1, 2, 4, 8, 16, then 32 products) gives the whole run's rows.
+    const auto texts = [](const QList<StockLedgerTree::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const StockLedgerTree::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind))} + r.cells);
+        return out;
+    };
+    const StockLedger::Choice choice{.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)};
+    const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, {1, 2}));
+    const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
+    StockLedgerTree::ListPages pages(st(), choice, {1, 2}, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
+    ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
+}
+
+// The period's lines of every product are read by the headers' date index
+// and each header's lines by theirs, with no sort of the year's lines.
+TEST_P(StockLedgerTreeTest, ThePeriodsLinesReadByTheDateIndexUnsorted)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    SqlText::Where w;
+    w.add(QStringLiteral("SF1.NewId = ?"), newId);
+    w.add(QStringLiteral("SF1.OldId = ?"), oldId);
+    w.add(QStringLiteral("SF1.DocDate >= ?"), d(2026, 4, 1));
+    w.add(QStringLiteral("SF1.DocDate < ?"), d(2027, 4, 1));
+    w.add(QStringLiteral("SF1.DocId <> 147"));
+    QStringList lines;
+    QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + StockLedger::PeriodMovementsText(w), w.params);
+    while (q.next())
+        lines << q.value(3).toString();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("SEARCH SF1 USING INDEX SF1_DocDate")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("SEARCH SF2 USING INDEX SF2_SF1Id")) << lines[1].toStdString();
+}
+
 // The first piece's count of its products' journal lines reads the lines'
 // product index alone, never the year's lines.
 TEST_P(StockLedgerTreeTest, TheFirstPiecesCountOfLinesReadsTheProductsIndex)

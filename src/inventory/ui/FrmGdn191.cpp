@@ -44,21 +44,24 @@ const QString kErrorTitle = QStringLiteral("Inmformation Message");
 
 enum Kind { KindText = 0, KindNumber = 1, KindList = 2, KindNone = 3, KindDate = 4 };
 
-bool amountColumn(int col)
-{
-    return col == ColRate || col == ColAmount || col == ColDiscRate || col == ColDiscVal ||
-           (col >= ColTaxVal && col <= ColMrp);
-}
-
+// A figure shows as an amount in the money columns and as it is in the
+// quantity, tax rate and hidden columns; texts and ids as they are.
 QString cellText(const Line& l, int col)
 {
-    const QVariant v = Cell(l, col);
-    if (!v.isValid() || v.isNull())
+    const TradeLines::Field field = ColumnField(col);
+    if (const auto number = field.as<TradeLine::Number>()) {
+        const TradeLine::Number& v = l.*number;
+        if (!v)
+            return QString();
+        if (col == ColTaxRate || col == ColQty || col >= ColPrdId)
+            return QString::number(*v, 'g', 12);
+        return LibFun01::FormatAmount(*v);
+    }
+    const QVariant v = field.get(l);
+    if (v.isNull())
         return QString();
-    if (col == ColTaxRate || col == ColQty || col >= ColPrdId)
-        return v.typeId() == QMetaType::QString ? v.toString() : QString::number(LibFun01::Val(v), 'g', 12);
-    if (amountColumn(col) && v.typeId() != QMetaType::QString)
-        return LibFun01::FormatAmount(v);
+    if (col >= ColPrdId && v.typeId() != QMetaType::QString)
+        return QString::number(LibFun01::Val(v), 'g', 12);
     return v.toString();
 }
 
@@ -689,12 +692,19 @@ void FrmGdn191::txtGrid_Enter()
     if (!commitText(state.blnGridCommit))
         return;
     if (col != ColCode && row < state.lines.size()) {
+        // The checked cells wrote their figures in validCell; these take the text.
         Line& c = state.lines[row];
-        if (col == ColBatch) {
-            SetCell(c, col, text);
+        const double x = LibFun01::Val(text);
+        switch (col) {
+        case ColBatch:
+            c.batch = text;
             batchTyped(row);
-        } else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
-            SetCell(c, col, LibFun01::Val(text));
+            break;
+        case ColStockistRate: c.stockistRate = x; break;
+        case ColRetailRate: c.retailRate = x; break;
+        case ColMrp: c.mrp = x; break;
+        default: break;
+        }
         m_grid->rowsChanged(row);
     }
     moveRight();

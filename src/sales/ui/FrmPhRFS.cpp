@@ -544,13 +544,13 @@ bool FrmPhRFS::Fg_KeyPress(const QString& key, int keyCode)
     }
     if (col == rd::ColMfg || col == rd::ColBestBefore)
         return true;
-    if (col > rd::ColDisc1Val && l.num(rd::ColAmount) > 0 && l.num(rd::ColAmount) - l.num(rd::ColDisc1Val) <= 0) {
+    if (col > rd::ColDisc1Val && l.amount.value_or(0) > 0 && l.amount.value_or(0) - l.discVal.value_or(0) <= 0) {
         Msg::show({QStringLiteral("Validation Message"),
                    QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning});
         Fg->setFocus();
         return true;
     }
-    if (col > rd::ColRate && l.num(rd::ColQty) == 0)
+    if (col > rd::ColRate && l.qty.value_or(0) == 0)
         return true;
     if (col == rd::ColAmount && settings.taxOnWhat == 2 && settings.taxPos == 2 && l.taxId() == 6)
         return true;
@@ -661,8 +661,8 @@ void FrmPhRFS::ShowProduct(int keyCode, const QString& key)
     strSelPrdCode = c.code;
     lngSelUnitId = c.unitId;
     if (lngSelPrdId == 0) {
-        rows[row].clear(rd::ColPrdId);
-        rows[row].clear(rd::ColName);
+        rows[row].productId.reset();
+        rows[row].name = QString();
         refresh();
         return;
     }
@@ -674,7 +674,7 @@ void FrmPhRFS::ShowProduct(int keyCode, const QString& key)
     CalNet();
     int target = -1;
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].prdId() > 0 && rows[i].num(rd::ColAmount) > 0)
+        if (rows[i].prdId() > 0 && rows[i].amount.value_or(0) > 0)
             target = i + 1;
     if (target >= 0)
         setCurrentCell(target, 1);
@@ -701,7 +701,7 @@ void FrmPhRFS::txtGrid_Enter()
         const qsizetype before = rows.size();
         ValidateGridCell(col);
         if (rows.size() == before && row < rows.size())
-            rows[row].clear(col);
+            rows[row].clear(rd::Line::fieldOf(col));
         refresh();
         CalNet();
         backToGrid();
@@ -715,14 +715,17 @@ void FrmPhRFS::txtGrid_Enter()
     }
     rd::Line& l = rows[row];
     const double v = LibFun01::Val(typed);
-    if (col == rd::ColCode || col == rd::ColBatch)
-        l.setText(col, typed);
+    // The checked text lands in the edited column's field.
+    if (col == rd::ColCode)
+        l.code = typed;
+    else if (col == rd::ColBatch)
+        l.batch = typed;
     else if (col == rd::ColQty)
-        l.setPlain(col, v);
+        l.setPlain(&TradeLine::qty, v);
     else if (col == rd::ColRate)
-        l.setNum(col, v, settings.decInRate);
+        l.setNum(&TradeLine::rate, v, settings.decInRate);
     else
-        l.setNum(col, v);
+        l.setNum(rd::Line::fieldOf(col), v);
     refresh();
     CalNet();
     txtGrid->clear();
@@ -787,9 +790,9 @@ void FrmPhRFS::DTPFgDate_Enter()
     m_commit = true;
     const int row = m_editRow;
     const int col = m_editCol;
-    rows[row].setDate(col, DTPFgDate->date());
+    rows[row].setDate(rd::Line::fieldOf(col), DTPFgDate->date());
     if (col == rd::ColExpiry && DTPFgDate->date().isValid())
-        rows[row].setDate(rd::ColMfg, DTPFgDate->date());
+        rows[row].mfgDate = DTPFgDate->date();
     refresh();
     backToGrid();
     setCurrentCell(row, rfsRightOf(*this, col));
@@ -821,10 +824,10 @@ void FrmPhRFS::Fg_Delete()
     if (!blnSaveAsNew || (col != rd::ColCode && col != rd::ColName) || row >= rows.size() || rows[row].prdId() <= 0)
         return;
     const rd::Line& l = rows[row];
-    if (l.num(rd::ColDcId) > 0) {
+    if (l.dcId.value_or(0) > 0) {
         Msg::show({QStringLiteral("Information Message"),
-                   QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: '") +
-                       l.text(rd::ColDcNo) + QLatin1Char('\''),
+                   QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: '") + l.dcNo +
+                       QLatin1Char('\''),
                    Msg::Icon::Information});
         Fg->setFocus();
         return;
