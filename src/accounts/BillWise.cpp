@@ -804,7 +804,8 @@ void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* k
                {open, d.docDate, d.dueDate, d.file1Id, grpId, own}, QStringLiteral("Write the document's item"));
 }
 
-void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId, SaveKeys* keys)
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId, SaveKeys* keys,
+                     const MdlMisc::AccountGroup* known)
 {
     const auto settles = [&st](long long actId) {
         return actId > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
@@ -816,23 +817,13 @@ void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long 
     }
     if (d.actId <= 0)
         return;
-    // The party's group and whether that group settles bills, in one read.
-    QStringList marks;
-    QVariantList params;
-    for (const QString& t : MdlMisc::GroupTypes(MdlMisc::kNoBillWiseGroupTypes)) {
-        marks << QStringLiteral("?");
-        params << t;
-    }
-    params << d.actId;
-    QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN ActGrpMst.ActGrpId END "
-                       "FROM ActMst LEFT JOIN ActGrpMst ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
-            .arg(marks.join(QStringLiteral(", "))),
-        params, QStringLiteral("Party group"));
-    const bool found = q.next();
-    const long long grpId = found ? q.value(0).toLongLong() : 0;
-    if (!found || LibFun01::Val(q.value(1)) <= 0)
-        WriteOwnItem(cn, d, grpId, keys);
+    // The party's group and whether that group settles bills, in one read
+    // unless the document's header read them.
+    const MdlMisc::AccountGroup g = known && known->actId == d.actId
+                                        ? *known
+                                        : MdlMisc::ReadAccountGroup(*st.gcnMst, d.actId, QStringLiteral("Party group"));
+    if (!g.found || !g.noBillWise)
+        WriteOwnItem(cn, d, g.ownGrpId, keys);
 }
 
 BillDoc DocItem(const AppState& st, long long actId, const QString& side, const TradeDoc& t)

@@ -4,6 +4,8 @@
 // Every read and write runs on the year connection the caller hands over.
 #pragma once
 
+#include "core/MdlMisc.h"
+
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "core/DocRef.h"
@@ -67,9 +69,9 @@ void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* k
 // always has its item: the own item of d when its party settles bills; for
 // an edited document that left the party loadedActId (0 for a new one), its
 // items and adjustments there go. A new item takes its id from keys when
-// given. Throws DbError.
+// given; the party's group is known's where the header read it. Throws DbError.
 void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId,
-                     SaveKeys* keys = nullptr);
+                     SaveKeys* keys = nullptr, const MdlMisc::AccountGroup* known = nullptr);
 
 // One line of the dialog's grid: an item this document may settle.
 struct AdjRow : DocRef {

@@ -1,6 +1,7 @@
 #include "accounts/DocVoucher.h"
 
 #include "accounts/VoucherRecords.h"
+#include "core/BulkInsert.h"
 #include "core/LibFun01.h"
 #include "core/FactorySettings.h"
 #include "core/SqlText.h"
@@ -131,6 +132,11 @@ long long writeHeader(AppState& st, const Doc& b, const Groups& groups)
     h.actEffect = partySide(b);
     h.docAmt = money(b.roundedNet);
     h.costId = b.costId;
+    if (b.fresh) {
+        h.file1Id = b.file1Id;
+        Voucher::InsertHeader(yr, h, false);
+        return h.file1Id;
+    }
     if (b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id})) {
         if (b.repost) {
             yr.execute(QStringLiteral("Update File1 set DocAmt = ? where File1Id = ?"), {h.docAmt, b.file1Id}, kStep);
@@ -146,19 +152,47 @@ long long writeHeader(AppState& st, const Doc& b, const Groups& groups)
     return h.file1Id;
 }
 
-void addLine(AppState& st, SaveKeys* keys, long long file1Id, long long grp, long long act, const QString& effect,
-             double amt, const QString& tag)
-{
-    Connection& yr = *st.gcnYear;
-    const long long id = keys ? keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
-                              : yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-    yr.execute(
-        QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
-                       "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
-        {id, file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag, QDate::currentDate()},
-        kStep);
-}
+// The voucher's new lines, written together.
+class NewLines {
+public:
+    NewLines(Connection& yr, SaveKeys* keys, long long file1Id) : m_yr(yr), m_keys(keys), m_file1Id(file1Id) {}
+    void add(long long grp, long long act, const QString& effect, double amt, const QString& tag)
+    {
+        const long long id = m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
+                                    : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
+        if (act == kRoundingAccount && m_firstRounding == 0)
+            m_firstRounding = id;
+        m_rows.append({id, m_file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag,
+                       QDate::currentDate(), 0, QStringLiteral("")});
+        // A key read from the table needs the row before it is read again.
+        if (!m_keys)
+            write();
+    }
+    // The first line added on the rounding account; 0 for none.
+    long long firstRounding() const { return m_firstRounding; }
+    void write()
+    {
+        static const QStringList columns{
+            QStringLiteral("File2Id"),   QStringLiteral("File1Id"), QStringLiteral("GrpId"), QStringLiteral("ActId"),
+            QStringLiteral("ActEffect"), QStringLiteral("Amt"),     QStringLiteral("ChqNo"), QStringLiteral("ChqDate"),
+            QStringLiteral("DrawnBank"), QStringLiteral("DocRmk")};
+        if (m_rows.isEmpty())
+            return;
+        BulkInsert::InsertValues(
+            m_yr, QStringLiteral("File2"), columns, m_rows.size(),
+            [this](qsizetype i, QVariantList& params) { params.append(m_rows[i]); }, kStep);
+        m_rows.clear();
+    }
 
+private:
+    Connection& m_yr;
+    SaveKeys* m_keys;
+    long long m_file1Id;
+    long long m_firstRounding = 0;
+    QList<QVariantList> m_rows;
+};
+
+// A fresh voucher has no lines to read: what it adds is all it has.
 void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& acc, const Groups& groups,
                 double mainLineAmt)
 {
@@ -180,12 +214,14 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         QString tag;
     };
     QList<Existing> lines;
-    QSqlQuery q = yr.exec(QStringLiteral("Select File2Id, ChqNo from File2 where File1Id = ? order by File2Id"),
-                          {file1Id}, kStep);
-    while (q.next())
-        lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
+    if (!b.fresh) {
+        QSqlQuery q = yr.exec(QStringLiteral("Select File2Id, ChqNo from File2 where File1Id = ? order by File2Id"),
+                              {file1Id}, kStep);
+        while (q.next())
+            lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
+    }
     // Lines deleted below free their keys for the new ones: those read as taken.
-    SaveKeys* keys = lines.isEmpty() ? b.keys : nullptr;
+    NewLines added(yr, lines.isEmpty() ? b.keys : nullptr, file1Id);
     for (const Existing& line : lines) {
         if (line.tag.isEmpty()) {
             mainLineId = line.id;
@@ -205,19 +241,24 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         }
     }
     if (mainLineId == 0)
-        addLine(st, keys, file1Id, b.mainGroup, b.mainAccount, otherSide(b), mainAmt, QString());
+        added.add(b.mainGroup, b.mainAccount, otherSide(b), mainAmt, QString());
     for (const FooterLine& f : footer)
         if (f.posted() && f.lineId == 0)
-            addLine(st, keys, file1Id, groups.of.value(f.account), f.account, f.effect, f.amount, f.tag);
+            added.add(groups.of.value(f.account), f.account, f.effect, f.amount, f.tag);
 
-    const long long roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
-                                         {file1Id, kRoundingAccount}, kStep)
-                                    .toLongLong();
+    // A fresh voucher's rounding line is one it added.
+    long long roundLine = added.firstRounding();
+    if (!b.fresh || roundLine != 0)
+        added.write();
+    if (!b.fresh) {
+        roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
+                             {file1Id, kRoundingAccount}, kStep)
+                        .toLongLong();
+    }
     if (acc.any() && b.roundOff != 0) {
         const QString effect = b.roundOff > 0 ? otherSide(b) : partySide(b);
         if (roundLine == 0)
-            addLine(st, keys, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff),
-                    QStringLiteral("17"));
+            added.add(kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff), QStringLiteral("17"));
         else if (b.repost)
             yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17' "
                                       "where File2Id = ?"),
@@ -232,6 +273,7 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         yr.execute(QStringLiteral("Delete from File2 where File1Id = ? and ActId = ?"), {file1Id, kRoundingAccount},
                    kStep);
     }
+    added.write();
 }
 
 }  // namespace
@@ -261,7 +303,8 @@ Written Save(AppState& st, const Doc& bill)
     w.accounts = footerAccounts(st, bill, w.mainLineAmt);
     const Groups groups = groupsOf(st, bill, w.accounts);
     w.file1Id = writeHeader(st, bill, groups);
-    st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
+    if (!bill.fresh)
+        st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
     writeLines(st, bill, w.file1Id, w.accounts, groups, w.mainLineAmt);
     return w;
 }

@@ -27,7 +27,10 @@ struct Doc {
     int docId = 0;          // the kind: chooses the posting definition
     long long spId = 0;     // the saved document
     long long file1Id = 0;  // its voucher; 0 for none yet
-    QString docPref;        // written on a new voucher only
+    // file1Id is a key this save took for a voucher not yet written, which
+    // the document's header already carries.
+    bool fresh = false;
+    QString docPref;  // written on a new voucher only
     long long docNo = 0;
     QDate docDate;
     bool cash = false;  // cash document: cash account instead of the party

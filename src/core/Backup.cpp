@@ -3,7 +3,7 @@
 #include "core/Databases.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -241,7 +241,9 @@ QString dumpInto(const AppState& st, const QString& pgDump, const QString& db, c
 
 namespace {
 
-// How long the restore waits for another workstation to let go of a file.
+// How long the restore waits for other workstations to let go, over all its
+// files or databases together (a second for each file made the refusal of a
+// company held open take five).
 constexpr int kLockWaitMs = 1000;
 
 // Copies a backed-up file into a data file the restore holds alone, in one
@@ -259,13 +261,11 @@ QString restoreInto(const QString& from, Connection& to)
 }
 
 // Other sessions on a server database; one that has just ended may still be
-// listed for a moment.
-int otherSessions(const ServerInfo& server, const QString& db)
+// listed for a moment, until the deadline.
+int otherSessions(const ServerInfo& server, const QString& db, const QDeadlineTimer& deadline)
 {
-    QElapsedTimer waited;
-    waited.start();
     int sessions = Connection::postgresSessions(server, db);
-    while (sessions > 0 && waited.elapsed() < kLockWaitMs) {
+    while (sessions > 0 && !deadline.hasExpired()) {
         QThread::msleep(50);
         sessions = Connection::postgresSessions(server, db);
     }
@@ -313,11 +313,12 @@ public:
     // Holds every data file the restore writes, making those it adds.
     bool holdFiles(const QStringList& files)
     {
+        const QDeadlineTimer deadline(kLockWaitMs);
         for (const QString& f : files) {
             const QString path = m_data.filePath(f);
             const bool existed = QFileInfo::exists(path);
             try {
-                m_held.insert(f, Connection::openSqliteExclusive(path, kLockWaitMs));
+                m_held.insert(f, Connection::openSqliteExclusive(path, int(deadline.remainingTime())));
                 if (!existed)
                     m_made << f;
             } catch (const DbError& e) {
@@ -352,12 +353,13 @@ public:
                 return fail(db, why);
             m_server.last().shut = true;
         }
+        const QDeadlineTimer deadline(kLockWaitMs);
         for (const ServerDb& s : m_server) {
             if (!s.existed)
                 continue;
             int sessions = 0;
             if (const QString why = step(QStringLiteral("finding its sessions"),
-                                         [&] { sessions = otherSessions(m_st.server, s.name); });
+                                         [&] { sessions = otherSessions(m_st.server, s.name, deadline); });
                 !why.isEmpty())
                 return fail(s.name, why);
             if (sessions == 1)

@@ -105,6 +105,31 @@ QStringList GroupTypes(const QString& quotedTypes)
     return types;
 }
 
+AccountGroup ReadAccountGroup(Connection& mst, long long actId, const QString& step)
+{
+    QStringList marks;
+    QVariantList params;
+    for (const QString& t : GroupTypes(kNoBillWiseGroupTypes)) {
+        marks << QStringLiteral("?");
+        params << t;
+    }
+    params << actId;
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN "
+                                          "ActGrpMst.ActGrpId END, ActGrpMst.ActGrpId FROM ActMst LEFT JOIN ActGrpMst "
+                                          "ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
+                               .arg(marks.join(QStringLiteral(", "))),
+                           params, step);
+    AccountGroup g;
+    g.actId = actId;
+    g.found = q.next();
+    if (g.found) {
+        g.ownGrpId = q.value(0).toLongLong();
+        g.noBillWise = LibFun01::Val(q.value(1)) > 0;
+        g.grpId = static_cast<long long>(LibFun01::Val(q.value(2)));
+    }
+    return g;
+}
+
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes)
 {
     return IsAccountOfGroupType(mst, actId, GroupTypes(quotedTypes));

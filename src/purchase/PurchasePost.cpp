@@ -39,7 +39,7 @@ DocVoucher::Doc VoucherOf(const PurchaseSave::Input& in, long long spId, long lo
 }
 
 long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long long docNo, long long file1Id,
-               SaveKeys* keys)
+               SaveKeys* keys, bool fresh)
 {
     const PurchaseSave::Header& h = in.header;
     const double net = in.footer.roundedNet;
@@ -54,6 +54,7 @@ long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long
     }
     DocVoucher::Doc d = VoucherOf(in, spId, docNo, file1Id);
     d.keys = keys;
+    d.fresh = fresh;
     const DocVoucher::Written w = DocVoucher::Save(st, d);
     hook(h.partyId, h.docDate, QStringLiteral("1"), QStringLiteral("2"));
     hook(kPurchaseAccount, h.docDate, QStringLiteral("1"), QStringLiteral("1"));

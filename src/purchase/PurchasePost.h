@@ -16,8 +16,9 @@ DocVoucher::Doc VoucherOf(const PurchaseSave::Input& in, long long spId, long lo
 
 // Takes an edited document's old posting off, writes the voucher header (new,
 // or the given one in place) and its lines, links the document to it and
-// posts it; gives its File1Id. Throws DbError.
+// posts it; gives its File1Id. Fresh: file1Id is a new key the document's
+// header already carries (DocVoucher::Doc::fresh). Throws DbError.
 long long Post(AppState& st, const PurchaseSave::Input& in, long long spId, long long docNo, long long file1Id,
-               SaveKeys* keys = nullptr);
+               SaveKeys* keys = nullptr, bool fresh = false);
 
 }  // namespace PurchasePost

@@ -142,6 +142,8 @@ public:
                     .voucher = hasVoucher(h.docId),
                     .item = hasVoucher(h.docId),
                     .links = !isOrder(h.docId) || hasVoucher(h.docId)});
+        if (hasVoucher(h.docId))
+            takeVoucherKey();
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] {
                 m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
                 r.codeWidths = m_codes.widths;
@@ -158,10 +160,13 @@ public:
         lookUp();
         for (const PD::PurLine& line : in.lines)
             writeLine(line);
+        linkGrns();
+        m_storedLines.flush();
+        writeBatches();
         flushRows();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
-            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys);
+            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys, m_freshVoucher);
             link(r.links.vchLinkId, 1, r.links.file1Id);
             openItem();
         }
@@ -180,7 +185,7 @@ private:
         long long act = kCashAccount;
         if (!h.cash) {
             act = h.partyId;
-            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
+            grp = partyGroup(h.partyId, kStep);
         }
         r.partyActId = act;
         const bool salesReturn = h.docId == PD::KindSalesReturn;
@@ -270,8 +275,8 @@ private:
         const int srNo = static_cast<int>(c.sr.value_or(0));
 
         const long long grnId = c.grnId.value_or(0);
-        if (grnId > 0)
-            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, grnId}, kStep);
+        if (grnId > 0 && !m_grnIds.contains(grnId))
+            m_grnIds << grnId;
 
         const DocRows::Base inBase = DocRows::InBaseUnit(st, prdId, unitId, m_baseUnit.value(prdId), qty + free,
                                                          actualRate, in.options.decInRate);
@@ -287,6 +292,9 @@ private:
         const long long serial = ++m_serial;
         const QDate expiry = c.expiry.date;
         const QString batchNo = c.batch;
+        // The party's codes are counted over its saved lines as they now stand.
+        if (m_codes.mode == QLatin1String("2"))
+            m_storedLines.flush();
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, c.mrp.value_or(0), spDetId, serial, batchNo, expiry});
         const QDate mfgDate = c.mfgDate.isValid() ? c.mfgDate : today();
@@ -321,7 +329,7 @@ private:
         d.lnkTrnId = grnId;
         d.spDetId = spDetId;
         if (stored) {
-            TR::Update(yr, QStringLiteral("SPDet"), d);
+            m_storedLines.add(spDetId, rowWithoutKey(d));
         } else {
             d.spId = r.spId;
             m_details.add(TR::RowOf(d));
@@ -356,18 +364,62 @@ private:
         e.bestBfr = bestBefore;
         e.prdEntId = prdEntId;
         const bool keep = prdEntId > 0 && kindOf(h).batchByExpiry;
-        if (!keep && (prdEntId <= 0 || !TR::Update(yr, QStringLiteral("PrdEnt"), e))) {
-            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-            e.prdEntId = prdEntId;
-            TR::Insert(yr, QStringLiteral("PrdEnt"), e);
-            m_batch.insert(key, prdEntId);
-        }
+        if (!keep)
+            prdEntId = writeBatch(key, e);
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
             {qty + free, actualRate, unitId, basQty, basRate, free, c.stockistRate.value_or(0),
              c.retailRate.value_or(0), c.mrp.value_or(0), retlCode});
         m_batches.add(TR::RowOf(b));
+    }
+
+    // The line's batch row: a batch found takes the line's number, expiry and
+    // dates, else a new one is added under the next id. A batch named by
+    // several lines keeps the last line's. Its id.
+    long long writeBatch(const QString& key, TR::Batch& e)
+    {
+        const long long found = e.prdEntId.value_or(0);
+        if (found > 0 && !m_newBatchAt.contains(found)) {
+            m_batchUpdates.add(found, rowWithoutKey(e));
+            return found;
+        }
+        if (found > 0) {
+            m_newBatches[m_newBatchAt.value(found)] = e;
+            return found;
+        }
+        const long long prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+        e.prdEntId = prdEntId;
+        m_newBatchAt.insert(prdEntId, m_newBatches.size());
+        m_newBatches << e;
+        m_batch.insert(key, prdEntId);
+        return prdEntId;
+    }
+    void writeBatches()
+    {
+        m_batchUpdates.flush();
+        RowBatch rows(yr, QStringLiteral("PrdEnt"), kStep);
+        for (const TR::Batch& e : std::as_const(m_newBatches))
+            rows.add(TR::RowOf(e));
+        rows.flush();
+    }
+    // The goods received notes the lines took, linked to the document.
+    void linkGrns()
+    {
+        if (m_grnIds.isEmpty())
+            return;
+        yr.execute(
+            QStringLiteral("Update SP set LinkId = ? where SPId in (%1)").arg(SqlText::placeholders(m_grnIds.size())),
+            QVariantList{r.spId} + m_grnIds, kStep);
+    }
+    // A record's columns to rewrite its row by its key: all but the key.
+    template <class R>
+    static DocRows::Row rowWithoutKey(const R& rec)
+    {
+        DocRows::Row row = TR::RowOf(rec);
+        row.cols.removeFirst();
+        row.vals.removeFirst();
+        return row;
     }
 
     // The line's tax type code heads PrdExt5; the rest of the stored text follows.
@@ -390,7 +442,7 @@ private:
                                                       {h.docId, h.docPref, docNo(), h.docDate, h.dueDate,
                                                        r.links.file1Id, in.footer.roundedNet},
                                                       true),
-                                  h.newDoc ? 0 : h.loadedPartyId, &keys);
+                                  h.newDoc ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
     void link(long long& linkId, int engine, long long engineId)
@@ -401,6 +453,11 @@ private:
     RetailCodes::Settings m_codes;
     long long m_serial = 0;
     QHash<long long, StoredLine> m_stored;
+    RowUpdates m_storedLines{yr, QStringLiteral("SPDet"), QStringLiteral("SPDetId"), kStep};
+    RowUpdates m_batchUpdates{yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), kStep};
+    QList<TR::Batch> m_newBatches;
+    QHash<long long, qsizetype> m_newBatchAt;  // a new batch's place among them
+    QVariantList m_grnIds;
 };
 
 // The product's supplier, once per product and party, on the masters.

@@ -68,7 +68,7 @@ public:
                                                       {m_docId, h.docPref, r.docNo, h.docDate, h.dueDate(),
                                                        r.links.file1Id, LibFun01::RoundAmount(h.totals.roundedNet, 2)},
                                                       false),
-                                  h.newDoc ? 0 : h.loadedActId, &this->keys);
+                                  h.newDoc ? 0 : h.loadedActId, &this->keys, &this->m_partyRead);
         TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, m_linkModule},
                             &this->keys);
         TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, m_linkModule},

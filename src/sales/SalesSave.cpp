@@ -51,6 +51,8 @@ public:
                     .batches = AnyBatchLine(in.lines),
                     .voucher = hasVoucher(h.docId),
                     .item = hasVoucher(h.docId) && !h.cashOption});
+        if (hasVoucher(h.docId))
+            takeVoucherKey();
         if (!headerWritten(tr, Probe::Numbered, Probe::HeaderWritten, [&] { return header(); }))
             return;
         writeStockHeader(kStep, docNo());
@@ -287,6 +289,7 @@ private:
         SalesVoucher::Bill b = VoucherBill(h, in.footer);
         b.spId = r.spId;
         b.file1Id = r.links.file1Id;
+        b.fresh = m_freshVoucher;
         b.docNo = docNo();
         b.keys = &keys;
         b.partyGroup = {m_partyActId, m_partyGrpId};
@@ -309,7 +312,7 @@ private:
             BillWise::TradeItem(st, r.partyActId,
                                 {h.docId, h.docPref, docNo(), h.docDate, due, r.links.file1Id, in.footer.roundedNet},
                                 false),
-            h.addMode ? 0 : h.loadedPartyId, &keys);
+            h.addMode ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
     void link(long long& linkId, int engine, long long engineId)

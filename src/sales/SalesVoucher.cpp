@@ -8,6 +8,7 @@ Written Save(AppState& st, const Bill& bill)
     d.docId = bill.docId;
     d.spId = bill.spId;
     d.file1Id = bill.file1Id;
+    d.fresh = bill.fresh;
     d.docPref = bill.docPref;
     d.docNo = bill.docNo;
     d.docDate = bill.docDate;

@@ -18,6 +18,7 @@ struct Bill {
     int docId = 93;         // 93, 210 or 97 (a challan, 95, has no voucher)
     long long spId = 0;     // the saved document
     long long file1Id = 0;  // its voucher; 0 for none yet
+    bool fresh = false;     // as DocVoucher::Doc
     QString docPref;        // written on a new voucher only
     long long docNo = 0;
     QDate docDate;

@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 #include "trade/DocRows.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeDoc.h"
@@ -116,6 +117,15 @@ protected:
         keys.readAll(SaveKeys::TableKeys{{QStringLiteral("SP"), QStringLiteral("SPId")}} + NewDocKeys(t));
         r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
     }
+    // A new document's voucher key, taken before its header is written so
+    // that the header carries it and the voucher goes in under it (fresh).
+    void takeVoucherKey()
+    {
+        if (!newDoc() || r.links.file1Id > 0)
+            return;
+        r.links.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        m_freshVoucher = true;
+    }
     // The keys of the lines, stock lines and batch movements, read at once.
     void readLineKeys()
     {
@@ -215,8 +225,9 @@ protected:
     // An account's group read for the header, kept for the voucher.
     long long partyGroup(long long actId, const QString& step)
     {
+        m_partyRead = MdlMisc::ReadAccountGroup(*st.gcnMst, actId, step);
         m_partyActId = actId;
-        m_partyGrpId = TradeDoc::PartyGroup(st, actId, step);
+        m_partyGrpId = m_partyRead.grpId;
         return m_partyGrpId;
     }
 
@@ -346,4 +357,6 @@ protected:
     QHash<long long, int> m_baseUnit;              // each product's first unit
     QHash<QString, long long> m_batch;             // batch ids by their key
     long long m_partyActId = 0, m_partyGrpId = 0;  // the party's group as the header read it
+    bool m_freshVoucher = false;                   // the voucher's key taken for the header
+    MdlMisc::AccountGroup m_partyRead;             // all the header read of the party's group
 };

@@ -1,6 +1,9 @@
 #include "trade/RowBatch.h"
 
 #include "core/BulkInsert.h"
+#include "core/SqlText.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -30,4 +33,68 @@ void RowBatch::flush()
         [&](qsizetype i, QVariantList& params) { params.append(m_vals.mid(i * width, width)); }, m_step);
     m_vals.clear();
     m_rows = 0;
+}
+
+RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step)
+    : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)), m_step(std::move(step))
+{
+}
+
+void RowUpdates::add(long long id, const DocRows::Row& r)
+{
+    if (!m_rows.isEmpty() && r.cols != m_cols)
+        flush();
+    if (m_rows.isEmpty())
+        m_cols = r.cols;
+    QVariantList row = QVariantList{id} + r.vals;
+    if (const auto it = m_index.constFind(id); it != m_index.cend()) {
+        m_rows[*it] = std::move(row);
+        return;
+    }
+    m_index.insert(id, m_rows.size());
+    m_rows.append(std::move(row));
+}
+
+void RowUpdates::flush()
+{
+    if (m_rows.isEmpty())
+        return;
+    if (m_cn.isServer()) {
+        for (qsizetype i = 0; i < m_rows.size(); i += BulkInsert::kServerRows)
+            send(i, std::min<qsizetype>(BulkInsert::kServerRows, m_rows.size() - i));
+    } else {
+        for (qsizetype i = 0; i < m_rows.size(); i += kFileRowsPerStatement)
+            send(i, std::min<qsizetype>(kFileRowsPerStatement, m_rows.size() - i));
+    }
+    m_rows.clear();
+    m_index.clear();
+}
+
+void RowUpdates::send(qsizetype from, qsizetype count)
+{
+    QStringList names{QStringLiteral("k")}, sets;
+    for (qsizetype i = 0; i < m_cols.size(); ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
+    }
+    const QString set = sets.join(QStringLiteral(", "));
+    const QString where = QStringLiteral("%1.%2 = v.k").arg(m_table, m_key);
+    QVariantList params;
+    if (m_cn.isServer()) {
+        QStringList casts;
+        BulkInsert::Arrays(m_rows.mid(from, count), {}, casts, params);
+        m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %5")
+                         .arg(m_table, set, casts.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), where),
+                     params, m_step);
+        return;
+    }
+    const QString one = QLatin1Char('(') + SqlText::placeholders(m_cols.size() + 1) + QLatin1Char(')');
+    QStringList values;
+    for (qsizetype i = from; i < from + count; ++i) {
+        values << one;
+        params += m_rows[i];
+    }
+    m_cn.execute(QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %5")
+                     .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), m_table, set, where),
+                 params, m_step);
 }

@@ -5,6 +5,8 @@
 #include "core/Connection.h"
 #include "trade/DocRows.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,4 +26,28 @@ private:
     QStringList m_cols;
     QVariantList m_vals;
     int m_rows = 0;
+};
+
+// Rows of one table rewritten by their key inside a save, sent together when
+// flushed: on the server each column as a bound array the statement unnests,
+// on the embedded file many rows to a statement. A row named again before the
+// flush replaces what it had gathered.
+class RowUpdates {
+public:
+    RowUpdates(Connection& cn, QString table, QString key, QString step);
+    // The row of the key takes the row's columns. A row with other columns
+    // than the rows gathered sends those first.
+    void add(long long id, const DocRows::Row& r);
+    void flush();
+
+private:
+    static constexpr int kFileRowsPerStatement = 100;
+    void send(qsizetype from, qsizetype count);
+    Connection& m_cn;
+    QString m_table;
+    QString m_key;
+    QString m_step;
+    QStringList m_cols;
+    QList<QVariantList> m_rows;  // the key first, then the columns' values
+    QHash<long long, qsizetype> m_index;
 };

@@ -1,7 +1,7 @@
 #include "core/LibFun01.h"
 #include "support/TestSupport.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -126,7 +126,8 @@ TEST(LibFun01Format, AmountsShowTheirWrittenDigitsRounded)
         while (lead.size() > 1 && lead.startsWith(QLatin1Char('0')))
             lead.remove(0, 1);
         const QString out = (lead.isEmpty() ? QStringLiteral("0") : lead) + QLatin1Char('.') + all.right(d);
-        const bool zero = !all.contains(QRegularExpression(QStringLiteral("[1-9]")));
+        // A pattern built per call cost more than the 60,000 comparisons.
+        const bool zero = std::all_of(all.cbegin(), all.cend(), [](QChar c) { return c == QLatin1Char('0'); });
         return (negative && !zero ? QStringLiteral("-") : QString()) + out;
     };
     QStringList texts{QStringLiteral("0.004"),      QStringLiteral("-0.004"),        QStringLiteral("9.995"),

@@ -84,9 +84,28 @@ TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
 TEST_P(StockReportWindowsTest, OkAgainWhileTheLedgerIsStillReadShowsEachRunWhole)
 {
     {
+        // 3,000 journals over 200 days: the first 200 written one by one, the
+        // rest copied from them in one statement a table (a row a statement
+        // made the server's run take seconds).
         Transaction tr(yr());
-        for (int i = 0; i < 3000; ++i)
-            journal(93, d(2026, 6, 1).addDays(i % 200), paracip, STRIP, 1, 1);
+        const long long firstJournal = journal(93, d(2026, 6, 1), paracip, STRIP, 1, 1);
+        for (int i = 1; i < 200; ++i)
+            journal(93, d(2026, 6, 1).addDays(i), paracip, STRIP, 1, 1);
+        // Each table's rows of those journals again, 14 times, their keys 200 further each time.
+        const auto copy = [&](const QString& table, const QString& keys, const QString& shifted,
+                              const QString& others) {
+            yr().execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 14) "
+                                        "INSERT INTO %1 (%2, %4) SELECT %3, %4 FROM %1, k WHERE SF1Id BETWEEN ? AND ?")
+                             .arg(table, keys, shifted, others),
+                         {firstJournal, firstJournal + 199});
+        };
+        // A journal's number is its key.
+        copy(QStringLiteral("SF1"), QStringLiteral("SF1Id, DocNo"),
+             QStringLiteral("SF1Id + 200 * k.n, SF1Id + 200 * k.n"),
+             QStringLiteral("DocPrefix, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, LinkId, SttsId"));
+        copy(QStringLiteral("SF2"), QStringLiteral("SF2Id, SF1Id"),
+             QStringLiteral("SF2Id + 200 * k.n, SF1Id + 200 * k.n"),
+             QStringLiteral("SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1"));
         tr.commit();
     }
     RptStockLedger w(st());

@@ -24,7 +24,10 @@ protected:
     }
 };
 
-TEST_P(FrmFontSetOLTest, SaveNeedsAConfirmedFontAndEachField)
+// Tests that touch no database run once.
+using FrmFontSetOLOnceTest = FrmFontSetOLTest;
+
+TEST_P(FrmFontSetOLOnceTest, SaveNeedsAConfirmedFontAndEachField)
 {
     FrmFontSetOL w(st());
     w.show();
@@ -114,5 +117,6 @@ TEST_P(FrmFontSetOLTest, AStoredRightToLeftOtherThanOneLeavesTheBoxUnticked)
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmFontSetOLTest);
+INSTANTIATE_ONCE(FrmFontSetOLOnceTest);
 
 }  // namespace

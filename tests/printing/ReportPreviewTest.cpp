@@ -39,13 +39,14 @@ protected:
     {
         Transaction tr(*st().gcnMst);
         st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));
-        for (int i = 1; i <= 10000; ++i)
-            TestGodown(st())
-                .id(i)
-                .locId(1)
-                .code(QStringLiteral("G%1").arg(i))
-                .name(QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0')))
-                .insert();
+        TestGodown(st()).id(1).locId(1).code(QStringLiteral("G1")).name(QStringLiteral("Godown 00001")).insert();
+        // The others in one statement, as the first: a row a statement made
+        // the server's run take seconds.
+        st().gcnMst->execute(
+            QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) "
+                           "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                           "SELECT n.i, g.NewId, g.LocId, 'G' || CAST(n.i AS TEXT), "
+                           "'Godown ' || substr(CAST(100000 + n.i AS TEXT), 2) FROM n, GdnMst g WHERE g.GdnId = 1"));
         tr.commit();
     }
 

@@ -221,7 +221,7 @@ TEST_P(ReportRequestTest, TextAndDocumentFiles)
     EXPECT_TRUE(doc.contains("Godown 100"));
 }
 
-TEST_P(ReportRequestTest, AFolderThatDoesNotExistIsAnOutputError)
+TEST_P(ReportRequestOnceTest, AFolderThatDoesNotExistIsAnOutputError)
 {
     ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));

@@ -1,5 +1,6 @@
 #include "PurchaseSaveFixture.h"
 
+#include "core/SaveKeys.h"
 #include "purchase/PurFooter.h"
 #include "purchase/PurLineAmounts.h"
 #include "purchase/PurchaseAfterSave.h"
@@ -198,6 +199,57 @@ TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     EXPECT_EQ(lines(file1Id), (QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=300 chqno="),
                                            QStringLiteral("grpid=12 actid=61 acteffect=1 amt=37 chqno=7")}));
     EXPECT_NEAR(voucherBalance(file1Id), 0, 1e-9);
+}
+
+// A new bill's voucher written under the key its header took first leaves
+// the rows one written after the header leaves, the rounding line too, also
+// where a definition names the rounding account itself.
+TEST_P(PurchasePostTest, AVoucherUnderItsBillsKeyIsTheOneWrittenAfterTheBill)
+{
+    constexpr long long kRoundingAct = 26;
+    const struct {
+        long long discountAct;
+        double roundOff;
+    } cases[] = {{kDiscAct, 0}, {kDiscAct, 0.4}, {kDiscAct, -0.3}, {kRoundingAct, 0}, {kRoundingAct, 0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.discountAct).arg(c.roundOff).toStdString());
+        set().execute(QStringLiteral("DELETE FROM TaxSet1"));
+        set().execute(QStringLiteral("DELETE FROM TaxSet2"));
+        definition(PurchaseDoc::KindPurchase, QDate(2026, 4, 1));
+        set().execute(QStringLiteral("UPDATE TaxSet2 SET ValActId = ? WHERE ValType = 1"), {c.discountAct});
+        PurchaseSave::Input in = doc({PurSpec{}});
+        in.footer.discVal = 15;
+        in.footer.net = 185;
+        in.footer.roundedNet = 185 + c.roundOff;
+        in.footer.roundOff = c.roundOff;
+        QStringList written[2];
+        for (const bool fresh : {false, true}) {
+            for (const char* t : {"SP", "File1", "File2"})
+                yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+            TestBill(st()).id(1).docId(PurchaseDoc::KindPurchase).insert();
+            Transaction tr(yr());
+            SaveKeys keys(yr(), QStringLiteral("Saving"));
+            keys.readAll({{QStringLiteral("File1"), QStringLiteral("File1Id")},
+                          {QStringLiteral("File2"), QStringLiteral("File2Id")}});
+            long long file1Id = 0;
+            if (fresh) {
+                file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+                yr().execute(QStringLiteral("UPDATE SP SET File1Id = ?"), {file1Id});
+            }
+            file1Id = PurchasePost::Post(st(), in, 1, 1, file1Id, &keys, fresh);
+            tr.commit();
+            EXPECT_EQ(file1Id, 1);
+            written[fresh] = rows(yr(), QStringLiteral("SELECT * FROM File1")) +
+                             rows(yr(), QStringLiteral("SELECT * FROM File2 ORDER BY File2Id")) +
+                             rows(yr(), QStringLiteral("SELECT File1Id FROM SP"));
+            // The rounding step takes any line of its account as its own,
+            // the discount's too, as it always has: only the others balance.
+            if (c.discountAct != kRoundingAct)
+                EXPECT_NEAR(voucherBalance(1), 0, 1e-9);
+        }
+        EXPECT_EQ(written[true], written[false]);
+        EXPECT_GE(written[true].size(), 3);
+    }
 }
 
 TEST_P(PurchasePostTest, RepostingRemovesAndAddsComponentLines)

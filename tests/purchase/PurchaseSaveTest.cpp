@@ -728,6 +728,161 @@ TEST_P(PurchaseSaveTest, AReadOfTheCheckThatFailsShowsTheBoxAndKeepsTheDocument)
     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
+// Lines naming the same batches, an existing one (N1) and a new one (N5),
+// each twice, in whatever case.
+struct BatchLines {
+    QString batch;
+    QDate expiry;
+    double bestBefore;
+};
+const BatchLines kTwiceEach[] = {
+    {QStringLiteral("N1"), QDate(2028, 1, 31), 10},
+    {QStringLiteral("N5"), QDate(2028, 2, 29), 11},
+    {QStringLiteral("n1"), QDate(2029, 6, 30), 12},
+    {QStringLiteral("n5"), QDate(2030, 7, 31), 13},
+};
+
+class PurchaseBatchesTest : public PurchaseSaveTest {
+protected:
+    // The first purchase brings N1; the input of the second, not saved.
+    PurchaseSave::Input twiceEach()
+    {
+        PurchaseSave::Input first = doc({PurSpec{}});
+        savePur(first);
+        QList<PurSpec> specs;
+        for (const BatchLines& b : kTwiceEach) {
+            PurSpec s;
+            s.batch = b.batch;
+            s.qty = 1 + specs.size();
+            specs << s;
+        }
+        PurchaseSave::Input in = doc(specs);
+        in.header.docNo = QStringLiteral("2");
+        for (int i = 0; i < in.lines.size(); ++i) {
+            in.lines[i].expiry = kTwiceEach[i].expiry;
+            in.lines[i].bestBefore = kTwiceEach[i].bestBefore;
+        }
+        return in;
+    }
+    // Every write of the table fails from now on.
+    void refuseWrites(const QString& table, const QString& write)
+    {
+        if (GetParam() == BackEnd::Files) {
+            // A raised abort would read as a clash of keys, which the save runs again.
+            yr().execRaw(QStringLiteral("CREATE TRIGGER Refused BEFORE %1 ON %2 BEGIN SELECT 1 FROM RowsRefused; END")
+                             .arg(write, table));
+        } else {
+            yr().execRaw(QStringLiteral("CREATE FUNCTION refused() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                        "RAISE EXCEPTION 'RowsRefused'; END $$"));
+            yr().execRaw(QStringLiteral("CREATE TRIGGER Refused BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION "
+                                        "refused()")
+                             .arg(write, table));
+        }
+    }
+};
+
+TEST_P(PurchaseBatchesTest, ABatchNamedByManyLinesIsWrittenOnceWithTheLastLinesValues)
+{
+    PurchaseSave::Input in = twiceEach();
+    const PurchaseSave::Result r = savePur(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, BestBfr FROM PrdEnt WHERE PrdEntId > 2 "
+                                        "ORDER BY PrdEntId")),
+              (QStringList{QStringLiteral("prdentid=3 rgentno=n1 rgpgno=30/Jun/2029 bestbfr=12"),
+                           QStringLiteral("prdentid=4 rgentno=n5 rgpgno=31/Jul/2030 bestbfr=13")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId"),
+                   {r.spId}),
+              (QStringList{QStringLiteral("prdentid=3 prdqty=1"), QStringLiteral("prdentid=4 prdqty=2"),
+                           QStringLiteral("prdentid=3 prdqty=3"), QStringLiteral("prdentid=4 prdqty=4")}));
+
+    // Its edit rewrites each saved line with its own values, and the batches
+    // with the edit's last lines.
+    toEdit(in, r);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        in.lines[i].qty = 10 * (i + 1);
+        in.lines[i].rate = 3 + i;
+        in.lines[i].actualRate = 3 + i;
+        in.lines[i].bestBefore = 20 + i;
+    }
+    std::swap(in.lines[0], in.lines[2]);
+    in.footer.gross = in.footer.net = in.footer.roundedNet = 10 * 3 + 20 * 4 + 30 * 5 + 40 * 6;
+    savePur(in);
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT SPDetId, SrNo, Qty, Rate, BestBefore FROM SPDet WHERE SPId = ? "
+                                  "ORDER BY SPDetId"),
+                   {r.spId}),
+              (QStringList{QStringLiteral("spdetid=2 srno=1 qty=10 rate=3 bestbefore=20"),
+                           QStringLiteral("spdetid=3 srno=2 qty=20 rate=4 bestbefore=21"),
+                           QStringLiteral("spdetid=4 srno=3 qty=30 rate=5 bestbefore=22"),
+                           QStringLiteral("spdetid=5 srno=4 qty=40 rate=6 bestbefore=23")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, RgEntNo, BestBfr FROM PrdEnt WHERE PrdEntId > 2 "
+                                        "ORDER BY PrdEntId")),
+              (QStringList{QStringLiteral("prdentid=3 rgentno=N1 bestbfr=20"),
+                           QStringLiteral("prdentid=4 rgentno=n5 bestbfr=23")}));
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
+TEST_P(PurchaseBatchesTest, EveryNoteTheLinesTookIsLinked)
+{
+    QList<long long> notes;
+    for (int i = 0; i < 3; ++i) {
+        PurchaseSave::Input grn = doc({PurSpec{}}, PurchaseDoc::KindGrn);
+        grn.header.docNo = QString::number(i + 1);
+        notes << savePur(grn).spId;
+    }
+    QList<PurSpec> specs;
+    for (long long note : {notes[0], notes[2], notes[0]}) {
+        PurSpec s;
+        s.grnId = note;
+        specs << s;
+    }
+    PurchaseSave::Input pur = doc(specs);
+    pur.header.docNo = QStringLiteral("4");
+    const PurchaseSave::Result p = savePur(pur);
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT SPId, LinkId FROM SP WHERE DocId = ? ORDER BY SPId"), {PurchaseDoc::KindGrn}),
+        (QStringList{QStringLiteral("spid=%1 linkid=%2").arg(notes[0]).arg(p.spId),
+                     QStringLiteral("spid=%1 linkid=0").arg(notes[1]),
+                     QStringLiteral("spid=%1 linkid=%2").arg(notes[2]).arg(p.spId)}));
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
+TEST_P(PurchaseBatchesTest, ABatchWriteThatFailsTakesTheWholeSaveBack)
+{
+    const struct {
+        const char* table;
+        const char* write;
+        bool edit;
+    } cases[] = {{"PrdEnt", "INSERT", false}, {"PrdEnt", "UPDATE", false}, {"SPDet", "UPDATE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.write);
+        clearDocuments();
+        yr().execRaw(QStringLiteral("DELETE FROM PrdEnt WHERE PrdEntId > 2"));
+        PurchaseSave::Input in = twiceEach();
+        if (c.edit) {
+            toEdit(in, savePur(in));
+            in.lines[1].qty = 9;
+        }
+        const QStringList before = everything();
+        rec.clear();
+        refuseWrites(QString::fromLatin1(c.table), QString::fromLatin1(c.write));
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+        yr().execRaw(QStringLiteral("DROP TRIGGER Refused") +
+                     (GetParam() == BackEnd::Files ? QString() : QStringLiteral(" ON ") + c.table));
+        if (GetParam() != BackEnd::Files)
+            yr().execRaw(QStringLiteral("DROP FUNCTION refused()"));
+        EXPECT_EQ(r.status, PurchaseSave::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("RowsRefused"))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(PurchaseBatchesTest);
+
 INSTANTIATE_BOTH_BACKENDS(PurchaseSaveTest);
 
 }  // namespace

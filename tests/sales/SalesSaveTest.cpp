@@ -858,6 +858,41 @@ TEST_P(SalesSaveTest, RateHistoryFollowsTheCompanyOptions)
     }
 }
 
+// The party's group the header reads serves the bill's open item too: its
+// group as the master keeps it, none where the group keeps no bill-wise
+// items, the account's own group id where the group itself is gone.
+TEST_P(SalesSaveTest, ThePartysGroupAsTheHeaderReadItServesTheOpenItem)
+{
+    const struct {
+        const char* what;
+        const char* change;
+        const char* header;
+        QStringList items;
+    } cases[] = {
+        {"a party's group", "", "grp1id=4", {QStringLiteral("grpid=4")}},
+        {"a bank's group", "UPDATE ActGrpMst SET ActGrpType = 'BANK' WHERE ActGrpId = 4", "grp1id=4", {}},
+        {"a group gone", "UPDATE ActMst SET ActGrpId = 77 WHERE ActId = ?", "grp1id=0", {QStringLiteral("grpid=77")}},
+    };
+    const QVariant type = mst().value(QStringLiteral("SELECT ActGrpType FROM ActGrpMst WHERE ActGrpId = 4"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariantList args =
+            QString::fromLatin1(c.change).contains(QLatin1Char('?')) ? QVariantList{rama} : QVariantList{};
+        if (*c.change)
+            mst().execute(QString::fromLatin1(c.change), args);
+        SalesSave::Input in = bill({LineSpec{}});
+        const SalesSave::Result r = save(in);
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id FROM SP WHERE SPId = ?"), {r.spId}),
+                  QStringList{QString::fromLatin1(c.header)});
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId FROM AgA1 WHERE File1Id = ?"), {r.links.file1Id}), c.items);
+        // An account without its group leaves books the check rightly faults.
+        if (!QString::fromLatin1(c.change).contains(QStringLiteral("77")))
+            EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        mst().execute(QStringLiteral("UPDATE ActGrpMst SET ActGrpType = ? WHERE ActGrpId = 4"), {type});
+        mst().execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 4 WHERE ActId = ?"), {rama});
+    }
+}
+
 // A party's bill is open from its commit on, before any bill-wise dialog:
 // the save writes its item; the dialog then adjusts that item, and an edit
 // brings it up to date, never a second item.

@@ -104,7 +104,7 @@ void becomeTest(Request& r, int& argc, char**& argv)
 
 }  // namespace
 
-void serveForks(int& argc, char**& argv)
+void serveForks(int& argc, char**& argv, void (*prepare)())
 {
     const char* socketName = std::getenv("KV_TEST_FORK_SERVER");
     if (!socketName)
@@ -137,6 +137,8 @@ void serveForks(int& argc, char**& argv)
     // no thread and keeps no file open.
     if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
         init();
+    if (prepare)
+        prepare();
     struct Running {
         pid_t pid;
         int connection;

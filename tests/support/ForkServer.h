@@ -7,4 +7,6 @@
 // until the test run ends (its template folder goes) or a minute passes
 // without a test, then ends; it returns only in a forked test, with that
 // test's arguments, environment, working folder and standard streams.
-void serveForks(int& argc, char**& argv);
+// prepare, when given, runs once in the copy before its first fork: for
+// read-only work every test would otherwise repeat.
+void serveForks(int& argc, char**& argv, void (*prepare)() = nullptr);

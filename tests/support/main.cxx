@@ -1,6 +1,7 @@
 // Test entry: a QApplication so window tests can run (offscreen).
 #include "core/Allocator.h"
 #include "core/PasswordHash.h"
+#include "core/Schema.h"
 #include "ForkServer.h"
 #include "ServerUse.h"
 
@@ -18,7 +19,17 @@ int runSetKeeper(int argc, char** argv);
 int main(int argc, char** argv)
 {
     // In a test run ctest starts each test through support/launcher.cxx.
-    serveForks(argc, argv);
+    // The databases' definitions, which a test only reads, are parsed once
+    // in the forking copy: parsing them took a sixth of a simple embedded
+    // test's processor time. One that fails to parse is left to the tests.
+    serveForks(argc, argv, [] {
+        for (const QString& kind : Schema::kinds()) {
+            try {
+                Schema::definition(kind);
+            } catch (const std::exception&) {
+            }
+        }
+    });
     if (qEnvironmentVariableIsSet("KV_TEST_SET_KEEPER"))
         return runSetKeeper(argc, argv);
     qputenv("QT_QPA_PLATFORM",
