@@ -69,11 +69,6 @@ struct AppState {
     std::shared_ptr<RecordList> grsPrdList, grsPrdList2, grsPrdList3, grsParty, grsUnit;
 
     // --- hand-over values between windows
-    QList<long long> glngSelDocIds{0};  // element 0 unused
-    long long glngSrchPrdId = 0;
-    QString gstrSelPrdIds;
-    int gintSelNewId = 0;
-    int gintSelOldId = 0;
     QString gstrStkInTypes, gstrStkOutTypes;
     QString gstrStkInDocIds, gstrStkOutDocIds;
 

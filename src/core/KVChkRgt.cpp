@@ -197,11 +197,6 @@ bool LogOutUser(AppState& st, const QStringList& openWindows)
     st.gintUserId = 0;
     st.gstrUserName.clear();
     st.gdtDocDate = QDate();
-    st.glngSelDocIds = {0};
-    st.glngSrchPrdId = 0;
-    st.gstrSelPrdIds.clear();
-    st.gintSelNewId = 0;
-    st.gintSelOldId = 0;
     st.gstrStkInTypes.clear();
     st.gstrStkOutTypes.clear();
     return true;

@@ -29,7 +29,7 @@ struct Item {
     int docId = 0;             // document kind given to the window (OpenRequest::docId)
     QString title;             // caption set on the window before it shows
     QString shortcut;          // "Ctrl+L"
-    QVariantMap args;          // further public values set on the window
+    QVariantMap args;          // further public values, handed to the window in its request
     QString serverMessage;     // shown instead of the window on the server back end
     // Users need a right for it; session commands are always there.
     bool governed() const { return kind == Kind::Window || kind == Kind::Routed; }

@@ -62,8 +62,7 @@ TEST_P(ScheduleWindowTest, OutstandingListOfDebtorsOnTheScreen)
     w->cmdOk_Click();
     ASSERT_TRUE(w->screen);
     EXPECT_EQ(w->screen->lblHdng->text(), QStringLiteral("Outstanding List - Sundry Debitors As on Date : 31-03-2027"));
-    EXPECT_EQ(w->screen->lvwTotBal->property("Tag").toString(),
-              QStringLiteral("Outstanding List - Sundry Debitors As on Date : 31-03-2027~"));
+    EXPECT_EQ(w->screen->printHeading(), QStringLiteral("Outstanding List - Sundry Debitors As on Date : 31-03-2027~"));
     EXPECT_EQ(w->screen->lvwTotBal->headerItem()->text(1), QStringLiteral("Debit Balance"));
     // By name; the group's total row without key, the last group's included.
     EXPECT_EQ(listed(w->screen->lvwTotBal),
@@ -153,7 +152,7 @@ TEST_P(ScheduleWindowTest, ChoosingTheGroupByCodeOrName)
     EXPECT_EQ(w->txtActCode->text(), QString());
 
     // The menu's later choice of a fixed group is taken up by the open window.
-    w->setProperty("lngActGrpId", 5);
+    w->takeRequest(OpenRequest{.args = {{QStringLiteral("lngActGrpId"), 5}}});
     EXPECT_TRUE(w->cmbActName->isHidden());
     w->cmdOk_Click();
     ASSERT_TRUE(w->screen);

@@ -5,6 +5,7 @@
 #include "core/ui/frmCompInfo.h"
 #include "core/ui/frmDelCmpPhrm.h"
 #include "core/ui/frmRestore.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/Backup.h"
 #include "CoreWindowFixture.h"
 #include "support/WindowKeys.h"
@@ -69,8 +70,7 @@ TEST_P(CompanyWindowsTest, CompanyInformationCreatesTheCompanyAndClosesTheOpenOn
     EXPECT_TRUE(Databases::exists(st(), q.value(2).toString()));
 
     // The data-management window's set-up of the common counter.
-    frmCompInfo common(st());
-    common.setProperty("intDecideId", 1);
+    frmCompInfo common(st(), OpenRequest{.args = {{QStringLiteral("intDecideId"), 1}}});
     EXPECT_EQ(common.txtNewName->text(), QStringLiteral("Common counter"));
     EXPECT_TRUE(common.txtNewName->isReadOnly());
     EXPECT_TRUE(common.cmdsave->isEnabled());

@@ -16,15 +16,19 @@
 // Stands in for an entry window: keeps what the menu handed it.
 class FakeEntry : public QWidget {
 public:
-    FakeEntry(AppState&, const OpenRequest& r) : docId(r.docId), menuName(r.menuName) {}
+    FakeEntry(AppState&, const OpenRequest& r) : docId(r.docId), menuName(r.menuName), args(r.args) {}
     int docId = 0;
     QString menuName;
+    QVariantMap args;
 };
 
-// Stands in for a report or master window.
-class FakeReport : public QWidget {
+// Stands in for a report or master window: keeps the values of the last
+// request that opened it or brought it forward.
+class FakeReport : public QWidget, public TakesRequests {
 public:
-    explicit FakeReport(AppState&) {}
+    FakeReport(AppState&, const OpenRequest& r) : args(r.args) {}
+    void takeRequest(const OpenRequest& r) override { args = r.args; }
+    QVariantMap args;
 };
 
 class CoreWindowTest : public CompanyTest {

@@ -128,7 +128,7 @@ TEST_P(KVChkRgtOnceTest, LogOutIsRefusedWhileWindowsAreOpen)
 {
     st().gintUserId = 3;
     st().gstrUserName = QStringLiteral("Clerk");
-    st().glngSrchPrdId = 44;
+    st().gstrStkInTypes = QStringLiteral("1,2");
     EXPECT_FALSE(KVChkRgt::LogOutUser(st(), {QStringLiteral("Sales invoice Wholesale")}));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.contains(QLatin1String("Sales invoice Wholesale")));
@@ -136,7 +136,7 @@ TEST_P(KVChkRgtOnceTest, LogOutIsRefusedWhileWindowsAreOpen)
     EXPECT_TRUE(KVChkRgt::LogOutUser(st(), {}));
     EXPECT_EQ(st().gintUserId, 0);
     EXPECT_EQ(st().gstrUserName, QString());
-    EXPECT_EQ(st().glngSrchPrdId, 0);
+    EXPECT_EQ(st().gstrStkInTypes, QString());
     EXPECT_NE(st().gintNewId, 0);  // the company stays open
 }
 

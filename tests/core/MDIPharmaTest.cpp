@@ -123,10 +123,10 @@ TEST_P(MDIPharmaTest, EntryItemsOpenNewWindowsAndOtherItemsTheOneInstance)
     EXPECT_NE(w1, w2);
     EXPECT_EQ(w1->docId, 93);
     EXPECT_EQ(w1->windowTitle(), QStringLiteral("Sales invoice Wholesale"));
-    EXPECT_EQ(w1->property("pubSalCash").toInt(), 0);
+    EXPECT_EQ(w1->args.value(QStringLiteral("pubSalCash")).toInt(), 0);
     EXPECT_EQ(r1->docId, 210);
     EXPECT_EQ(r1->windowTitle(), QStringLiteral("Sales Retail - Walk In"));
-    EXPECT_EQ(r1->property("pubSalCash").toInt(), 1);
+    EXPECT_EQ(r1->args.value(QStringLiteral("pubSalCash")).toInt(), 1);
 
     QWidget* l1 = main.openItem(QStringLiteral("mnuLedg2"));
     QWidget* l2 = main.openItem(QStringLiteral("mnuLedg2"));
@@ -134,11 +134,13 @@ TEST_P(MDIPharmaTest, EntryItemsOpenNewWindowsAndOtherItemsTheOneInstance)
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 4);
 
     // One window, several items: each sets its caption and values first.
-    QWidget* s1 = main.openItem(QStringLiteral("mnuOUTDbt2"));
-    QWidget* s2 = main.openItem(QStringLiteral("mnuOutCrd2"));
+    auto* s1 = dynamic_cast<FakeReport*>(main.openItem(QStringLiteral("mnuOUTDbt2")));
+    ASSERT_TRUE(s1);
+    EXPECT_EQ(s1->args.value(QStringLiteral("lngActGrpId")).toInt(), 4);
+    auto* s2 = dynamic_cast<FakeReport*>(main.openItem(QStringLiteral("mnuOutCrd2")));
     EXPECT_EQ(s1, s2);
     EXPECT_EQ(s2->windowTitle(), QStringLiteral("Outstanding List - Sundry Crditors."));
-    EXPECT_EQ(s2->property("lngActGrpId").toInt(), 5);
+    EXPECT_EQ(s2->args.value(QStringLiteral("lngActGrpId")).toInt(), 5);
 
     // A closed single window opens afresh.
     main.mdiArea()->closeAllSubWindows();

@@ -393,6 +393,7 @@ struct DrillFakeDoc : QWidget {
         // Document and voucher windows take their document from the request.
         setProperty("openSpId", req.openId);
         setProperty("docId", req.docId);
+        setProperty("pubSalCash", req.args.value(QStringLiteral("pubSalCash")));
     }
 };
 

@@ -18,7 +18,6 @@ protected:
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"));
         dlg = std::make_unique<frmSrchMultiPrd>(st());
-        st().gstrSelPrdIds.clear();
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     }
@@ -41,7 +40,7 @@ TEST_P(frmSrchMultiPrdTest, OkHandsTheTickedIdsInNameOrder)
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Space);  // the first row: Dolo
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Return);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(st().gstrSelPrdIds, QStringLiteral("%1,%2").arg(dolo).arg(zinc));
+    EXPECT_EQ(dlg->picked, QStringLiteral("%1,%2").arg(dolo).arg(zinc));
 }
 
 TEST_P(frmSrchMultiPrdTest, SpaceUnticksAgainAndNothingTickedGivesEmpty)
@@ -50,17 +49,22 @@ TEST_P(frmSrchMultiPrdTest, SpaceUnticksAgainAndNothingTickedGivesEmpty)
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Space);
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Space);
     dlg->cmdOk_Click();
-    EXPECT_EQ(st().gstrSelPrdIds, QString());
+    EXPECT_EQ(dlg->picked, QString());
 }
 
 TEST_P(frmSrchMultiPrdTest, CancelEmptiesTheChoice)
 {
-    st().gstrSelPrdIds = QStringLiteral("5,6");
     dlg->lvwPrd->setFocus();
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Space);
+    dlg->cmdOk_Click();
+    ASSERT_EQ(dlg->picked, QString::number(dolo));
+    // Opened again, Escape forgets the earlier choice.
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->lvwPrd->setFocus();
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Escape);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(st().gstrSelPrdIds, QString());
+    EXPECT_EQ(dlg->picked, QString());
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSrchMultiPrdTest);

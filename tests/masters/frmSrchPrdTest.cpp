@@ -1,5 +1,5 @@
 // "Search Product", driven by keys: the patterns, their refusal and the
-// product handed back in glngSrchPrdId.
+// product handed back to the opener.
 #include "MastersFixture.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/frmSrchPrd.h"
@@ -105,7 +105,7 @@ TEST_P(frmSrchPrdTest, EnterInTheListHandsTheProductBack)
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Down);
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Return);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(st().glngSrchPrdId, tab);
+    EXPECT_EQ(dlg->picked, tab);
 }
 
 TEST_P(frmSrchPrdTest, OkTakesTheFirstRowCancelGivesZero)
@@ -114,12 +114,14 @@ TEST_P(frmSrchPrdTest, OkTakesTheFirstRowCancelGivesZero)
     QTest::keyClicks(dlg->txtPrdName, QStringLiteral("dolo"));
     QTest::keyClick(dlg->txtPrdName, Qt::Key_Return);
     dlg->cmdOk->click();
-    EXPECT_EQ(st().glngSrchPrdId, dolo);
+    EXPECT_EQ(dlg->picked, dolo);
 
-    frmSrchPrd again(st());
-    again.show();
-    QTest::keyClick(&again, Qt::Key_Escape);
-    EXPECT_EQ(st().glngSrchPrdId, 0);
+    // Opened again, Escape forgets the earlier choice.
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(dlg->picked, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSrchPrdTest);

@@ -100,8 +100,7 @@ TEST_P(RptPhDtwseTest, TheWindowKeepsTheKindItWasOpenedWith)
 
 TEST_P(RptPhDtwseTest, DailyCashCreditTakesSalesReturnsAndRetail)
 {
-    RptPhDtwse w(st(), OpenRequest{.docId = 94});
-    w.setProperty("intDailyCash", 1);
+    RptPhDtwse w(st(), OpenRequest{.docId = 94, .args = {{QStringLiteral("intDailyCash"), 1}}});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
     w.cmdOk_Click();
     ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
@@ -192,9 +191,8 @@ TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
 
 TEST_P(RptPhDtwseTest, ProfitStatementTakesPurchasesAndSales)
 {
-    RptPhDtwse w(st(), OpenRequest{.docId = 93});
+    RptPhDtwse w(st(), OpenRequest{.docId = 93, .args = {{QStringLiteral("intProSte"), 1}}});
     period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
-    w.setProperty("intProSte", 1);
     w.cmdOk_Click();
     EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptProfitStat.rpt"));
     ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();

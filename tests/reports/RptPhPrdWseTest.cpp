@@ -156,10 +156,10 @@ TEST_P(RptPhPrdWseTest, EachTwinOpensUnderItsOwnName)
 TEST_P(RptPhPrdWseTest, RetailStatementsAndThePatientTwin)
 {
     bill(210, 10, QDate(2026, 7, 12), 1, {{502, 1, 0, 50, 0, 0, 0}});
-    ProductWiseWindow sales(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 210}),
-        credit(st(), ProductWiseWindow::Kind::Register, OpenRequest{.docId = 210});
-    sales.setProperty("intRetailSal", 1);
-    credit.setProperty("intCreditSal", 1);
+    ProductWiseWindow sales(st(), ProductWiseWindow::Kind::Register,
+                            OpenRequest{.docId = 210, .args = {{QStringLiteral("intRetailSal"), 1}}}),
+        credit(st(), ProductWiseWindow::Kind::Register,
+               OpenRequest{.docId = 210, .args = {{QStringLiteral("intCreditSal"), 1}}});
     july(sales);
     july(credit);
     run(sales);

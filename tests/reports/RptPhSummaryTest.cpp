@@ -54,8 +54,7 @@ TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
 TEST_P(RptPhSummaryTest, CashSubmissionOfARangeOfBillsAndItsChecks)
 {
     bill(210, 12, QDate(2026, 7, 11), 5002, {{502, 2, 0, 50, 0, 0, 0}});
-    RptPhSummary w(st(), OpenRequest{.docId = 210});
-    w.setProperty("intRetailSum", 1);
+    RptPhSummary w(st(), OpenRequest{.docId = 210, .args = {{QStringLiteral("intRetailSum"), 1}}});
     EXPECT_FALSE(w.fraDocNo->isHidden());
     july(w);
     // Only digits reach the number fields.

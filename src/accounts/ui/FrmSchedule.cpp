@@ -24,7 +24,7 @@ FrmSchedule::FrmSchedule(AppState& st, Connection& cnDatWk, long long runId, con
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"), heading);
     lvwTotBal = named<QTreeWidget>(this, QStringLiteral("lvwTotBal"));
     TotBalList::SetUp(lvwTotBal, QStringLiteral("Debit Balance"), QStringLiteral("Credit Balance"));
-    lvwTotBal->setProperty("Tag", heading + QLatin1Char('~'));
+    m_printHeading = heading + QLatin1Char('~');
     optText = named<QRadioButton>(this, QStringLiteral("optText"), QStringLiteral("Text Mode"));
     optWin = named<QRadioButton>(this, QStringLiteral("optWin"), QStringLiteral("Graphics Mode"));
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
@@ -56,6 +56,6 @@ void FrmSchedule::PopListView()
 
 void FrmSchedule::cmdPrint_Click()
 {
-    LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwTotBal, lvwTotBal->property("Tag").toString()),
-                          optText->isChecked(), optWin->isChecked());
+    LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwTotBal, m_printHeading), optText->isChecked(),
+                          optWin->isChecked());
 }

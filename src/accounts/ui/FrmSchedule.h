@@ -16,6 +16,8 @@ public:
 
     void PopListView();
     void cmdPrint_Click();
+    // The heading line of the list print.
+    const QString& printHeading() const { return m_printHeading; }
 
     QLabel* lblHdng = nullptr;
     QTreeWidget* lvwTotBal = nullptr;
@@ -28,4 +30,5 @@ private:
     AppState& m_st;
     Connection& m_cnDatWk;
     long long m_runId;
+    QString m_printHeading;
 };

@@ -97,6 +97,13 @@ RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
         o->installEventFilter(this);
 }
 
+void RptSchedule::takeRequest(const OpenRequest& req)
+{
+    const auto grp = req.args.constFind(QStringLiteral("lngActGrpId"));
+    if (grp != req.args.constEnd())
+        setActGrpId(grp->toLongLong());
+}
+
 void RptSchedule::setActGrpId(qlonglong grpId)
 {
     lngActGrpId = grpId;

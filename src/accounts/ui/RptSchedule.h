@@ -8,6 +8,7 @@
 #include "accounts/ui/FinalAccountsOutput.h"
 #include "core/AppState.h"
 #include "core/ui/LeaveChecks.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
@@ -15,11 +16,10 @@
 class FrmSchedule;
 struct OpenRequest;
 
-class RptSchedule : public FinalAccountsWindow {
+// The group is set by the menu items; an open window takes up the group of
+// a later choice.
+class RptSchedule : public FinalAccountsWindow, public TakesRequests {
     Q_OBJECT
-    // Set by the menu items; an open window takes up the group of a later
-    // choice.
-    Q_PROPERTY(qlonglong lngActGrpId READ actGrpId WRITE setActGrpId)
 public:
     RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
     explicit RptSchedule(AppState& st, QWidget* parent = nullptr);
@@ -28,6 +28,7 @@ public:
     // A group above 0 that exists is fixed and its boxes hidden; otherwise
     // the user chooses.
     void setActGrpId(qlonglong grpId);
+    void takeRequest(const OpenRequest& req) override;
 
     bool txtActCode_Validate();
     bool cmbActName_Validate();

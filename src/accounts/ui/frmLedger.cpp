@@ -46,7 +46,7 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
     if (!heading2.isEmpty())
         lblHdng2->setText(heading2);
     if (!printTag.isEmpty())
-        lvwLedger->setProperty("Tag", printTag);
+        m_printTag = printTag;
     lvwLedger->clear();
     auto rows = std::make_shared<QList<LedgerBook::Row>>();
     if (!ErrorBox::guardStep(QStringLiteral("(Displaying) "),
@@ -89,6 +89,5 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
 void frmLedger::cmdPrint_Click()
 {
     TreeFill::Finish(lvwLedger);
-    LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwLedger, lvwLedger->property("Tag").toString()),
-                          optText->isChecked(), optWin->isChecked());
+    LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwLedger, m_printTag), optText->isChecked(), optWin->isChecked());
 }

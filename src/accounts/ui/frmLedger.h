@@ -26,4 +26,7 @@ public:
 
     // Columns of the list.
     enum Column { ColBalance = LeadColumns, ColTrnId, ColDocId, ColMdlId, ColumnCount };
+
+private:
+    QString m_printTag;
 };

@@ -19,7 +19,6 @@ struct OpenRequest;
 
 class rptTotBal_Ph : public FinalAccountsWindow {
     Q_OBJECT
-    Q_PROPERTY(int intDecide MEMBER intDecide)
 public:
     rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
     ~rptTotBal_Ph() override;

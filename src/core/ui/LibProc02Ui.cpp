@@ -27,8 +27,6 @@ QWidget* OpenWindow(AppState& st, const QString& windowName, const OpenRequest& 
         return nullptr;
     if (!req.title.isEmpty())
         w->setWindowTitle(req.title);
-    for (auto it = req.args.constBegin(); it != req.args.constEnd(); ++it)
-        w->setProperty(it.key().toUtf8().constData(), it.value());
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->exec();

@@ -291,8 +291,6 @@ QWidget* MDIPharma::showWindow(const QString& windowName, const OpenRequest& req
     auto applyRequest = [&req](QWidget* w) {
         if (!req.title.isEmpty())
             w->setWindowTitle(req.title);
-        for (auto it = req.args.constBegin(); it != req.args.constEnd(); ++it)
-            w->setProperty(it.key().toUtf8().constData(), it.value());
     };
     if (!newInstance) {
         if (QWidget* w = m_single.value(key)) {

@@ -5,6 +5,7 @@
 #include "core/ui/CompanyFields.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -33,6 +34,13 @@ frmCompInfo::frmCompInfo(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     cboType->setCurrentIndex(0);
     connect(DTPToDt, &QLineEdit::editingFinished, this, &frmCompInfo::ValidatePeriod);
     connect(cmdsave, &QPushButton::clicked, this, &frmCompInfo::cmdsave_Click);
+}
+
+frmCompInfo::frmCompInfo(AppState& st, const OpenRequest& req, QWidget* parent) : frmCompInfo(st, parent)
+{
+    const auto decide = req.args.constFind(QStringLiteral("intDecideId"));
+    if (decide != req.args.constEnd())
+        setIntDecideId(decide->toInt());
 }
 
 void frmCompInfo::setIntDecideId(int id)

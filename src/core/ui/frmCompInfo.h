@@ -9,12 +9,14 @@
 #include <QHash>
 
 class DateField;
+struct OpenRequest;
 
 class frmCompInfo : public QDialog {
     Q_OBJECT
-    Q_PROPERTY(int intDecideId READ intDecideId WRITE setIntDecideId)
 public:
     explicit frmCompInfo(AppState& st, QWidget* parent = nullptr);
+    // The opener's intDecideId, when given, as setIntDecideId.
+    frmCompInfo(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 
     QHash<QString, QLineEdit*> fields;  // by NewMst column: txtNewName, ...
     QLineEdit* txtNewName = nullptr;

@@ -54,9 +54,9 @@ const Family Families[] = {
 
 }  // namespace
 
-SourceCompanyPicker::SourceCompanyPicker(AppState& st, const QString& name,
-                                         const QList<CompanyMerge::SourceCompany>& companies, QWidget* parent)
-    : QDialog(parent), m_st(st), m_companies(companies)
+SourceCompanyPicker::SourceCompanyPicker(const QString& name, const QList<CompanyMerge::SourceCompany>& companies,
+                                         QWidget* parent)
+    : QDialog(parent), m_companies(companies)
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Select Company"));
@@ -71,16 +71,14 @@ SourceCompanyPicker::SourceCompanyPicker(AppState& st, const QString& name,
     const WindowBuild::OkCancel b = WindowBuild::okCancelBox(this);
     cmdOk = b.ok;
     cmdCancel = b.cancel;
-    m_st.gintSelNewId = 0;
-    m_st.gintSelOldId = 0;
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         const int row = lvComp->currentItem() ? lvComp->indexOfTopLevelItem(lvComp->currentItem()) : -1;
         if (row < 0) {
             Msg::validation(QStringLiteral("Please select year."));
             return;
         }
-        m_st.gintSelNewId = m_companies[row].newId;
-        m_st.gintSelOldId = m_companies[row].oldId;
+        pickedNewId = m_companies[row].newId;
+        pickedOldId = m_companies[row].oldId;
         accept();
     });
 }
@@ -232,27 +230,26 @@ void MergeWindow::CmdSelComp_Click()
     if (!ErrorBox::guard(QStringLiteral("Select company"),
                          [&] { list = CompanyMerge::companies(place, m_st.gintNewId); }))
         return;
-    m_st.gintSelNewId = 0;
-    m_st.gintSelOldId = 0;
-    SourceCompanyPicker picker(m_st, m_pickerName, list, this);
+    SourceCompanyPicker picker(m_pickerName, list, this);
     picker.exec();
+    const int newId = picker.pickedNewId;
+    const int oldId = picker.pickedOldId;
     // A cancelled pick or a source that cannot be opened leaves the earlier
     // choice in force, its folder included.
-    if (m_st.gintSelNewId <= 0 || m_st.gintSelOldId <= 0)
+    if (newId <= 0 || oldId <= 0)
         return;
     std::unique_ptr<CompanyMerge::Source> source;
     const bool opened =
-        prepareCompany(folder, place, m_st.gintSelNewId) && ErrorBox::guard(QStringLiteral("Opening the source"), [&] {
-            source =
-                std::make_unique<CompanyMerge::Source>(CompanyMerge::open(place, m_st.gintSelNewId, m_st.gintSelOldId));
+        prepareCompany(folder, place, newId) && ErrorBox::guard(QStringLiteral("Opening the source"), [&] {
+            source = std::make_unique<CompanyMerge::Source>(CompanyMerge::open(place, newId, oldId));
         });
     if (!opened || !prepareYear(folder, *source))
         return;
     m_source = std::move(source);
     m_copies = std::move(copies);
     strAppPath = folder;
-    intSrcNewId = m_st.gintSelNewId;
-    intSrcOldId = m_st.gintSelOldId;
+    intSrcNewId = newId;
+    intSrcOldId = oldId;
     lblCompName->setText(CompanyMerge::caption(m_source->company));
 }
 

@@ -15,18 +15,19 @@
 
 #include <memory>
 
-// The company and year picked in the source folder (gintSelNewId, gintSelOldId).
+// The company and year picked in the source folder.
 class SourceCompanyPicker : public QDialog {
     Q_OBJECT
 public:
-    SourceCompanyPicker(AppState& st, const QString& name, const QList<CompanyMerge::SourceCompany>& companies,
+    SourceCompanyPicker(const QString& name, const QList<CompanyMerge::SourceCompany>& companies,
                         QWidget* parent = nullptr);
     QTreeWidget* lvComp = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    int pickedNewId = 0, pickedOldId = 0;  // set by Ok
+
 private:
-    AppState& m_st;
     QList<CompanyMerge::SourceCompany> m_companies;
 };
 

@@ -139,11 +139,12 @@ void StockReportFrame::addProduct(QBoxLayout* into, const QString& searchCaption
 
 void StockReportFrame::cmdAdvSrchPrd_Click()
 {
+    long long id = 0;
     {
         frmSrchPrd search(m_st, this);
         search.exec();
+        id = search.picked;
     }
-    const long long id = m_st.glngSrchPrdId;
     QString code;
     QString name;
     if (id > 0)

@@ -81,13 +81,13 @@ void frmSrchMultiPrd::cmdOk_Click()
     QStringList ids;
     for (long long id : m_model->tickedIds())
         ids << QString::number(id);
-    m_st.gstrSelPrdIds = ids.join(QLatin1Char(','));
+    picked = ids.join(QLatin1Char(','));
     QDialog::accept();
 }
 
 void frmSrchMultiPrd::cmdCancel_Click()
 {
-    m_st.gstrSelPrdIds.clear();
+    picked.clear();
     QDialog::reject();
 }
 

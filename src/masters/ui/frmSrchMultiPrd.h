@@ -1,6 +1,6 @@
 // Multi-product picker: every product of the company with a tick box,
-// narrowed by the typed text; Ok hands the ticked products' ids back in
-// gstrSelPrdIds (comma-joined, in name order), Cancel empties it.
+// narrowed by the typed text; Ok gives the ticked products' ids in
+// `picked` (comma-joined, in name order), Cancel empties it.
 #pragma once
 
 #include "core/AppState.h"
@@ -24,6 +24,7 @@ public:
     void cmdOk_Click();
     void cmdCancel_Click();
     ProductListModel* model() const { return m_model; }
+    QString picked;  // the ids ticked at Ok; empty after Cancel
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -140,13 +140,13 @@ void frmSrchPrd::cmdOk_Click()
     const ProductEntry* e = cur.isValid() ? m_model->entry(cur.row()) : m_model->entry(0);
     if (!e)
         return;
-    m_st.glngSrchPrdId = e->prdId;
+    picked = e->prdId;
     QDialog::accept();
 }
 
 void frmSrchPrd::cmdCancel_Click()
 {
-    m_st.glngSrchPrdId = 0;
+    picked = 0;
     QDialog::reject();
 }
 

@@ -1,6 +1,6 @@
 // "Search Product": finds products by name or by code with a pattern (plain
-// text a prefix, "*text" anywhere, "?" for each character skipped); Ok hands
-// the chosen product back in glngSrchPrdId, Cancel 0.
+// text a prefix, "*text" anywhere, "?" for each character skipped); Ok gives
+// the chosen product in `picked`, Cancel 0.
 #pragma once
 
 #include "core/AppState.h"
@@ -29,6 +29,7 @@ public:
     void cmdOk_Click();
     void cmdCancel_Click();
     ProductListModel* model() const { return m_model; }
+    long long picked = 0;  // the product chosen with Ok; 0 after Cancel
 
     // What a typed key does to a pattern box: false when the key is dropped.
     static bool AcceptKey(const QString& text, int cursor, QChar key);

@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <QCoreApplication>
-#include <QDynamicPropertyChangeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -113,19 +112,17 @@ bool RegisterWindow::runJob(const RegisterReport::Job& job)
 
 void RegisterWindow::takeArg(const QByteArray&, const QVariant&) {}
 
-void RegisterWindow::takeRequest(const OpenRequest& req)
+void RegisterWindow::takeArgs(const QVariantMap& args)
 {
-    if (req.docId)
-        m_docId = req.docId;
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it)
+        takeArg(it.key().toUtf8(), it.value());
 }
 
-bool RegisterWindow::event(QEvent* e)
+void RegisterWindow::takeRequest(const OpenRequest& req)
 {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        takeArg(name, property(name.constData()));
-    }
-    return RegisterReportWindow::event(e);
+    takeArgs(req.args);
+    if (req.docId)
+        m_docId = req.docId;
 }
 
 void RegisterWindow::addSelection(const QString& caption, const RegisterLists::Items& items,

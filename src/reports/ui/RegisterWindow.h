@@ -132,9 +132,11 @@ protected:
     // On the list losing the focus while enabled: validate, and the focus
     // back to the list when it fails (true then).
     bool leftInvalid(QComboBox* box, QEvent* event, const std::function<bool()>& validate);
-    // A value the opener set on the window (a menu item's public member).
+    // A value of the opener's request (a menu item's public member).
     virtual void takeArg(const QByteArray& name, const QVariant& value);
-    bool event(QEvent* e) override;
+    // Each of the request's values through takeArg; a window taking values
+    // calls it at the end of its constructor.
+    void takeArgs(const QVariantMap& args);
 
 private:
     Options m_options;

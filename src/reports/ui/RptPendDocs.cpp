@@ -25,6 +25,7 @@ RptPendDocs::RptPendDocs(AppState& st, const OpenRequest& req, QWidget* parent)
     row->addWidget(optNonPend);
     optPend->setChecked(true);
     body()->addWidget(frame);
+    takeArgs(req.args);
 }
 
 RptPendDocs::~RptPendDocs()

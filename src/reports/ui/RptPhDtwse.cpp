@@ -19,6 +19,7 @@ RptPhDtwse::RptPhDtwse(AppState& st, const OpenRequest& req, QWidget* parent)
     : RegisterWindow(st, req, parent, QStringLiteral("RptPhDtwse"), QStringLiteral("Date Wise Report"),
                      dateWiseOptions())
 {
+    takeArgs(req.args);
 }
 
 void RptPhDtwse::takeArg(const QByteArray& name, const QVariant& value)

@@ -60,6 +60,7 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, Kind kind, const OpenRequest&
                                       QStringLiteral("Product wise party wise summary report"));
         body()->addWidget(chkPrdPrty);
     }
+    takeArgs(req.args);
 }
 
 void ProductWiseWindow::registerKinds()

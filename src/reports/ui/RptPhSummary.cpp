@@ -69,6 +69,7 @@ RptPhSummary::RptPhSummary(AppState& st, const OpenRequest& req, QWidget* parent
     for (DateField* d : {DTPFrDt, DTPToDt})
         d->setDate(mdlDate::TodayInYear(st));
     resize(384, 362);
+    takeArgs(req.args);
 }
 
 void RptPhSummary::takeArg(const QByteArray& name, const QVariant& value)

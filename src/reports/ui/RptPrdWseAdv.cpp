@@ -90,10 +90,9 @@ RptPrdWseAdv::RptPrdWseAdv(AppState& st, const OpenRequest& req, QWidget* parent
     connect(cmdAdvance, &QPushButton::clicked, this, &RptPrdWseAdv::cmdAdvance_Click);
     cmbPrd->installEventFilter(this);
     pickProducts = [this] {
-        m_st.gstrSelPrdIds.clear();
         frmSrchMultiPrd dlg(m_st, this);
         dlg.exec();
-        return m_st.gstrSelPrdIds;
+        return dlg.picked;
     };
     resize(402, 415);
 }

@@ -167,6 +167,7 @@ RptSalesSM::RptSalesSM(AppState& st, const OpenRequest& req, QWidget* parent)
             OptAll->setChecked(true);
     });
     connect(cmdSrchBill, &QPushButton::clicked, this, [this] { cmdSrchBill_Click(); });
+    takeArgs(req.args);
 }
 
 void RptSalesSM::fillLists()

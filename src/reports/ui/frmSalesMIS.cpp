@@ -58,8 +58,6 @@ QWidget* frmSalesMIS::cmdOk_Click()
     } else if (auto* taker = dynamic_cast<TakesRequests*>(w.data())) {
         taker->takeRequest(req);
     }
-    for (auto it = req.args.constBegin(); it != req.args.constEnd(); ++it)
-        w->setProperty(it.key().toUtf8().constData(), it.value());
     MastersUi::showWindow(m_st, w);
     return w;
 }

@@ -67,7 +67,7 @@ frmShopsVisited::frmShopsVisited(AppState& st, const ShopsVisited::Choice& c, co
     for (const auto& [col, twips] : {std::pair{0, 4400}, {1, 2000}, {2, 2000}})
         lvwName->setColumnWidth(col, twips / 15);
     // The heading of the printed list.
-    lvwName->setProperty("tag", lblHead1->text() + QStringLiteral("~"));
+    m_printHeading = lblHead1->text() + QStringLiteral("~");
 
     fraPrint =
         WindowBuild::choiceFrame(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"),
@@ -104,7 +104,7 @@ void frmShopsVisited::FillList(QProgressBar* progress)
 
 void frmShopsVisited::cmdPrint_Click()
 {
-    printReport(LvwPrint::FromTree(lvwName, lvwName->property("tag").toString()), OptTxtMode->isChecked() ? 0 : 1);
+    printReport(LvwPrint::FromTree(lvwName, m_printHeading), OptTxtMode->isChecked() ? 0 : 1);
 }
 
 rptShopsVisited::rptShopsVisited(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)

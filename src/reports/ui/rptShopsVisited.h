@@ -35,6 +35,7 @@ public:
 
 private:
     ShopsVisited::Choice m_choice;
+    QString m_printHeading;
 };
 
 class rptShopsVisited : public QWidget {
