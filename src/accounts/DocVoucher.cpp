@@ -160,16 +160,12 @@ public:
     {
         const long long id = m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
                                     : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-        if (act == kRoundingAccount && m_firstRounding == 0)
-            m_firstRounding = id;
         m_rows.append({id, m_file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag,
                        QDate::currentDate(), 0, QStringLiteral("")});
         // A key read from the table needs the row before it is read again.
         if (!m_keys)
             write();
     }
-    // The first line added on the rounding account; 0 for none.
-    long long firstRounding() const { return m_firstRounding; }
     void write()
     {
         static const QStringList columns{
@@ -188,7 +184,6 @@ private:
     Connection& m_yr;
     SaveKeys* m_keys;
     long long m_file1Id;
-    long long m_firstRounding = 0;
     QList<QVariantList> m_rows;
 };
 
@@ -220,9 +215,17 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         while (q.next())
             lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
     }
+    // The voucher's own rounding line is the one tagged as such; a footer line a
+    // definition posts to the rounding account stays the footer's.
+    long long roundLine = 0;
+    for (const Existing& line : lines)
+        if (line.tag == QLatin1String("17") && roundLine == 0)
+            roundLine = line.id;
     // Lines deleted below free their keys for the new ones: those read as taken.
     NewLines added(yr, lines.isEmpty() ? b.keys : nullptr, file1Id);
     for (const Existing& line : lines) {
+        if (line.id == roundLine)
+            continue;
         if (line.tag.isEmpty()) {
             mainLineId = line.id;
             yr.execute(QStringLiteral("Update File2 set Amt = ?, GrpId = ?, ActId = ? where File2Id = ?"),
@@ -246,15 +249,6 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         if (f.posted() && f.lineId == 0)
             added.add(groups.of.value(f.account), f.account, f.effect, f.amount, f.tag);
 
-    // A fresh voucher's rounding line is one it added.
-    long long roundLine = added.firstRounding();
-    if (!b.fresh || roundLine != 0)
-        added.write();
-    if (!b.fresh) {
-        roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
-                             {file1Id, kRoundingAccount}, kStep)
-                        .toLongLong();
-    }
     if (acc.any() && b.roundOff != 0) {
         const QString effect = b.roundOff > 0 ? otherSide(b) : partySide(b);
         if (roundLine == 0)
@@ -270,8 +264,7 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
                         roundLine},
                        kStep);
     } else if (roundLine != 0) {
-        yr.execute(QStringLiteral("Delete from File2 where File1Id = ? and ActId = ?"), {file1Id, kRoundingAccount},
-                   kStep);
+        yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {roundLine}, kStep);
     }
     added.write();
 }

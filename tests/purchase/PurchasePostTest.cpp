@@ -7,6 +7,8 @@
 #include "purchase/PurchasePost.h"
 #include "support/TestRows.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,7 +205,9 @@ TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
 
 // A new bill's voucher written under the key its header took first leaves
 // the rows one written after the header leaves, the rounding line too, also
-// where a definition names the rounding account itself.
+// where a definition names the rounding account itself: that line stays the
+// definition's, beside the rounding line, when the voucher is made and when
+// an edit changes or drops the rounding.
 TEST_P(PurchasePostTest, AVoucherUnderItsBillsKeyIsTheOneWrittenAfterTheBill)
 {
     constexpr long long kRoundingAct = 26;
@@ -242,13 +246,29 @@ TEST_P(PurchasePostTest, AVoucherUnderItsBillsKeyIsTheOneWrittenAfterTheBill)
             written[fresh] = rows(yr(), QStringLiteral("SELECT * FROM File1")) +
                              rows(yr(), QStringLiteral("SELECT * FROM File2 ORDER BY File2Id")) +
                              rows(yr(), QStringLiteral("SELECT File1Id FROM SP"));
-            // The rounding step takes any line of its account as its own,
-            // the discount's too, as it always has: only the others balance.
-            if (c.discountAct != kRoundingAct)
-                EXPECT_NEAR(voucherBalance(1), 0, 1e-9);
+            EXPECT_NEAR(voucherBalance(1), 0, 1e-9);
         }
         EXPECT_EQ(written[true], written[false]);
         EXPECT_GE(written[true].size(), 3);
+        for (const double roundOff : {-0.2, 0.0, c.roundOff}) {
+            SCOPED_TRACE(roundOff);
+            PurchaseSave::Input edit = in;
+            edit.header.newDoc = false;
+            edit.header.loadedPartyId = rama;
+            edit.header.loadedDate = in.header.docDate;
+            edit.footer.roundedNet = 185 + roundOff;
+            edit.footer.roundOff = roundOff;
+            {
+                Transaction tr(yr());
+                EXPECT_EQ(PurchasePost::Post(st(), edit, 1, 1, 1), 1);
+                tr.commit();
+            }
+            EXPECT_NEAR(voucherBalance(1), 0, 1e-9);
+            const QStringList l = lines(1);
+            EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("chqno=17$"))).size(), roundOff != 0 ? 1 : 0)
+                << l.join('|').toStdString();
+            EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("chqno=6$"))).size(), 1) << l.join('|').toStdString();
+        }
     }
 }
 
