@@ -1,7 +1,6 @@
 #include "purchase/RetailCodes.h"
 
 #include "core/LibFun01.h"
-#include "core/Msg.h"
 #include "core/Options.h"
 #include "core/SqlText.h"
 
@@ -99,29 +98,24 @@ QString SerialText(long long serial, const QString& storedPrdExt4)
     return LftPad(6, QString::number(serial), QStringLiteral("0")) + storedPrdExt4.mid(6);
 }
 
+// A failed read throws: the line is being saved, and its save's guard takes
+// the whole document back rather than storing it without its code.
 QString GenRetlCode(AppState& st, Connection& yr, const Settings& s, const Line& l)
 {
-    QString code;
-    try {
-        if (s.mode == QLatin1String("1")) {
-            code = LftPad(7, productCode(st, l.prdId).left(7), QStringLiteral("0"));
-            code += yearDigit(st);
-            code += LftPad(6, QString::number(l.spDetId), QStringLiteral("0"));
-        } else if (s.mode == QLatin1String("2")) {
-            code = partyCode(st, yr, s.widths, l);
-        } else if (s.mode == QLatin1String("3")) {
-            code = yearDigit(st) + QString::number(l.serial);
-        } else if (s.mode == QLatin1String("4")) {
-            code = yearDigit(st) + LftPad(6, QString::number(l.serial), QStringLiteral("0"));
-        } else if (s.mode == QLatin1String("6")) {
-            code = (l.expiry.isValid() ? l.expiry.toString(QStringLiteral("yyyyMMdd")) : QString()) + l.batch;
-        }
-    } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Information Message"),
-                   QStringLiteral("Populating ") + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    if (s.mode == QLatin1String("1")) {
+        QString code = LftPad(7, productCode(st, l.prdId).left(7), QStringLiteral("0"));
+        code += yearDigit(st);
+        return code + LftPad(6, QString::number(l.spDetId), QStringLiteral("0"));
     }
-    return code;
+    if (s.mode == QLatin1String("2"))
+        return partyCode(st, yr, s.widths, l);
+    if (s.mode == QLatin1String("3"))
+        return yearDigit(st) + QString::number(l.serial);
+    if (s.mode == QLatin1String("4"))
+        return yearDigit(st) + LftPad(6, QString::number(l.serial), QStringLiteral("0"));
+    if (s.mode == QLatin1String("6"))
+        return (l.expiry.isValid() ? l.expiry.toString(QStringLiteral("yyyyMMdd")) : QString()) + l.batch;
+    return QString();
 }
 
 }  // namespace RetailCodes

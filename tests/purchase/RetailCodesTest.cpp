@@ -65,6 +65,19 @@ TEST_P(RetailCodesTest, EachModeBuildsItsCode)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The code is made while its line is saved: a read that fails goes to the
+// save's guard, which takes the document back, instead of a box and a line
+// saved without its code.
+TEST_P(RetailCodesTest, AFailedReadFailsTheCodeWithoutABox)
+{
+    setMode('1');
+    const RetailCodes::Settings s = RetailCodes::ReadSettings(st(), {});
+    mst().execRaw(QStringLiteral("ALTER TABLE PrdMst RENAME TO PrdMstGone"));
+    EXPECT_THROW(RetailCodes::GenRetlCode(st(), yr(), s, line()), DbError);
+    EXPECT_TRUE(rec.boxes.empty());
+    mst().execRaw(QStringLiteral("ALTER TABLE PrdMstGone RENAME TO PrdMst"));
+}
+
 TEST_P(RetailCodesTest, YearDigitComesFromTheYearText)
 {
     st().gcnSys->execute(QStringLiteral("UPDATE OldMst SET OldRes1 = '27' WHERE OldId = ?"), {st().gintOldId});
