@@ -158,7 +158,7 @@ void Listing::read(AppState& st, const Ask& ask)
         // On the server the vouchers in the day book index's order, each
         // joined to its lines by theirs: nothing of the year is sorted.
         const LongRead read(yr, LongRead::Workers::None);
-        // Straight from the embedded file's statement into the rows: a year is a million lines.
+        // Straight from the statement into the rows, on the file and the server: a year is a million lines.
         FileStatement::eachRowKept(yr, q.sql, q.params, kStep, each);
     } catch (...) {
         m_rows.resize(rowsBefore);

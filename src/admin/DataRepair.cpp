@@ -457,11 +457,7 @@ void Run(const AppState& st, const Progress& pg)
 
 QStringList UpdateStructure(const AppState& st)
 {
-    Schema::Context ctx;
-    ctx.newId = st.gintNewId;
-    ctx.oldId = st.gintOldId;
-    ctx.frDate = st.gdtFrDate;
-    ctx.toDate = st.gdtToDate;
+    const Schema::Context ctx = Schema::Context::of(st.gintNewId, st.gintOldId, st.gdtFrDate, st.gdtToDate);
     const std::pair<ConnectionPtr, QString> databases[] = {{st.gcnMst, Databases::masterDb(st.gintNewId)},
                                                            {st.gcnSet, Databases::settingsDb(st.gintNewId)},
                                                            {st.gcnFrmt, Databases::formatDb(st.gintNewId)},

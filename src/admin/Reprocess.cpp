@@ -212,26 +212,18 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
                               w.sql() + QStringLiteral(" order by SPDet.SPId, SPDet.SPDetId"),
                           w.params, kDocStep);
     // The lines are read whole first: the server driver drops an open result on the next statement.
-    // Each line holds what its stock journal row takes of it.
+    // Only the columns the journal row takes, as plain values: a year's
+    // lines are held here at once.
     struct Read {
-        long long spId, spDetId;
-        TR::Line line;
+        long long spId, spDetId, prdId, unitId, pGdnId;
+        int srNo;
+        double qty, qty1, rate, basQty, basRate;
     };
     QList<Read> read;
-    while (q.next()) {
-        Read r{q.value(0).toLongLong(), q.value(1).toLongLong(), {}};
-        TR::Line& l = r.line;
-        l.srNo = static_cast<int>(num(q.value(2)));
-        l.prdId = num(q.value(3));
-        l.qty = val(q.value(4));
-        l.qty1 = val(q.value(5));
-        l.unitId = num(q.value(6));
-        l.rate = val(q.value(7));
-        l.basQty = val(q.value(8));
-        l.basRate = val(q.value(9));
-        l.pGdnId = num(q.value(10));
-        read.append(r);
-    }
+    while (q.next())
+        read.append({q.value(0).toLongLong(), q.value(1).toLongLong(), num(q.value(3)), num(q.value(6)),
+                     num(q.value(10)), static_cast<int>(num(q.value(2))), val(q.value(4)), val(q.value(5)),
+                     val(q.value(7)), val(q.value(8)), val(q.value(9))});
     q.finish();
 
     const int total = int(docs.size());
@@ -262,8 +254,18 @@ int ReprocessDocuments(AppState& st, const Range& r, const Progress& pg)
             }
             const long long sf2Id = k < d.sf2Ids.size() ? d.sf2Ids[k] : keys.sf2++;
             ++k;
-            TR::StockLine s = TR::StockLineOf(ln.line, sf2Id, sf1Id);
-            s.qty = *ln.line.qty + *ln.line.qty1;
+            TR::Line l;
+            l.srNo = ln.srNo;
+            l.prdId = ln.prdId;
+            l.qty = ln.qty;
+            l.qty1 = ln.qty1;
+            l.unitId = ln.unitId;
+            l.rate = ln.rate;
+            l.basQty = ln.basQty;
+            l.basRate = ln.basRate;
+            l.pGdnId = ln.pGdnId;
+            TR::StockLine s = TR::StockLineOf(l, sf2Id, sf1Id);
+            s.qty = ln.qty + ln.qty1;
             lines.add(TR::RowOf(s));
             journalOf.insert(ln.spDetId, {sf1Id, sf2Id});
         }

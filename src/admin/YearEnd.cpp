@@ -114,12 +114,7 @@ void ShowFailed(const QString& what)
 
 static Schema::Context contextOf(const AppState& st, int oldId, const Period& p)
 {
-    Schema::Context ctx;
-    ctx.newId = st.gintNewId;
-    ctx.oldId = oldId;
-    ctx.frDate = p.fr;
-    ctx.toDate = p.to;
-    return ctx;
+    return Schema::Context::of(st.gintNewId, oldId, p.fr, p.to);
 }
 
 Generated Generate(AppState& st, const Generation& g, const Progress& progress)

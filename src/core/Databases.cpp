@@ -173,17 +173,6 @@ void openShared(AppState& st, bool create)
     st.gcnChanges = openUpdated(st, ChangesDb, ctx, create);
 }
 
-// The company and year a database's definitions are made for.
-static Schema::Context contextOf(int newId, int oldId, const QDate& fr, const QDate& to)
-{
-    Schema::Context ctx;
-    ctx.newId = newId;
-    ctx.oldId = oldId;
-    ctx.frDate = fr;
-    ctx.toDate = to;
-    return ctx;
-}
-
 void openCompany(AppState& st, int newId, int oldId)
 {
     if (!st.gcnSys)
@@ -200,7 +189,7 @@ void openCompany(AppState& st, int newId, int oldId)
     const QDate to = toDate(q.value(2));
 
     st.closeCompany();
-    const Schema::Context ctx = contextOf(newId, oldId, fr, to);
+    const Schema::Context ctx = Schema::Context::of(newId, oldId, fr, to);
     // Made only with the company or year: a lost or broken file is reported,
     // never made anew empty. The connections opened before a failure close
     // with these locals.
@@ -243,7 +232,7 @@ void openCompany(AppState& st, int newId, int oldId)
 
 QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
 
-static Schema::Context contextOf(const NewYear& y) { return contextOf(y.newId, y.oldId, y.frDate, y.toDate); }
+static Schema::Context contextOf(const NewYear& y) { return Schema::Context::of(y.newId, y.oldId, y.frDate, y.toDate); }
 
 void dropDatabase(const AppState& st, const QString& fileName)
 {

@@ -21,9 +21,6 @@ inline const QString kNoBillWiseGroupTypes = QStringLiteral("'CASH', 'BANK', 'IN
 // system connection; another code is used as given with full rounding.
 double RoundNetAmt(Connection& sys, int newId, double amount, int code = -1);
 
-// True when the account's group has one of the types, given as a quoted list
-// ("'CASH', 'BANK'") or as plain codes. A missing account or a failed read is
-// false.
 // An account's group as a document reads it once for its header and its
 // open item: the group of the masters (0 when the account or its group is
 // missing), the account's own group id, and whether that group keeps no
@@ -37,6 +34,9 @@ struct AccountGroup {
 };
 // Throws DbError.
 AccountGroup ReadAccountGroup(Connection& mst, long long actId, const QString& step);
+// True when the account's group has one of the types, given as a quoted list
+// ("'CASH', 'BANK'") or as plain codes. A missing account or a failed read is
+// false.
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes);
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QStringList& types);
 // The group types of a quoted list such as kNoBillWiseGroupTypes.

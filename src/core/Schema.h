@@ -96,6 +96,17 @@ struct Context {
     QDate today = QDate::currentDate();
     QDate frDate;
     QDate toDate;
+
+    // A company's year from its first to its last day.
+    static Context of(int newId, int oldId, const QDate& fr, const QDate& to)
+    {
+        Context c;
+        c.newId = newId;
+        c.oldId = oldId;
+        c.frDate = fr;
+        c.toDate = to;
+        return c;
+    }
 };
 
 // Parses definition text; throws std::runtime_error naming the line on a fault.

@@ -79,10 +79,9 @@ void JournalMovements(const AppState& st, const SqlText::Where& w, const QString
 QString JournalMovementsText(const SqlText::Where& w);
 
 // Every product's journal lines of a period (w names no product) in
-// JournalMovements' order, read in the journal's date order and put in
-// product order here: by the product's index each line and its header are a
-// seek apart, and the file's sort of a year's lines spills to disk.
-// Throws DbError.
+// JournalMovements' order, read by the journal's date index without a sort
+// (the order the rows come in is not relied on) and put in product order here: by the product's index each line and its
+// header are a seek apart, and the file's sort of a year's lines spills to disk. Throws DbError.
 std::vector<Movement> PeriodMovements(const AppState& st, const SqlText::Where& w, const QString& step);
 // The statement it runs.
 QString PeriodMovementsText(const SqlText::Where& w);

@@ -1,4 +1,4 @@
-// The check of a list shown page by page before its whole run is read: the
+// The check of a list shown page by page: the
 // first page is the head of the whole run's rows and the pages to the end
 // give all of them.
 #pragma once
