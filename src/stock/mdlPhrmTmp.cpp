@@ -8,8 +8,10 @@
 #include "stock/mdlRptFun.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 using Balance = StockMath::BatchBalance;
 using SqlText::Where;
@@ -411,35 +413,56 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     QHash<long long, Balance> out;
     if (sql.late.isEmpty())
         return out;
+    struct Part {
+        int part;
+        long long prdEntId;
+        int docId;
+        double a = 0, b = 0, c = 0;
+    };
+    std::vector<Part> rows;
+    // Each row's batch, kind and sums; part 0: the part is the first column.
+    auto take = [&rows](QSqlQuery& q, int part, int sums) {
+        const int first = part == 0 ? 1 : 0;
+        while (q.next()) {
+            Part r{part == 0 ? q.value(0).toInt() : part, q.value(first).toLongLong(), q.value(first + 1).toInt()};
+            double* to[] = {&r.a, &r.b, &r.c};
+            for (int i = 0; i < sums; ++i)
+                *to[i] = StockSql::num(q.value(first + 2 + i));
+            rows.push_back(r);
+        }
+        q.finish();
+    };
+    const QString step = QStringLiteral("Batch balances");
+    if (cnYear.isServer()) {
+        // The three reads go as one statement, each row tagged with its part:
+        // a round trip each was most of a balance's time on the server.
+        const QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
+                            QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
+                            QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late +
+                            QStringLiteral(") AS l");
+        take(cnYear.execKept(all, sql.keptParams + sql.notMovingParams + sql.lateParams, step), 0, 3);
+    } else {
+        take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
+        take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
+        take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
+    }
+    // Summed part by part as the reads were, whatever order the rows came in.
+    std::stable_sort(rows.begin(), rows.end(), [](const Part& x, const Part& y) { return x.part < y.part; });
     std::map<std::pair<long long, int>, KindSums> sums;
-    {
-        QSqlQuery& q = cnYear.execKept(sql.kept, sql.keptParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            const double qty = StockSql::num(q.value(3));
-            s.all += qty;
-            (q.value(2).toInt() == 1 ? s.noDoc : s.moving) += qty;
+    for (const Part& r : rows) {
+        KindSums& s = sums[{r.prdEntId, r.docId}];
+        if (r.part == 1) {
+            // a: NoDoc, b: the quantity.
+            s.all += r.b;
+            (int(r.a) == 1 ? s.noDoc : s.moving) += r.b;
+        } else if (r.part == 2) {
+            s.moving -= r.a;
+            s.noDoc += r.b;
+        } else {
+            s.all -= r.a;
+            s.moving -= r.b;
+            s.noDoc -= r.c;
         }
-        q.finish();
-    }
-    {
-        QSqlQuery& q = cnYear.execKept(sql.notMoving, sql.notMovingParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            s.moving -= StockSql::num(q.value(2));
-            s.noDoc += StockSql::num(q.value(3));
-        }
-        q.finish();
-    }
-    {
-        QSqlQuery& q = cnYear.execKept(sql.late, sql.lateParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            s.all -= StockSql::num(q.value(2));
-            s.moving -= StockSql::num(q.value(3));
-            s.noDoc -= StockSql::num(q.value(4));
-        }
-        q.finish();
     }
     for (const auto& [key, s] : sums) {
         KindSums k = s;
