@@ -405,8 +405,17 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
 // triggers): every row of the batches, less the rows of documents that move
 // no stock or are gone, less the rows dated on or after the bound. Each of
 // the three reads only what it needs, however many rows the batches have.
+// A statement of balancesText's form read with the kept sums, its balances
+// into out as balancesWhere gives them.
+struct WithRead {
+    QString sql;
+    QVariantList params;
+    QHash<long long, Balance>* out = nullptr;
+};
+
 QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
-                                       const QDate& date, int gdnId, int locId, const QString& kind)
+                                       const QDate& date, int gdnId, int locId, const QString& kind,
+                                       const WithRead& with = {})
 {
     const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind,
                                               cnYear.isServer() ? Find::ByGodown : Find::ByDate);
@@ -436,20 +445,30 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     if (cnYear.isServer()) {
         // The three reads go as one statement, each row tagged with its part:
         // a round trip each was most of a balance's time on the server.
-        const QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
-                            QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
-                            QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late +
-                            QStringLiteral(") AS l");
-        take(cnYear.execKept(all, sql.keptParams + sql.notMovingParams + sql.lateParams, step), 0, 3);
+        QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
+                      QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
+                      QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late + QStringLiteral(") AS l");
+        QVariantList params = sql.keptParams + sql.notMovingParams + sql.lateParams;
+        if (with.out && !with.sql.isEmpty()) {
+            all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
+            params += with.params;
+        }
+        take(cnYear.execKept(all, params, step), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
         take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
+        if (with.out && !with.sql.isEmpty())
+            take(cnYear.execKept(with.sql, with.params, step), 4, 3);
     }
     // Summed part by part as the reads were, whatever order the rows came in.
     std::stable_sort(rows.begin(), rows.end(), [](const Part& x, const Part& y) { return x.part < y.part; });
     std::map<std::pair<long long, int>, KindSums> sums;
     for (const Part& r : rows) {
+        if (r.part == 4) {
+            addKind(*with.out, r.prdEntId, r.docId, {r.a, r.b, r.c});
+            continue;
+        }
         KindSums& s = sums[{r.prdEntId, r.docId}];
         if (r.part == 1) {
             // a: NoDoc, b: the quantity.
@@ -543,6 +562,19 @@ QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntId
     return balancesText(newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind, params);
 }
 
+namespace {
+
+Where docMovesWhere(const QList<long long>& prdEntIds, long long spId, const QList<int>& docKinds)
+{
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
+    return w;
+}
+
+}  // namespace
+
 QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, long long spId,
                                                         const QList<int>& docKinds, const QDate& date, int gdnId,
@@ -550,11 +582,25 @@ QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int 
 {
     if (prdEntIds.isEmpty() || spId <= 0 || docKinds.isEmpty())
         return {};
-    Where w;
-    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
-    w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
-    w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
-    return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
+    return balancesWhere(cnYear, newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
+                         date, gdnId, locId, kind);
+}
+
+KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, const QList<long long>& prdEntIds,
+                                     long long spId, const QList<int>& docKinds, const QDate& date, int gdnId,
+                                     int locId, const QString& kind)
+{
+    KeptWithDoc out;
+    if (prdEntIds.isEmpty())
+        return out;
+    WithRead with;
+    if (spId > 0 && !docKinds.isEmpty()) {
+        with.sql = balancesText(newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
+                                date, gdnId, locId, kind, with.params);
+        with.out = &out.docMoves;
+    }
+    out.balances = keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind, with);
+    return out;
 }
 
 double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,

@@ -71,6 +71,15 @@ QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int 
                                                         const QList<long long>& prdEntIds, long long spId,
                                                         const QList<int>& docKinds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind);
+// The kept balances of the listed batches (BatchBalances, Read::Kept) and
+// what document spId moved in them (DocBatchMoves), read together: one
+// statement on the server.
+struct KeptWithDoc {
+    QHash<long long, StockMath::BatchBalance> balances, docMoves;
+};
+KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, const QList<long long>& prdEntIds,
+                                     long long spId, const QList<int>& docKinds, const QDate& date, int gdnId,
+                                     int locId, const QString& kind);
 
 // part 1 the inward and part 2 the outward quantity dated frDate to toDate;
 // part 3 the balance at the start of frDate (the opening rows, and when
