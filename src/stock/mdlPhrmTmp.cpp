@@ -405,17 +405,9 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
 // triggers): every row of the batches, less the rows of documents that move
 // no stock or are gone, less the rows dated on or after the bound. Each of
 // the three reads only what it needs, however many rows the batches have.
-// A statement of balancesText's form read with the kept sums, its balances
-// into out as balancesWhere gives them.
-struct WithRead {
-    QString sql;
-    QVariantList params;
-    QHash<long long, Balance>* out = nullptr;
-};
-
 QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
                                        const QDate& date, int gdnId, int locId, const QString& kind,
-                                       const WithRead& with = {})
+                                       const AlongRead& with = {})
 {
     const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind,
                                               cnYear.isServer() ? Find::ByGodown : Find::ByDate);
@@ -449,7 +441,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
                       QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
                       QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late + QStringLiteral(") AS l");
         QVariantList params = sql.keptParams + sql.notMovingParams + sql.lateParams;
-        if (with.out && !with.sql.isEmpty()) {
+        if (with.row && !with.sql.isEmpty()) {
             all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
             params += with.params;
         }
@@ -458,7 +450,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
         take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
-        if (with.out && !with.sql.isEmpty())
+        if (with.row && !with.sql.isEmpty())
             take(cnYear.execKept(with.sql, with.params, step), 4, 3);
     }
     // Summed part by part as the reads were, whatever order the rows came in.
@@ -466,7 +458,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     std::map<std::pair<long long, int>, KindSums> sums;
     for (const Part& r : rows) {
         if (r.part == 4) {
-            addKind(*with.out, r.prdEntId, r.docId, {r.a, r.b, r.c});
+            with.row(r.prdEntId, r.docId, r.a, r.b, r.c);
             continue;
         }
         KindSums& s = sums[{r.prdEntId, r.docId}];
@@ -593,14 +585,25 @@ KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, c
     KeptWithDoc out;
     if (prdEntIds.isEmpty())
         return out;
-    WithRead with;
+    AlongRead with;
     if (spId > 0 && !docKinds.isEmpty()) {
         with.sql = balancesText(newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
                                 date, gdnId, locId, kind, with.params);
-        with.out = &out.docMoves;
+        with.row = [&out](long long prdEntId, int docId, double all, double moving, double noDoc) {
+            addKind(out.docMoves, prdEntId, docId, {all, moving, noDoc});
+        };
     }
     out.balances = keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind, with);
     return out;
+}
+
+QHash<long long, StockMath::BatchBalance> KeptBalancesOfProduct(Connection& cnYear, int newId, int oldId,
+                                                                long long prdId, const QDate& date, int gdnId,
+                                                                int locId, const QString& kind, const AlongRead& along)
+{
+    if (prdId <= 0)
+        return {};
+    return keptBalances(cnYear, newId, oldId, batchesOfProduct(prdId), date, gdnId, locId, kind, along);
 }
 
 double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,

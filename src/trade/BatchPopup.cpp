@@ -165,11 +165,14 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
 
 QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p) { return latestInward(cnYear, p, nullptr); }
 
-QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
+namespace {
+
+// OwnIssues' statement, its rows a batch, 0, the quantity, 0, 0: the form a
+// read along with the batch balances takes. Empty without a document.
+QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
 {
-    QHash<long long, double> out;
     if (p.spId <= 0)
-        return out;
+        return {};
     Where w;
     w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
     w.add(QStringLiteral("d.SPId = ?"), p.spId);
@@ -177,12 +180,24 @@ QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QL
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
-                                                  "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-                                       w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
-                                   w.params, kStep);
+    params = w.params;
+    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d "
+                          "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+           w.sql() + QStringLiteral(" GROUP BY d.PrdEntId");
+}
+
+}  // namespace
+
+QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
+{
+    QHash<long long, double> out;
+    QVariantList params;
+    const QString sql = ownIssuesText(p, kinds, params);
+    if (sql.isEmpty())
+        return out;
+    QSqlQuery& q = cnYear.execKept(sql, params, kStep);
     while (q.next())
-        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
+        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(2)));
     return out;
 }
 
@@ -295,9 +310,13 @@ Data Load(AppState& st, const Params& p)
         return a.id < b.id;
     });
 
-    const auto balances = mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
-                                                    QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
-    const auto own = OwnIssues(cnYear, p, kOwnKinds);
+    // The document's own issues come with the balances: one statement on the server.
+    QHash<long long, double> own;
+    mdlPhrmTmp::AlongRead ownIssues;
+    ownIssues.sql = ownIssuesText(p, kOwnKinds, ownIssues.params);
+    ownIssues.row = [&own](long long prdEntId, int, double qty, double, double) { own.insert(prdEntId, qty); };
+    const auto balances = mdlPhrmTmp::KeptBalancesOfProduct(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
+                                                            QStringLiteral("CL"), ownIssues);
     LandRates lr;
     const auto inward = latestInward(cnYear, p, &lr);
     FirstUnitRates toFirst(st, p.prdId, d.unitId);

@@ -116,6 +116,40 @@ TEST_P(BatchPopupTest, TheEditedDocumentsOwnIssuesAreAvailableAgain)
     EXPECT_DOUBLE_EQ(d.rows[0].batch.available, 5);
 }
 
+// The edited bill's issues come back to each batch it took from: one it
+// emptied, two of one number, an expired one; a batch another bill emptied
+// stays out.
+TEST_P(BatchPopupTest, TheEditedBillsIssuesComeBackToEachBatchItTookFrom)
+{
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    const long long b2 = batch(prd, "B1", "30/Apr/2028");
+    const long long b3 = batch(prd, "B3", "28/May/2026");  // expired at the bill date
+    const long long b4 = batch(prd, "B4", "31/Dec/2027");
+    move(b1, 92, d(2026, 4, 10), 10);
+    move(b2, 92, d(2026, 4, 10), 5);
+    move(b3, 92, d(2026, 4, 10), 3);
+    move(b4, 92, d(2026, 4, 10), 2);
+    const long long bill = doc(93, d(2026, 5, 1));
+    move(b1, 93, d(2026, 5, 1), 4, Move(), bill);
+    move(b2, 93, d(2026, 5, 1), 5, Move(), bill);
+    move(b3, 93, d(2026, 5, 1), 1, Move(), bill);
+    move(b4, 93, d(2026, 5, 2), 2);
+
+    const Data edited = Load(st(), params(bill));
+    ASSERT_EQ(batchNos(edited), QStringList({"B3", "B1", "B1"}));
+    EXPECT_EQ(edited.rows[1].batch.prdEntId, b1);
+    EXPECT_EQ(edited.rows[2].batch.prdEntId, b2);
+    EXPECT_DOUBLE_EQ(edited.rows[0].batch.available, 3);
+    EXPECT_DOUBLE_EQ(edited.rows[1].batch.available, 10);
+    EXPECT_DOUBLE_EQ(edited.rows[2].batch.available, 5) << "emptied by the bill itself";
+    EXPECT_DOUBLE_EQ(edited.totalAvailable, 15) << "the expired batch is listed, not counted";
+
+    const Data fresh = Load(st(), params());
+    ASSERT_EQ(batchNos(fresh), QStringList({"B3", "B1"}));
+    EXPECT_DOUBLE_EQ(fresh.rows[0].batch.available, 2);
+    EXPECT_DOUBLE_EQ(fresh.rows[1].batch.available, 6);
+}
+
 TEST_P(BatchPopupTest, RatesOfTheLatestInwardMovement)
 {
     companyType(3);
