@@ -3,26 +3,71 @@
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 
+#include <cstring>
+
 // The file is made as its bytes straight away: a month of bills is tens of
 // megabytes, and a list of line strings cost more than the writing itself.
 // The tags are constant UTF-8 text, appended to one buffer reserved for a
 // megabyte and a line, so that a pair costs no allocation of its own.
 TallyXml::TallyXml() { m_bytes.reserve((1 << 20) + (1 << 16)); }
 
-void TallyXml::line(int indent, const QString& text)
+namespace {
+
+constexpr char kBlanks[] = "                                                                ";
+constexpr qsizetype kMostBlanks = sizeof(kBlanks) - 1;
+
+// Copies each piece after the other from out on; gives where the last ended.
+char* put(char* out, QByteArrayView piece)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append(text.toUtf8());
-    m_bytes.append("\r\n");
+    std::memcpy(out, piece.data(), std::size_t(piece.size()));
+    return out + piece.size();
+}
+
+char* blanked(char* out, int n)
+{
+    std::memset(out, ' ', std::size_t(n));
+    return out + n;
+}
+
+}  // namespace
+
+QByteArray TallyXml::blanks(int n)
+{
+    // Most gaps are a few blanks: those are not copied.
+    return n <= kMostBlanks ? QByteArray::fromRawData(kBlanks, n) : QByteArray(n, ' ');
+}
+
+char* TallyXml::room(qsizetype n)
+{
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + n);
+    return m_bytes.data() + at;
+}
+
+void TallyXml::line(int indent, QByteArrayView utf8)
+{
+    char* out = room(indent + utf8.size() + 2);
+    out = blanked(out, indent);
+    out = put(out, utf8);
+    put(out, "\r\n");
     sendFull();
 }
 
-void TallyXml::line(int indent, const char* utf8)
+void TallyXml::line(int indent, const QString& text) { line(indent, QByteArrayView(text.toUtf8())); }
+
+void TallyXml::line(int indent, const char* utf8) { line(indent, QByteArrayView(utf8)); }
+
+void TallyXml::block(const QByteArray& lines)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append(utf8);
-    m_bytes.append("\r\n");
+    m_bytes.append(lines);
     sendFull();
+}
+
+QByteArray TallyXml::made(const std::function<void(TallyXml&)>& write)
+{
+    TallyXml x;
+    write(x);
+    return QByteArray(x.m_bytes.constData(), x.m_bytes.size());  // without the megabyte's room
 }
 
 bool TallyXml::flush()
@@ -37,10 +82,15 @@ bool TallyXml::flush()
 
 void TallyXml::pair(int indent, QByteArrayView tag, QByteArrayView utf8)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append('<').append(tag).append('>');
-    m_bytes.append(utf8);
-    m_bytes.append("</").append(tag).append(">\r\n");
+    char* out = room(indent + 2 * tag.size() + utf8.size() + 7);
+    out = blanked(out, indent);
+    *out++ = '<';
+    out = put(out, tag);
+    *out++ = '>';
+    out = put(out, utf8);
+    out = put(out, "</");
+    out = put(out, tag);
+    put(out, ">\r\n");
     sendFull();
 }
 
@@ -106,18 +156,18 @@ QString TallyXml::negated(double v)
     return QString::number(n == 0 ? 0.0 : n, 'g', 15);
 }
 
-void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
+void TallyXml::blankPairs(int indent, const QStringList& tags, int gap)
 {
-    const QByteArray gap(blanks, ' ');
+    const QByteArray b = blanks(gap);
     for (const QString& t : tags)
-        pair(indent, QByteArrayView(t.toUtf8()), gap);
+        pair(indent, QByteArrayView(t.toUtf8()), b);
 }
 
-void TallyXml::blankPairs(int indent, std::initializer_list<const char*> tags, int blanks)
+void TallyXml::blankPairs(int indent, std::initializer_list<const char*> tags, int gap)
 {
-    const QByteArray gap(blanks, ' ');
+    const QByteArray b = blanks(gap);
     for (const char* t : tags)
-        pair(indent, t, QByteArrayView(gap));
+        pair(indent, t, b);
 }
 
 const std::array<const char*, 23>& TallyXml::standardListTags()
