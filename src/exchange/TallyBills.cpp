@@ -1,9 +1,8 @@
 #include "exchange/TallyBills.h"
 
 #include "core/BillAmountColumns.h"
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
-
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <optional>
@@ -499,41 +498,41 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
     QString columns;
     for (const char* c : kColumns)
         columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);
-    QSqlQuery q = st.gcnYear->exec(
+    // Each value is read straight from the statement's row by its place, a
+    // bill's head once: a month holds tens of thousands of lines.
+    const BillAmount::Columns amounts(kColumns);
+    QList<Bill> bills;
+    FileStatement::eachRow(
+        *st.gcnYear,
         QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? AND "
                        "SP.SttsId = ? AND SP.DocId = ? AND SP.DocDate >= ? AND SP.DocDate <= ? "
                        "ORDER BY SP.DocDate, SP.SPId, SPDet.SrNo")
             .arg(columns),
-        {st.gintNewId, st.gintOldId, st.gstrSttsId, docId, from, to}, QStringLiteral("Export_WriteSales"));
-    // Each value is read from the query's row once, by its place: a month
-    // holds tens of thousands of lines.
-    const BillAmount::Columns amounts(q.record());
-    QList<Bill> bills;
-    while (q.next()) {
-        if (bills.isEmpty() || bills.last().id() != q.value(SPId).toLongLong()) {
-            Bill& b = bills.emplace_back();
-            for (int c = 0; c < HeadColumns; ++c)
-                b.head[c] = q.value(c);
-            b.footer = amounts.footer(q);
-        }
-        Line& l = bills.last().lines.emplace_back();
-        l.product = q.value(PrdId).toLongLong();
-        l.unit = q.value(UnitId).toLongLong();
-        l.qty = q.value(Qty).toDouble();
-        l.rate = q.value(Rate).toDouble();
-        for (std::size_t k = 0; k < std::size(kTaxes); ++k) {
-            l.taxValue[k] = q.value(kTaxes[k].valueColumn).toDouble();
-            if (kTaxes[k].rateColumn >= 0)
-                if (const QVariant r = q.value(kTaxes[k].rateColumn); !r.isNull())
-                    l.taxRate[k] = r.toDouble();
-        }
-        l.taxable = amounts.lineTaxable(q);
-        l.amount = amounts.lineAmount(q);
-        // A purchase line's excise belongs to what it cost.
-        if (purchase)
-            l.taxable += LibFun01::Val(q.value(ExVal));
-        l.gross = l.taxable + amounts.lineTax(q);
-    }
+        {st.gintNewId, st.gintOldId, st.gstrSttsId, docId, from, to}, QStringLiteral("Export_WriteSales"),
+        [&](const auto& row) {
+            if (bills.isEmpty() || bills.last().id() != row.integer(SPId)) {
+                Bill& b = bills.emplace_back();
+                for (int c = 0; c < HeadColumns; ++c)
+                    b.head[c] = row.value(c);
+                b.footer = amounts.footer(row);
+            }
+            Line& l = bills.last().lines.emplace_back();
+            l.product = row.integer(PrdId);
+            l.unit = row.integer(UnitId);
+            l.qty = row.real(Qty);
+            l.rate = row.real(Rate);
+            for (std::size_t k = 0; k < std::size(kTaxes); ++k) {
+                l.taxValue[k] = row.real(kTaxes[k].valueColumn);
+                if (kTaxes[k].rateColumn >= 0 && !row.isNull(kTaxes[k].rateColumn))
+                    l.taxRate[k] = row.real(kTaxes[k].rateColumn);
+            }
+            l.taxable = amounts.lineTaxable(row);
+            l.amount = amounts.lineAmount(row);
+            // A purchase line's excise belongs to what it cost.
+            if (purchase)
+                l.taxable += LibFun01::Val(row.value(ExVal));
+            l.gross = l.taxable + amounts.lineTax(row);
+        });
     const Runs runs(purchase);
     p.messages(x, bills, [&](const Bill& b) {
         if (p.innerStart && !b.lines.isEmpty())
