@@ -3,6 +3,8 @@
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 // The file is made as its bytes straight away: a month of bills is tens of
@@ -154,6 +156,33 @@ QString TallyXml::negated(double v)
 {
     const double n = -LibFun01::FormatAmount(v).toDouble();
     return QString::number(n == 0 ? 0.0 : n, 'g', 15);
+}
+
+QByteArray TallyXml::number(double v)
+{
+    if (v == 0)
+        return QByteArrayLiteral("0");
+    // A figure whose shortest exact form has at most 15 digits and is written
+    // without an exponent is what 'g' with 15 digits writes: the nearest
+    // 15-digit decimal, its trailing zeros dropped. Any other goes the long way.
+    const double size = std::fabs(v);
+    if (size >= 1e-4 && size < 1e15) {
+        char out[32];
+        const std::to_chars_result r = std::to_chars(out, out + sizeof out, v);
+        if (r.ec == std::errc()) {
+            int digits = 0;
+            bool exponent = false;
+            for (const char* c = out; c != r.ptr; ++c) {
+                exponent = exponent || *c == 'e';
+                // Leading zeros are no digits of the figure.
+                if (*c >= '0' && *c <= '9' && (digits > 0 || *c != '0'))
+                    ++digits;
+            }
+            if (!exponent && digits <= 15)
+                return QByteArray(out, r.ptr - out);
+        }
+    }
+    return QByteArray::number(v, 'g', 15);
 }
 
 void TallyXml::blankPairs(int indent, const QStringList& tags, int gap)

@@ -107,6 +107,9 @@ public:
     // gives -125.5), as the import expects its debits and credits.
     static QString amount(double v);
     static QString negated(double v);
+    // An amount in its shortest form, as QByteArray::number(v, 'g', 15)
+    // writes it (0 for a negative zero); the file writes a few a line.
+    static QByteArray number(double v);
     // "<TAG>" and "</TAG>" with blanks between, for each tag.
     void blankPairs(int indent, const QStringList& tags, int gap);
     void blankPairs(int indent, std::initializer_list<const char*> tags, int gap);

@@ -128,6 +128,57 @@ TEST(TallyMasters, TheGstSetHoldsItsFortyFourLedgersInOrder)
     EXPECT_TRUE(x.lines().mid(others, 30).contains(QStringLiteral("        <GSTDUTYHEAD>State Tax</GSTDUTYHEAD>")));
 }
 
+// The amounts written as 'g' with 15 digits writes them: whole and parted
+// figures, both signs, the edges of the plain form and figures of more than
+// 15 digits, then a sweep of amounts in paise and of quantities and rates.
+TEST(TallyXml, NumbersAreWrittenAsTheirFifteenDigitForm)
+{
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.5,
+                            125.5,
+                            -125.5,
+                            0.1 + 0.2,
+                            1.0 / 3.0,
+                            2.0 / 3.0,
+                            0.0001,
+                            0.001,
+                            0.00012345,
+                            0.000099999,
+                            1e-5,
+                            1e14,
+                            1e15,
+                            999999999999999.0,
+                            123456789012345.0,
+                            1e15 - 1,
+                            1e16,
+                            12345678901234.56,
+                            99999999999999.99,
+                            1e6,
+                            1234567,
+                            100,
+                            1000000.5,
+                            4.35,
+                            -0.3,
+                            31.5,
+                            140.2,
+                            1e300,
+                            -2.5e-10,
+                            0.07,
+                            10.1,
+                            1e-4 * 3,
+                            9.999999999999999e14};
+    for (const double v : cases)
+        EXPECT_EQ(TallyXml::number(v), QByteArray::number(v == 0 ? 0.0 : v, 'g', 15)) << v;
+    for (int i = -200000; i <= 200000; i += 37) {
+        for (const double v : {i / 100.0, i / 1000.0 * 3.7, i * 1.0, i * 0.05 / 7}) {
+            ASSERT_EQ(TallyXml::number(v), QByteArray::number(v == 0 ? 0.0 : v, 'g', 15)) << v;
+        }
+    }
+}
+
 class TallyExportTest : public CompanyTest {
 protected:
     void SetUp() override
