@@ -21,7 +21,8 @@ const QStringList kPurchaseKinds{
 // Every amount of a bill's block in its shortest form.
 QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
 QByteArray num8(double v) { return TallyXml::number(v); }
-double round2(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+// As the amount's two-decimal text reads back.
+double round2(double v) { return LibFun01::RoundAmount(v, 2); }
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 // The query's columns: the bill's head, then its line's.

@@ -154,7 +154,7 @@ QString TallyXml::amount(double v) { return LibFun01::FormatAmount(v); }
 
 QString TallyXml::negated(double v)
 {
-    const double n = -LibFun01::FormatAmount(v).toDouble();
+    const double n = -LibFun01::RoundAmount(v, 2);
     return QString::number(n == 0 ? 0.0 : n, 'g', 15);
 }
 
