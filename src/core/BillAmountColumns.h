@@ -7,8 +7,6 @@
 
 #include "core/LibFun01.h"
 
-#include <QString>
-
 #include <span>
 
 namespace BillAmount {
