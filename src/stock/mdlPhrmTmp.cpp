@@ -445,9 +445,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
             all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
             params += with.params;
         }
-        // Planned once for any values: planning the batches' lists anew cost
-        // as much as running the statement.
-        take(cnYear.execKept(all, params, step, Connection::Plan::Once), 0, 3);
+        take(cnYear.execKept(all, params, step), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);

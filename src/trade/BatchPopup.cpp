@@ -130,7 +130,7 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
             land + QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom +
             w.sql() +
             QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
-        w.params, kStep, lr ? Connection::Plan::Once : Connection::Plan::AsConnection);
+        w.params, kStep);
     QHash<long long, Inward> out;
     using StockSql::num;
     while (q.next()) {
@@ -290,12 +290,9 @@ Data Load(AppState& st, const Params& p)
         QDate expiryDate;
     };
     QList<Master> masters;
-    // Planned once, as the ledger stock's read before it and the balances and
-    // latest inward rows after it: on the server each change of plan mode is
-    // a round trip, and the plans do not change with the product.
-    QSqlQuery& q = cnYear.execKept(
-        QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, MfgDate, BestBfr FROM PrdEnt WHERE PrdId = ?"), {p.prdId},
-        kStep, Connection::Plan::Once);
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, MfgDate, BestBfr FROM PrdEnt WHERE PrdId = ?"),
+                    {p.prdId}, kStep);
     while (q.next()) {
         const QString stored = SqlText::text(q.value(2));
         masters.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), expiryText(stored), dateText(q.value(3)),
