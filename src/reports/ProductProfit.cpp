@@ -353,8 +353,8 @@ struct Maker {
         double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
     };
     mutable std::optional<QHash<long long, Bill>> bills;
-    // All transactions: every product's lines of the period, for pieces of many products.
-    mutable StockLedger::PeriodLines periodMoves;
+    // All transactions: how the pieces take their journal lines, made when the first asks.
+    mutable std::optional<StockLedger::PieceLines> journal;
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
@@ -441,7 +441,7 @@ struct Maker {
         const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
-            allTransactions(which, queried, o, sharedOpenings, out);
+            allTransactions(which, o, sharedOpenings, out);
         else
             asPerSales(which, queried, !every && ids.size() <= kIdList, withBills, o, out);
     }
@@ -453,8 +453,7 @@ struct Maker {
     }
 
     // late: a piece made after the first page, which may take its lines from one read of the period's.
-    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
-                         QList<Line>& out) const;
+    void allTransactions(const QList<qsizetype>& which, const Openings& o, bool late, QList<Line>& out) const;
     void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
                     const Openings& o, QList<Line>& out) const;
     void addParty(Where& w) const;
@@ -462,26 +461,30 @@ struct Maker {
     void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
 
-void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
-                            QList<Line>& out) const
+void Maker::allTransactions(const QList<qsizetype>& which, const Openings& o, bool late, QList<Line>& out) const
 {
-    std::vector<StockLedger::Movement> moves;
-    const auto period = [&] {
-        return StockLedger::PeriodMovements(
-            st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
-    };
-    if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
-        moves = period();
-    } else if (late && StockLedger::PieceReadsThePeriod(which.size())) {
-        QList<long long> wanted;
-        wanted.reserve(which.size());
-        for (qsizetype index : which)
-            wanted << heads.at(index).prdId;
-        periodMoves.take(period, wanted, heads.size(), moves);
-    } else {
-        moves = StockLedger::JournalMovements(st, periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2")),
-                                              kStep);
+    if (!journal) {
+        QList<long long> listed;
+        listed.reserve(heads.size());
+        for (const StockLedger::Ledger& h : heads)
+            listed << h.prdId;
+        journal.emplace(
+            st, listed,
+            [this](const QList<long long>& piece, std::vector<StockLedger::Movement>& out) {
+                StockLedger::JournalMovements(
+                    st, periodLines(st, c, piece, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep, out);
+            },
+            [this] {
+                return StockLedger::PeriodMovements(
+                    st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
+            });
     }
+    QList<long long> wanted;
+    wanted.reserve(which.size());
+    for (qsizetype index : which)
+        wanted << heads.at(index).prdId;
+    std::vector<StockLedger::Movement> moves;
+    journal->take(wanted, late, moves);
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
         parties.insert(m.partyId);
@@ -1197,6 +1200,8 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
 }
 
 bool ListPages::done() const { return d->done; }
+
+int ListPages::periodReads() const { return d->maker.journal ? d->maker.journal->periodReads() : 0; }
 
 QList<Row> ListPages::rows()
 {

@@ -152,6 +152,8 @@ public:
     // PrdPrft; those not yet listed, or let go once listed, are made now.
     // Throws DbError.
     QList<Row> rows();
+    // How often the pieces read the period's journal lines (all transactions).
+    int periodReads() const;
 
 private:
     struct State;

@@ -431,10 +431,10 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
     }
 }
 
-// All transactions of many products: the pieces of the list past the first
-// few products take their lines from one read of the period's lines, the
-// whole run too; the products first listed, a few to a piece, by their own
-// lines' index. Lines entered out of date order, two on one day.
+// All transactions of many products: the pieces of the list after the first
+// take their lines from one read of the period's lines, the whole run too;
+// the first piece by its own lines' index. Lines entered out of date order,
+// two on one day.
 TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
 {
     QList<long long> products;
@@ -455,9 +455,11 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
         const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
         const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, Mode::AllTransactions));
         ASSERT_GT(expected.size(), 160);
-        // Pieces of 1, 2, 4, 8 and 16 products by their index, then 32 from the period's lines.
+        // The first piece by its product's index; the later ones (2, 4, 8, 16 and the last 12
+        // products), which hold most of the journal's lines, from one read of the period's lines.
         ProductProfit::ListPages pages(st(), ch, 1);
         ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
+        EXPECT_EQ(pages.periodReads(), 1);
         const long long run = ProductProfit::WriteRun(datWk(), Mode::AllTransactions, whole, pages.rows());
         EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, Mode::AllTransactions)), expected);
     }
