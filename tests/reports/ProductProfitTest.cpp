@@ -4,6 +4,7 @@
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
 #include "stock/StockSql.h"
+#include "support/FedReportCheck.h"
 #include "support/ListPagesCheck.h"
 
 #include <QDir>
@@ -437,12 +438,7 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
 // two on one day.
 TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
 {
-    QList<long long> products;
-    for (int i = 0; i < 40; ++i)
-        products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
-    for (int i = 0; i < 160; ++i)
-        entry(products[(i * 7) % products.size()], i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 150),
-              i % 2 ? kChemist : kSupplier, 1 + i % 4, 0, 3 + i % 13);
+    manyProducts();
     const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
         QList<QStringList> out;
         for (const ProductProfit::ListRow& r : rows)
@@ -471,24 +467,7 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
 // both modes, many products with sales and purchases out of date order.
 TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
 {
-    QList<long long> products;
-    for (int i = 0; i < 40; ++i)
-        products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
-    for (int i = 0; i < 160; ++i)
-        entry(products[(i * 7) % products.size()], i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 150),
-              i % 2 ? kChemist : kSupplier, 1 + i % 4, i % 5 == 0 ? 1 : 0, 3 + i % 13);
-    std::shared_ptr<const ReportDocument> shown;
-    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
-        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    const auto uncounted = [](QString page) {
-        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
-        return page.replace(count, QStringLiteral("\\1"));
-    };
-    const auto fed = [&](ReportRequest& r, Mode mode, qsizetype slice) {
-        auto rows = std::make_shared<ProductProfit::RunRows>(st(), choice(mode));
-        return r.runFed(
-            ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); }, slice);
-    };
+    manyProducts(true);
     for (const auto& [mode, file] : {std::pair{Mode::AllTransactions, "\\RptPrdPrftAll.rpt"},
                                      std::pair{Mode::AsPerSales, "\\RptPrdPrftSale.rpt"}}) {
         SCOPED_TRACE(file);
@@ -497,36 +476,16 @@ TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
         r.setReportFileName(QString::fromLatin1(file));
         r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
         r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
-        const std::shared_ptr<const ReportDocument> whole = r.build();
-        ASSERT_GT(whole->pageCount(), 2);
-
-        shown.reset();
-        fed(r, mode, 20);
-        ASSERT_TRUE(shown);
-        EXPECT_LT(shown->rowCount, whole->rowCount);
-        ASSERT_GE(shown->pageCount(), 1);
-        EXPECT_EQ(uncounted(shown->pageText(0)), uncounted(whole->pageText(0)));
-        shown->pages.finish();
-        EXPECT_EQ(shown->rowCount, whole->rowCount);
-        EXPECT_EQ(shown->text(), whole->text());
-
-        // To a file the report is made whole at once, as the run's.
-        const QString mine = QDir(st().dataFolder).filePath(QStringLiteral("mine.doc"));
-        const QString theirs = QDir(st().dataFolder).filePath(QStringLiteral("theirs.doc"));
-        r.setDestination(ReportRequest::Destination::File);
-        r.setPrintFileType(17);
-        r.setPrintFileName(theirs);
-        r.run();
-        r.setPrintFileName(mine);
-        EXPECT_EQ(fed(r, mode, 20), nullptr);
-        QFile a(mine), b(theirs);
-        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        const QByteArray written = a.readAll();
-        EXPECT_GT(written.size(), 5000);
-        EXPECT_EQ(written, b.readAll());
+        ExpectFedReportIsTheRunsReport(
+            r,
+            [&, mode = mode](ReportRequest& to) {
+                auto rows = std::make_shared<ProductProfit::RunRows>(st(), choice(mode));
+                to.runFed(
+                    ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); }, 20);
+            },
+            2, st().dataFolder, 17);
         ProductProfit::DeleteRun(datWk(), run);
     }
-    ReportRequest::setPresenter(previous);
 }
 
 // The lines of a rich-text file as a word processor reads them: one paragraph
