@@ -1,6 +1,7 @@
 // Product-wise profit of every product (the 50 sub groups of the year, see
 // YearData.h) over the whole year, as the list window makes it: its first
-// page and the whole list; and the run the report and the file read. Second
+// page and the whole list; the work table's run; and the report's preview
+// and file, from that run or from the rows as made. Second
 // argument: 0 "All Transactions", 1 "Profit as per Sales" at the revised
 // purchase rate.
 // First argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
@@ -50,8 +51,9 @@ BENCHMARK(BM_ProductProfitYear)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The run as the report window and the file read it: every row made and
-// written to the work table.
+// The run written to the work table: every row made and written, as the
+// report window and the file had it before they read it back
+// (BM_ProductProfitReport lays them out without it).
 void BM_ProductProfitRun(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

@@ -1244,6 +1244,7 @@ QList<Row> ListPages::rows()
 struct RunRows::State : Listing {
     QList<Line> rows;  // in list order
     qsizetype pieceSize = 0;
+    bool paged = false;  // the first rows were asked for: later pieces may read the period's lines
 
     State(const AppState& st, const Choice& c) : Listing(st, c), pieceSize(firstPieceOf(c.mode)) {}
 
@@ -1286,10 +1287,11 @@ bool RunRows::more(qsizetype n)
     while (!s.atEnd() && s.rows.size() < target) {
         if (s.nextHead == 0 && s.maker.c.mode == Mode::AsPerSales)
             s.pieceSize = s.firstPiece(s.pieceSize, n);
-        s.makePiece(s.pieceSize, s.nextHead > 0, s.rows);
+        s.makePiece(s.pieceSize, s.paged, s.rows);
         // The first piece is small, for the first page; later ones larger, for fewer queries.
         s.pieceSize = std::min<qsizetype>(s.pieceSize * 2, 400);
     }
+    s.paged = true;
     return !s.atEnd();
 }
 
