@@ -17,8 +17,8 @@
 // r: the report's file, formulas and the selection of its run set; fed(r)
 // sends it over the rows in hand, a few at a time on the screen. The run's
 // report has more than `pages` pages; the file goes in folder as fileType.
-inline void ExpectFedReportIsTheRunsReport(ReportRequest& r, const std::function<void(ReportRequest&)>& fed,
-                                           int pages, const QString& folder, int fileType)
+inline void ExpectFedReportIsTheRunsReport(ReportRequest& r, const std::function<void(ReportRequest&)>& fed, int pages,
+                                           const QString& folder, int fileType)
 {
     std::shared_ptr<const ReportDocument> shown;
     const ReportRequest::Presenter previous = ReportRequest::setPresenter(
