@@ -80,20 +80,25 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
 // call, which costs more than the whole look-up. Not grouped: each line
 // with its header's kind, the lines first and each header by its key, for
 // the caller to sum (on the file, SQLite's grouping sorts every line).
+// The opening rows of a position, first of a UNION ALL (source 0).
+Sql openingRows(const Journal& j)
+{
+    SqlText::Where w;
+    addProducts(w, j, QStringLiteral("PrdId"));
+    w.add(QStringLiteral("NewId = ?"), j.newId);
+    w.add(QStringLiteral("OldId = ?"), j.oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), j.locId);
+    return {QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
+                QStringLiteral(" UNION ALL "),
+            w.params};
+}
+
 Sql journalOfProduct(const Journal& j, bool opening, bool grouped = true, bool headerIndex = false)
 {
     Sql out;
-    if (opening) {
-        SqlText::Where w;
-        addProducts(w, j, QStringLiteral("PrdId"));
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        out.text = QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
-                   QStringLiteral(" UNION ALL ");
-        out.params = w.params;
-    }
+    if (opening)
+        out = openingRows(j);
     SqlText::Where w;
     addProducts(w, j, QStringLiteral("SF2.PrdId"));
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
@@ -183,11 +188,45 @@ bool hasHeaderIndex(Connection& cnYear)
                          QStringLiteral("Stock position"));
 }
 
+// A position from the year's start read from the kept rows, in the shape of
+// journalOfProduct's: the opening rows, the always-inward kind whatever its
+// date from the kept positions, and every other kind from the positions kept
+// by day, the days before the bound only (PrdDay by its key: product,
+// company, year, then date). Not grouped: the caller sums the rows (SQLite
+// would sort them for the grouping).
+Sql keptByDay(const Journal& j, bool grouped)
+{
+    Sql out = openingRows(j);
+    const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
+        SqlText::Where w;
+        addProducts(w, j, QStringLiteral("PrdId"));
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.conds << cond;
+        w.params << params;
+        w.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        out.text += (grouped ? QStringLiteral("SELECT 1, PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM ")
+                             : QStringLiteral("SELECT 1, PrdId, UnitId, DocId, BasQty, Qty, Qty1 FROM ")) +
+                    table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
+        out.params << w.params;
+    };
+    if (j.withAlwaysInward) {
+        kept(QStringLiteral("PrdPos"), QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId});
+        out.text += QStringLiteral(" UNION ALL ");
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ? AND DocId <> ?"),
+             {j.before, StockMath::kAlwaysInwardDocId});
+    } else {
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ?"), {j.before});
+    }
+    return out;
+}
+
 // The position's statement on the file, ungrouped and stepped without a
 // value object per column: the lines summed here by product, unit and kind
 // in the order the grouped statement gives its groups (Null first), then
 // folded as its rows are.
-std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
+std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j, const Sql& sql)
 {
     struct Key {
         long long prdId;
@@ -200,7 +239,6 @@ std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
     struct Sums {
         double bas = 0, qty = 0, free = 0;
     };
-    const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));
     KindFold fold(j);
     std::map<Key, Sums> lines;
     FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock position"), [&](const auto& q) {
@@ -585,6 +623,22 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 // the start of the year up to a bound.
 bool keptApplies(const Journal& j) { return j.kept && !j.prdIds.isEmpty() && !j.from.isValid() && j.before.isValid(); }
 
+// Whether a position is read from the positions kept by day: from the start
+// of the year up to a bound, a product or listed products.
+bool byDayApplies(const Journal& j) { return j.byDay && !j.from.isValid() && j.before.isValid(); }
+
+// Kept sums carry the drift of many additions and takings away: rounded to
+// what the lines hold.
+std::vector<UnitSums> keptRounded(std::vector<UnitSums> sums)
+{
+    for (UnitSums& u : sums) {
+        u.bas = StockMath::keptRounded(u.bas);
+        u.qty = StockMath::keptRounded(u.qty);
+        u.free = StockMath::keptRounded(u.free);
+    }
+    return sums;
+}
+
 struct KeptSql {
     Sql opening, kept, outside;
 };
@@ -653,13 +707,7 @@ std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
     }
     add(sql.kept, 1);
     add(sql.outside, -1);
-    std::vector<UnitSums> out = fold.take();
-    for (UnitSums& u : out) {
-        u.bas = StockMath::keptRounded(u.bas);
-        u.qty = StockMath::keptRounded(u.qty);
-        u.free = StockMath::keptRounded(u.free);
-    }
-    return out;
+    return keptRounded(fold.take());
 }
 
 // Headers dated on or after the bound (or undated) whose lines a kept
@@ -683,8 +731,17 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
     if (keptApplies(j))
         return keptPositionSums(cnYear, j);
+    if (byDayApplies(j)) {
+        if (FileStatement::handle(cnYear))
+            return keptRounded(positionSumsOnFile(cnYear, j, keptByDay(j, false)));
+        const Sql sql = keptByDay(j, true);
+        QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"), Connection::Plan::Once);
+        std::vector<UnitSums> sums = foldKinds(q, j);
+        q.finish();
+        return keptRounded(std::move(sums));
+    }
     if (FileStatement::handle(cnYear))
-        return positionSumsOnFile(cnYear, j);
+        return positionSumsOnFile(cnYear, j, journalOfProduct(j, true, false, hasHeaderIndex(cnYear)));
     const Sql sql = journalOfProduct(j, true);
     // Kept prepared and planned once: a product's position is asked again
     // and again by the product's key, and on the server a fresh statement

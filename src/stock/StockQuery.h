@@ -50,6 +50,10 @@ struct Journal {
     // the year's kept positions (PrdPos) less the lines whose header is dated
     // on or after before, or undated; sums rounded to 9 decimals.
     bool kept = false;
+    // positionSums from the start of the year (no from), when kept is not
+    // taken: the kept positions of the always-inward kind and the positions
+    // kept by day (PrdDay) dated before `before`; sums rounded as kept's.
+    bool byDay = false;
 };
 
 // Adds quantities to the sums of their unit, making that row when missing.
