@@ -759,6 +759,13 @@ QStringList keptPositionText(const Journal& j, QList<QVariantList>& params)
     return {k.opening.text, k.kept.text, k.outside.text};
 }
 
+QString positionByDayText(const Journal& j, QVariantList& params)
+{
+    const Sql sql = keptByDay(j, false);
+    params = sql.params;
+    return sql.text;
+}
+
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params)
 {
     const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));

@@ -87,6 +87,9 @@ bool keptPositionFits(Connection& cnYear, const Journal& j);
 // The file's statements of a kept position (its kept rows, then the lines
 // dated outside its range) and their values, for a look at their plans.
 QStringList keptPositionText(const Journal& j, QList<QVariantList>& params);
+// The file's statement of a position read by day (j.byDay) and its values,
+// for a look at its plan.
+QString positionByDayText(const Journal& j, QVariantList& params);
 // The statement positionSums steps on the embedded file and its bound
 // values, for a look at the database's plan.
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params);

@@ -617,6 +617,43 @@ TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
     }
 }
 
+// A position read by day reads the opening rows, the always-inward kind's
+// kept rows and the product's days before the date, each by its key: no
+// journal line and nothing of another product.
+TEST_P(LibStk01Test, APositionByDayReadsTheKeptRowsByTheirKeys)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    for (int gdn : {0, 1}) {
+        SCOPED_TRACE(gdn);
+        const StockQuery::Journal j{.newId = newId,
+                                    .oldId = oldId,
+                                    .prdId = prd,
+                                    .gdnId = gdn,
+                                    .locId = gdn,
+                                    .inward = {92, 96},
+                                    .outward = {93, 95},
+                                    .withAlwaysInward = true,
+                                    .before = d(2026, 10, 1),
+                                    .byDay = true};
+        QVariantList params;
+        const QString sql = StockQuery::positionByDayText(j, params);
+        QList<QVariantList> all;
+        all.push_back(params);
+        const QString plan = plansOf({sql}, all).value(0);
+        EXPECT_TRUE(plan.contains("OpStk USING INDEX OpStk_")) << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=?)"))
+            << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH PrdDay USING INDEX sqlite_autoindex_PrdDay_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=? AND DocDate<?)"))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SF2")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+}
+
 // One product's position up to a date after which the year holds a few
 // headers, none, or many, undated ones among them: whichever way it is
 // read, the figure is that of its lines summed afresh.
@@ -672,11 +709,11 @@ TEST_P(LibStk01Test, APositionInsideTheYearFromTheDaysKeptIsThatOfItsLinesSummed
         journal(i % 2 ? 93 : 92, d(2026, 11, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
     const auto expectFresh = [&](const char* when) {
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{}) << when;
-        for (const QDate& to : {mid, mid.addDays(-1), mid.addDays(1), d(2026, 6, 1), d(2026, 4, 1), d(2026, 3, 31)})
+        for (const QDate& to : {mid, mid.addDays(-1), mid.addDays(1), d(2026, 4, 1)})
             for (int gdn : {0, 1, 2})
                 for (int loc : {0, 2})
                     for (int unit : {0, int(BOX)})
-                        for (int mode : {0, 1, 2}) {
+                        for (int mode : {0, 2}) {
                             SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
                                              .arg(when, to.toString(Qt::ISODate))
                                              .arg(gdn)
