@@ -74,37 +74,43 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
         w.addIn(column, j.prdIds);
 }
 
+// The product, company and year of a position, and its godown and location
+// when above 0, on the columns named (year: the prefix of NewId and OldId).
+SqlText::Where positionWhere(const Journal& j, const QString& prd, const QString& year, const QString& gdn,
+                             const QString& loc)
+{
+    SqlText::Where w;
+    addProducts(w, j, prd);
+    w.add(year + QStringLiteral("NewId = ?"), j.newId);
+    w.add(year + QStringLiteral("OldId = ?"), j.oldId);
+    w.addIfPositive(gdn, j.gdnId);
+    w.addIfPositive(loc, j.locId);
+    return w;
+}
+
+// The opening rows of a position, first of a UNION ALL (source 0).
+Sql openingRows(const Journal& j)
+{
+    const SqlText::Where w =
+        positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("GdnId"), QStringLiteral("LocId"));
+    return {QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
+                QStringLiteral(" UNION ALL "),
+            w.params};
+}
+
 // One product (or a few): its lines joined to their headers, summed by unit and kind;
 // the kinds are told apart afterwards, over these few sums. Kind lists in
 // the statement would make SQLite build a temporary table for each at every
 // call, which costs more than the whole look-up. Not grouped: each line
 // with its header's kind, the lines first and each header by its key, for
 // the caller to sum (on the file, SQLite's grouping sorts every line).
-// The opening rows of a position, first of a UNION ALL (source 0).
-Sql openingRows(const Journal& j)
-{
-    SqlText::Where w;
-    addProducts(w, j, QStringLiteral("PrdId"));
-    w.add(QStringLiteral("NewId = ?"), j.newId);
-    w.add(QStringLiteral("OldId = ?"), j.oldId);
-    w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
-    w.addIfPositive(QStringLiteral("LocId"), j.locId);
-    return {QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
-                QStringLiteral(" UNION ALL "),
-            w.params};
-}
-
 Sql journalOfProduct(const Journal& j, bool opening, bool grouped = true, bool headerIndex = false)
 {
     Sql out;
     if (opening)
         out = openingRows(j);
-    SqlText::Where w;
-    addProducts(w, j, QStringLiteral("SF2.PrdId"));
-    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
-    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    SqlText::Where w = positionWhere(j, QStringLiteral("SF2.PrdId"), QStringLiteral("SF1."),
+                                     QStringLiteral("SF2.PGdnId"), QStringLiteral("SF1.LocId"));
     QStringList range;
     QVariantList rangeParams;
     if (j.from.isValid()) {
@@ -198,14 +204,10 @@ Sql keptByDay(const Journal& j, bool grouped)
 {
     Sql out = openingRows(j);
     const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
-        SqlText::Where w;
-        addProducts(w, j, QStringLiteral("PrdId"));
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        SqlText::Where w =
+            positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("PGdnId"), QStringLiteral("LocId"));
         w.conds << cond;
         w.params << params;
-        w.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
         out.text += (grouped ? QStringLiteral("SELECT 1, PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM ")
                              : QStringLiteral("SELECT 1, PrdId, UnitId, DocId, BasQty, Qty, Qty1 FROM ")) +
                     table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
@@ -652,13 +654,7 @@ KeptSql keptSql(const Journal& j, bool onFile)
     KeptSql out;
     // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
     const auto ofProducts = [&](const QString& godown) {
-        SqlText::Where w;
-        w.addIn(QStringLiteral("PrdId"), j.prdIds);
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(godown, j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        return w;
+        return positionWhere(j, QStringLiteral("PrdId"), QString(), godown, QStringLiteral("LocId"));
     };
     const SqlText::Where o = ofProducts(QStringLiteral("GdnId"));
     out.opening = {QStringLiteral("SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk") + o.sql(), o.params};

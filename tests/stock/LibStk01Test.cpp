@@ -71,6 +71,28 @@ protected:
     {
         return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
     }
+    // GetPos of prd from the year's start to each date, in godowns 0-2,
+    // locations 0 and 2, base units and boxes and the modes, against its
+    // lines summed afresh (GetPositions).
+    void expectAsSummed(const char* when, const QList<QDate>& dates, const QList<int>& modes)
+    {
+        for (const QDate& to : dates)
+            for (int gdn : {0, 1, 2})
+                for (int loc : {0, 2})
+                    for (int unit : {0, int(BOX)})
+                        for (int mode : modes) {
+                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
+                                             .arg(when, to.toString(Qt::ISODate))
+                                             .arg(gdn)
+                                             .arg(loc)
+                                             .arg(unit)
+                                             .arg(mode)
+                                             .toStdString());
+                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
+                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
+                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
+                        }
+    }
 };
 
 struct PosCase {
@@ -660,26 +682,7 @@ TEST_P(LibStk01Test, APositionByDayReadsTheKeptRowsByTheirKeys)
 TEST_P(LibStk01Test, OneProductsPositionNearTheYearsEndIsThatOfItsLinesSummed)
 {
     const auto expectFresh = [&](const char* when) {
-        for (const QDate& to : {d(2027, 3, 31), d(2027, 3, 29), d(2026, 4, 15), d(2026, 4, 9)}) {
-            for (int gdn : {0, 1, 2}) {
-                for (int loc : {0, 2}) {
-                    for (int unit : {0, int(BOX)}) {
-                        for (int mode : {0, 1, 2}) {
-                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
-                                             .arg(when, to.toString(Qt::ISODate))
-                                             .arg(gdn)
-                                             .arg(loc)
-                                             .arg(unit)
-                                             .arg(mode)
-                                             .toStdString());
-                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
-                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
-                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
-                        }
-                    }
-                }
-            }
-        }
+        expectAsSummed(when, {d(2027, 3, 31), d(2027, 3, 29), d(2026, 4, 15), d(2026, 4, 9)}, {0, 1, 2});
     };
     expectFresh("a few headers after");
     const long long undated = journal(93, d(2026, 5, 1), prd, STRIP, 1, 1);
@@ -709,22 +712,7 @@ TEST_P(LibStk01Test, APositionInsideTheYearFromTheDaysKeptIsThatOfItsLinesSummed
         journal(i % 2 ? 93 : 92, d(2026, 11, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
     const auto expectFresh = [&](const char* when) {
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{}) << when;
-        for (const QDate& to : {mid, mid.addDays(-1), mid.addDays(1), d(2026, 4, 1)})
-            for (int gdn : {0, 1, 2})
-                for (int loc : {0, 2})
-                    for (int unit : {0, int(BOX)})
-                        for (int mode : {0, 2}) {
-                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
-                                             .arg(when, to.toString(Qt::ISODate))
-                                             .arg(gdn)
-                                             .arg(loc)
-                                             .arg(unit)
-                                             .arg(mode)
-                                             .toStdString());
-                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
-                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
-                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
-                        }
+        expectAsSummed(when, {mid, mid.addDays(-1), mid.addDays(1), d(2026, 4, 1)}, {0, 2});
     };
     expectFresh("as written");
     yr().exec("DELETE FROM SF2 WHERE SF1Id = ?", {deleted});
