@@ -74,6 +74,30 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
         w.addIn(column, j.prdIds);
 }
 
+// The product, company and year of a position, and its godown and location
+// when above 0, on the columns named (year: the prefix of NewId and OldId).
+SqlText::Where positionWhere(const Journal& j, const QString& prd, const QString& year, const QString& gdn,
+                             const QString& loc)
+{
+    SqlText::Where w;
+    addProducts(w, j, prd);
+    w.add(year + QStringLiteral("NewId = ?"), j.newId);
+    w.add(year + QStringLiteral("OldId = ?"), j.oldId);
+    w.addIfPositive(gdn, j.gdnId);
+    w.addIfPositive(loc, j.locId);
+    return w;
+}
+
+// The opening rows of a position, first of a UNION ALL (source 0).
+Sql openingRows(const Journal& j)
+{
+    const SqlText::Where w =
+        positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("GdnId"), QStringLiteral("LocId"));
+    return {QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
+                QStringLiteral(" UNION ALL "),
+            w.params};
+}
+
 // One product (or a few): its lines joined to their headers, summed by unit and kind;
 // the kinds are told apart afterwards, over these few sums. Kind lists in
 // the statement would make SQLite build a temporary table for each at every
@@ -83,23 +107,10 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
 Sql journalOfProduct(const Journal& j, bool opening, bool grouped = true, bool headerIndex = false)
 {
     Sql out;
-    if (opening) {
-        SqlText::Where w;
-        addProducts(w, j, QStringLiteral("PrdId"));
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        out.text = QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
-                   QStringLiteral(" UNION ALL ");
-        out.params = w.params;
-    }
-    SqlText::Where w;
-    addProducts(w, j, QStringLiteral("SF2.PrdId"));
-    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
-    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    if (opening)
+        out = openingRows(j);
+    SqlText::Where w = positionWhere(j, QStringLiteral("SF2.PrdId"), QStringLiteral("SF1."),
+                                     QStringLiteral("SF2.PGdnId"), QStringLiteral("SF1.LocId"));
     QStringList range;
     QVariantList rangeParams;
     if (j.from.isValid()) {
@@ -183,11 +194,41 @@ bool hasHeaderIndex(Connection& cnYear)
                          QStringLiteral("Stock position"));
 }
 
+// A position from the year's start read from the kept rows, in the shape of
+// journalOfProduct's: the opening rows, the always-inward kind whatever its
+// date from the kept positions, and every other kind from the positions kept
+// by day, the days before the bound only (PrdDay by its key: product,
+// company, year, then date). Not grouped: the caller sums the rows (SQLite
+// would sort them for the grouping).
+Sql keptByDay(const Journal& j, bool grouped)
+{
+    Sql out = openingRows(j);
+    const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
+        SqlText::Where w =
+            positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("PGdnId"), QStringLiteral("LocId"));
+        w.conds << cond;
+        w.params << params;
+        out.text += (grouped ? QStringLiteral("SELECT 1, PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM ")
+                             : QStringLiteral("SELECT 1, PrdId, UnitId, DocId, BasQty, Qty, Qty1 FROM ")) +
+                    table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
+        out.params << w.params;
+    };
+    if (j.withAlwaysInward) {
+        kept(QStringLiteral("PrdPos"), QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId});
+        out.text += QStringLiteral(" UNION ALL ");
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ? AND DocId <> ?"),
+             {j.before, StockMath::kAlwaysInwardDocId});
+    } else {
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ?"), {j.before});
+    }
+    return out;
+}
+
 // The position's statement on the file, ungrouped and stepped without a
 // value object per column: the lines summed here by product, unit and kind
 // in the order the grouped statement gives its groups (Null first), then
 // folded as its rows are.
-std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
+std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j, const Sql& sql)
 {
     struct Key {
         long long prdId;
@@ -200,7 +241,6 @@ std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
     struct Sums {
         double bas = 0, qty = 0, free = 0;
     };
-    const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));
     KindFold fold(j);
     std::map<Key, Sums> lines;
     FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock position"), [&](const auto& q) {
@@ -585,6 +625,22 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 // the start of the year up to a bound.
 bool keptApplies(const Journal& j) { return j.kept && !j.prdIds.isEmpty() && !j.from.isValid() && j.before.isValid(); }
 
+// Whether a position is read from the positions kept by day: from the start
+// of the year up to a bound, a product or listed products.
+bool byDayApplies(const Journal& j) { return j.byDay && !j.from.isValid() && j.before.isValid(); }
+
+// Kept sums carry the drift of many additions and takings away: rounded to
+// what the lines hold.
+std::vector<UnitSums> keptRounded(std::vector<UnitSums> sums)
+{
+    for (UnitSums& u : sums) {
+        u.bas = StockMath::keptRounded(u.bas);
+        u.qty = StockMath::keptRounded(u.qty);
+        u.free = StockMath::keptRounded(u.free);
+    }
+    return sums;
+}
+
 struct KeptSql {
     Sql opening, kept, outside;
 };
@@ -598,13 +654,7 @@ KeptSql keptSql(const Journal& j, bool onFile)
     KeptSql out;
     // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
     const auto ofProducts = [&](const QString& godown) {
-        SqlText::Where w;
-        w.addIn(QStringLiteral("PrdId"), j.prdIds);
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(godown, j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        return w;
+        return positionWhere(j, QStringLiteral("PrdId"), QString(), godown, QStringLiteral("LocId"));
     };
     const SqlText::Where o = ofProducts(QStringLiteral("GdnId"));
     out.opening = {QStringLiteral("SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk") + o.sql(), o.params};
@@ -653,13 +703,7 @@ std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
     }
     add(sql.kept, 1);
     add(sql.outside, -1);
-    std::vector<UnitSums> out = fold.take();
-    for (UnitSums& u : out) {
-        u.bas = StockMath::keptRounded(u.bas);
-        u.qty = StockMath::keptRounded(u.qty);
-        u.free = StockMath::keptRounded(u.free);
-    }
-    return out;
+    return keptRounded(fold.take());
 }
 
 // Headers dated on or after the bound (or undated) whose lines a kept
@@ -683,8 +727,17 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
     if (keptApplies(j))
         return keptPositionSums(cnYear, j);
+    if (byDayApplies(j)) {
+        if (FileStatement::handle(cnYear))
+            return keptRounded(positionSumsOnFile(cnYear, j, keptByDay(j, false)));
+        const Sql sql = keptByDay(j, true);
+        QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"), Connection::Plan::Once);
+        std::vector<UnitSums> sums = foldKinds(q, j);
+        q.finish();
+        return keptRounded(std::move(sums));
+    }
     if (FileStatement::handle(cnYear))
-        return positionSumsOnFile(cnYear, j);
+        return positionSumsOnFile(cnYear, j, journalOfProduct(j, true, false, hasHeaderIndex(cnYear)));
     const Sql sql = journalOfProduct(j, true);
     // Kept prepared and planned once: a product's position is asked again
     // and again by the product's key, and on the server a fresh statement
@@ -700,6 +753,13 @@ QStringList keptPositionText(const Journal& j, QList<QVariantList>& params)
     const KeptSql k = keptSql(j, true);
     params = {k.opening.params, k.kept.params, k.outside.params};
     return {k.opening.text, k.kept.text, k.outside.text};
+}
+
+QString positionByDayText(const Journal& j, QVariantList& params)
+{
+    const Sql sql = keptByDay(j, false);
+    params = sql.params;
+    return sql.text;
 }
 
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params)

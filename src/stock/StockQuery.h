@@ -50,6 +50,10 @@ struct Journal {
     // the year's kept positions (PrdPos) less the lines whose header is dated
     // on or after before, or undated; sums rounded to 9 decimals.
     bool kept = false;
+    // positionSums from the start of the year (no from), when kept is not
+    // taken: the kept positions of the always-inward kind and the positions
+    // kept by day (PrdDay) dated before `before`; sums rounded as kept's.
+    bool byDay = false;
 };
 
 // Adds quantities to the sums of their unit, making that row when missing.
@@ -83,6 +87,9 @@ bool keptPositionFits(Connection& cnYear, const Journal& j);
 // The file's statements of a kept position (its kept rows, then the lines
 // dated outside its range) and their values, for a look at their plans.
 QStringList keptPositionText(const Journal& j, QList<QVariantList>& params);
+// The file's statement of a position read by day (j.byDay) and its values,
+// for a look at its plan.
+QString positionByDayText(const Journal& j, QVariantList& params);
 // The statement positionSums steps on the embedded file and its bound
 // values, for a look at the database's plan.
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params);
