@@ -532,44 +532,28 @@ std::optional<QList<long long>> fewHeaders(Connection& cnYear, const Sql& cond)
 // The headers a journal's dates take (those of the always-inward kind
 // with them), or those they leave out (the undated with them); no text when
 // the journal has no dates.
-Sql insideDates(const Journal& j)
+Sql datesOf(const Journal& j, bool inside)
 {
     QStringList c;
     QVariantList p;
     if (j.from.isValid()) {
-        c << QStringLiteral("SF1.DocDate >= ?");
+        c << (inside ? QStringLiteral("SF1.DocDate >= ?") : QStringLiteral("SF1.DocDate < ?"));
         p << j.from;
     }
     if (j.before.isValid()) {
-        c << QStringLiteral("SF1.DocDate < ?");
+        c << (inside ? QStringLiteral("SF1.DocDate < ?") : QStringLiteral("SF1.DocDate >= ?"));
         p << j.before;
     }
     if (c.isEmpty())
         return {};
-    QString text = c.join(QStringLiteral(" AND "));
-    if (j.withAlwaysInward) {
+    if (!inside)
+        c << QStringLiteral("SF1.DocDate IS NULL");
+    QString text = c.join(inside ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    if (inside && j.withAlwaysInward) {
         text = QLatin1Char('(') + text + QStringLiteral(") OR SF1.DocId = ?");
         p << StockMath::kAlwaysInwardDocId;
     }
     return {QLatin1Char('(') + text + QLatin1Char(')'), p};
-}
-
-Sql outsideDates(const Journal& j)
-{
-    QStringList c;
-    QVariantList p;
-    if (j.from.isValid()) {
-        c << QStringLiteral("SF1.DocDate < ?");
-        p << j.from;
-    }
-    if (j.before.isValid()) {
-        c << QStringLiteral("SF1.DocDate >= ?");
-        p << j.before;
-    }
-    if (c.isEmpty())
-        return {};
-    c << QStringLiteral("SF1.DocDate IS NULL");
-    return {QLatin1Char('(') + c.join(QStringLiteral(" OR ")) + QLatin1Char(')'), p};
 }
 
 // The lines of the headers, each with its sign in every journal (Null: not
@@ -620,13 +604,13 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
                 headers << id;
     };
     for (const Journal& j : js) {
-        const Sql in = insideDates(j);
+        const Sql in = datesOf(j, true);
         if (std::optional<QList<long long>> ids = in.text.isEmpty() ? std::nullopt : fewHeaders(cnYear, in)) {
             kept.push_back(false);
             read(*ids);
             continue;
         }
-        const Sql out = outsideDates(j);
+        const Sql out = datesOf(j, false);
         std::optional<QList<long long>> ids = out.text.isEmpty() ? QList<long long>() : fewHeaders(cnYear, out);
         if (!ids)
             return std::nullopt;
@@ -833,7 +817,8 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
 
 QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray, QList<QVariantList>& params)
 {
-    const QList<Sql> sql{headersOf(insideDates(j)), headersOf(outsideDates(j)), linesOf({j}, {true}, headers, asArray)};
+    const QList<Sql> sql{headersOf(datesOf(j, true)), headersOf(datesOf(j, false)),
+                         linesOf({j}, {true}, headers, asArray)};
     QStringList texts;
     params.clear();
     for (const Sql& s : sql) {

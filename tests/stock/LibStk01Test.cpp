@@ -317,17 +317,7 @@ TEST_P(LibStk01Test, AFewHeadersAreFoundByTheirDates)
     const bool server = GetParam() != BackEnd::Files;
     if (server)
         yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
-    const auto plan = [&](QString sql, QVariantList params) {
-        if (server) {
-            sql = WithValuesInText(sql, params);
-            params.clear();
-        }
-        QStringList lines;
-        QSqlQuery q = yr().exec((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params);
-        while (q.next())
-            lines << q.value(server ? 0 : 3).toString();
-        return lines.join('\n');
-    };
+    const auto plan = [&](const QString& sql, const QVariantList& params) { return PlanOf(yr(), sql, params); };
     for (const bool period : {false, true}) {
         const StockQuery::Journal j{.newId = newId,
                                     .oldId = oldId,
