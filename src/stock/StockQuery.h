@@ -66,7 +66,17 @@ void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas,
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
 // Journals of every product (prdId 0) that differ only in their kinds, dates
 // and godown, in that one pass: the sums of each, as journalSums answers it.
-std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js);
+// When the dates of every journal take only a few headers, or leave out only
+// a few (and the undated), the pass is spared (unless fewFirst is off): the
+// sums come from those headers' lines, or from the kept positions (PrdPos)
+// less theirs, rounded as kept positions are.
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst = true);
+// The statements of that choice for one journal, for a look at their
+// plans: the look-up of the headers its dates take (up to one past the
+// few), of those they leave out, and the read of the lines of the headers
+// (with asArray the keys as one bound array, the server's form).
+QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray,
+                           QList<QVariantList>& params);
 // The statement of that pass over every product and its bound values, for a
 // look at the database's plan.
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params);

@@ -212,6 +212,165 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// Every product's sums read from a few headers' lines, or from the kept
+// positions less the lines of the few headers the dates leave out, are
+// the pass's: over more headers than a few, fractions that do not add up
+// exactly, an undated header, a line without a unit, godowns, a location,
+// a kind counted both ways, the always-inward kind, several journals at
+// once. A line without a product is the pass's product 0, which the kept
+// positions do not hold and no report lists.
+TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
+{
+    const long long p2 = product("SECOND");
+    for (int i = 0; i < 40; ++i)
+        journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2, i % 5 ? STRIP : BOX,
+                0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    const long long undated = journal(92, d(2026, 6, 1), p2, STRIP, 1.1, 1.1);
+    yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
+    const long long noUnit = journal(93, d(2027, 3, 25), prd, STRIP, 0.3, 0.3);
+    yr().exec("UPDATE SF2 SET UnitId = NULL WHERE SF1Id = ?", {noUnit});
+    const long long noProduct = journal(93, d(2027, 3, 26), prd, STRIP, 0.3, 0.3);
+    yr().exec("UPDATE SF2 SET PrdId = NULL WHERE SF1Id = ?", {noProduct});
+    journal(92, d(2027, 3, 28), p2, STRIP, 0.2, 0.2, 0, 2, 2);
+
+    enum class Read { FewHeaders, Kept, Pass };
+    struct Case {
+        const char* name;
+        QDate from, before;
+        bool always;
+        int gdn, loc;
+        QList<int> in, out;
+        Read read;
+    };
+    const QList<int> in{92, 96}, out{93, 95};
+    const std::vector<Case> cases{
+        {"closing at the year's end", {}, d(2027, 4, 1), true, 0, 0, in, out, Read::Kept},
+        {"closing a week before it", {}, d(2027, 3, 24), true, 0, 0, in, out, Read::Kept},
+        {"closing of godown 2 at location 2", {}, d(2027, 3, 27), true, 2, 2, in, out, Read::Kept},
+        {"kind 147 named both ways", {}, d(2027, 3, 27), true, 0, 0, {92, 96, 147}, {93, 95, 147}, Read::Kept},
+        {"opening at the year's start", {}, d(2026, 4, 1), true, 0, 0, in, out, Read::FewHeaders},
+        {"receipts of the year", d(2026, 4, 1), d(2027, 4, 1), false, 0, 0, {92, 96}, {}, Read::Kept},
+        {"issues of a fortnight", d(2026, 4, 10), d(2026, 4, 24), false, 1, 0, {93, 95}, {}, Read::FewHeaders},
+        {"closing in mid-year", {}, d(2026, 10, 1), true, 0, 0, in, out, Read::Pass},
+    };
+    const auto journalOf = [&](const Case& c) {
+        return StockQuery::Journal{.newId = newId,
+                                   .oldId = oldId,
+                                   .gdnId = c.gdn,
+                                   .locId = c.loc,
+                                   .inward = c.in,
+                                   .outward = c.out,
+                                   .withAlwaysInward = c.always,
+                                   .from = c.from,
+                                   .before = c.before};
+    };
+    using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+    const auto byUnit = [](const std::vector<StockQuery::UnitSums>& rows, bool withoutProduct) {
+        Sums out;
+        for (const StockQuery::UnitSums& u : rows) {
+            if (u.prdId == 0 && !withoutProduct)
+                continue;
+            std::array<double, 3>& s = out[{u.prdId, u.unitId}];
+            s[0] += u.bas;
+            s[1] += u.qty;
+            s[2] += u.free;
+        }
+        return out;
+    };
+    const auto count = [&](const QString& sql, const QVariantList& params) {
+        QSqlQuery q = yr().exec(sql, params);
+        int n = 0;
+        while (q.next())
+            ++n;
+        return n;
+    };
+    const auto compare = [&](const QList<const Case*>& group) {
+        QList<StockQuery::Journal> js;
+        for (const Case* c : group)
+            js << journalOf(*c);
+        const auto few = StockQuery::journalSumsOfAll(yr(), js);
+        const auto pass = StockQuery::journalSumsOfAll(yr(), js, false);
+        ASSERT_EQ(few.size(), pass.size());
+        for (qsizetype k = 0; k < group.size(); ++k) {
+            const Case& c = *group[k];
+            SCOPED_TRACE(c.name);
+            // The table's cases reach the read they name.
+            QList<QVariantList> params;
+            const QStringList texts = StockQuery::fewHeadersText(js[k], {1}, false, params);
+            const Read read = count(texts[0], params[0]) <= 16   ? Read::FewHeaders
+                              : count(texts[1], params[1]) <= 16 ? Read::Kept
+                                                                 : Read::Pass;
+            EXPECT_EQ(read, c.read);
+            const bool kept = c.read == Read::Kept;
+            const Sums got = byUnit(few[size_t(k)], !kept), want = byUnit(pass[size_t(k)], !kept);
+            EXPECT_EQ(got.keys(), want.keys());
+            EXPECT_FALSE(want.isEmpty());
+            for (auto it = want.cbegin(); it != want.cend(); ++it)
+                for (int i = 0; i < 3; ++i) {
+                    // A few headers' lines add as the pass adds them.
+                    if (kept)
+                        EXPECT_NEAR(got.value(it.key())[i], it.value()[i], 1e-9) << it.key().first;
+                    else
+                        EXPECT_EQ(got.value(it.key())[i], it.value()[i]) << it.key().first;
+                }
+        }
+    };
+    for (const Case& c : cases)
+        compare({&c});
+    // Several journals of one company and location in one call, each as alone.
+    QList<const Case*> together;
+    for (const Case& c : cases)
+        if (c.loc == 0 && c.read != Read::Pass)
+            together << &c;
+    compare(together);
+    together << &cases.back();
+    compare(together);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The look-ups of the headers a journal's dates take or leave out go by the
+// headers' date index, and the read of their lines takes each header by its
+// key and its lines by their header, never every header or line of the
+// year. The server's look-ups stop one past the few whatever their plan,
+// which over a few test rows is the table whole.
+TEST_P(LibStk01Test, AFewHeadersAreFoundByTheirDates)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    if (server)
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    const auto plan = [&](const QString& sql, const QVariantList& params) { return PlanOf(yr(), sql, params); };
+    for (const bool period : {false, true}) {
+        const StockQuery::Journal j{.newId = newId,
+                                    .oldId = oldId,
+                                    .inward = {92, 96},
+                                    .outward = {93, 95},
+                                    .withAlwaysInward = !period,
+                                    .from = period ? d(2026, 5, 1) : QDate(),
+                                    .before = d(2027, 3, 1)};
+        QList<QVariantList> params;
+        const QStringList texts = StockQuery::fewHeadersText(j, {1, 2}, server, params);
+        ASSERT_EQ(texts.size(), 3);
+        const QString lines = plan(texts[2], params[2]);
+        if (server) {
+            EXPECT_TRUE(lines.contains("sf1id = ANY")) << lines.toStdString();
+            EXPECT_TRUE(lines.contains("sf2_sf1id")) << lines.toStdString();
+            EXPECT_FALSE(lines.contains("Seq Scan")) << lines.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(lines.contains("SEARCH SF1 USING INTEGER PRIMARY KEY")) << lines.toStdString();
+        EXPECT_TRUE(lines.contains("SEARCH SF2 USING INDEX SF2_SF1Id (SF1Id=?)")) << lines.toStdString();
+        EXPECT_FALSE(lines.contains("SCAN SF")) << lines.toStdString();
+        for (int i : {0, 1}) {
+            const QString headers = plan(texts[i], params[i]);
+            EXPECT_TRUE(headers.contains("INDEX SF1_DocDate (DocDate")) << headers.toStdString();
+            EXPECT_FALSE(headers.contains("SCAN SF")) << headers.toStdString();
+        }
+    }
+    if (server)
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+}
+
 // Without statistics SQLite takes an equality on the leading columns of an
 // index as selective. The company and year are the same on every row of a
 // year, so an index led by them must not win over the date or the key.
