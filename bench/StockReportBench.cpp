@@ -200,10 +200,11 @@ BENCHMARK(BM_FastMovingItemsReport)
 // quantities alone, 1 with the last purchase rate and the sales. Its first
 // page waits for the whole run: the report and the list read the run back by
 // main group, sub group and name, and which products it holds is known only
-// once every product's closing stock and movement are. Those come from one
-// pass over the year's journal for all products at once, so a first page's
-// products would cost the same pass; and the report's definition totals
-// each main and sub group, which the report engine's fed rows do not take.
+// once every product's closing stock and movement are. Those come for all
+// products at once (over the whole year from the kept positions, else from
+// one pass over the year's journal), so a first page's products would cost
+// the same; and the report's definition totals each main and sub group,
+// which the report engine's fed rows do not take.
 void BM_StockMovementReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

@@ -151,14 +151,16 @@ double GetPos(const AppState& st, Connection& cnYear, const Position& p)
     std::optional<StockQuery::Journal> jq = positionJournal(st, p);
     if (!jq)
         return 0;
-    // Opening stock and journal in one query (index OpStk (PrdId); SF2 by
-    // its covering index on PrdId, SF1 by its key), or the kept rows where
-    // they cost less, as they do up to the end of what the year holds.
+    // The kept positions less the few later headers' lines up to the end of
+    // what the year holds; else the positions kept by day before the date,
+    // which are at most a row a day, however many lines the product has.
     std::vector<StockQuery::UnitSums> rows;
     retried(QStringLiteral("GetPos "), [&] {
         if (StockQuery::keptPositionFits(cnYear, *jq)) {
             jq->prdIds = {p.prdId};
             jq->kept = true;
+        } else {
+            jq->byDay = true;
         }
         rows = StockQuery::positionSums(cnYear, *jq);
     });

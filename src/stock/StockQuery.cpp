@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace StockQuery {
@@ -74,6 +75,30 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
         w.addIn(column, j.prdIds);
 }
 
+// The product, company and year of a position, and its godown and location
+// when above 0, on the columns named (year: the prefix of NewId and OldId).
+SqlText::Where positionWhere(const Journal& j, const QString& prd, const QString& year, const QString& gdn,
+                             const QString& loc)
+{
+    SqlText::Where w;
+    addProducts(w, j, prd);
+    w.add(year + QStringLiteral("NewId = ?"), j.newId);
+    w.add(year + QStringLiteral("OldId = ?"), j.oldId);
+    w.addIfPositive(gdn, j.gdnId);
+    w.addIfPositive(loc, j.locId);
+    return w;
+}
+
+// The opening rows of a position, first of a UNION ALL (source 0).
+Sql openingRows(const Journal& j)
+{
+    const SqlText::Where w =
+        positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("GdnId"), QStringLiteral("LocId"));
+    return {QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
+                QStringLiteral(" UNION ALL "),
+            w.params};
+}
+
 // One product (or a few): its lines joined to their headers, summed by unit and kind;
 // the kinds are told apart afterwards, over these few sums. Kind lists in
 // the statement would make SQLite build a temporary table for each at every
@@ -83,23 +108,10 @@ void addProducts(SqlText::Where& w, const Journal& j, const QString& column)
 Sql journalOfProduct(const Journal& j, bool opening, bool grouped = true, bool headerIndex = false)
 {
     Sql out;
-    if (opening) {
-        SqlText::Where w;
-        addProducts(w, j, QStringLiteral("PrdId"));
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        out.text = QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
-                   QStringLiteral(" UNION ALL ");
-        out.params = w.params;
-    }
-    SqlText::Where w;
-    addProducts(w, j, QStringLiteral("SF2.PrdId"));
-    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
-    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
-    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
-    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    if (opening)
+        out = openingRows(j);
+    SqlText::Where w = positionWhere(j, QStringLiteral("SF2.PrdId"), QStringLiteral("SF1."),
+                                     QStringLiteral("SF2.PGdnId"), QStringLiteral("SF1.LocId"));
     QStringList range;
     QVariantList rangeParams;
     if (j.from.isValid()) {
@@ -183,11 +195,41 @@ bool hasHeaderIndex(Connection& cnYear)
                          QStringLiteral("Stock position"));
 }
 
+// A position from the year's start read from the kept rows, in the shape of
+// journalOfProduct's: the opening rows, the always-inward kind whatever its
+// date from the kept positions, and every other kind from the positions kept
+// by day, the days before the bound only (PrdDay by its key: product,
+// company, year, then date). Not grouped: the caller sums the rows (SQLite
+// would sort them for the grouping).
+Sql keptByDay(const Journal& j, bool grouped)
+{
+    Sql out = openingRows(j);
+    const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
+        SqlText::Where w =
+            positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("PGdnId"), QStringLiteral("LocId"));
+        w.conds << cond;
+        w.params << params;
+        out.text += (grouped ? QStringLiteral("SELECT 1, PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM ")
+                             : QStringLiteral("SELECT 1, PrdId, UnitId, DocId, BasQty, Qty, Qty1 FROM ")) +
+                    table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
+        out.params << w.params;
+    };
+    if (j.withAlwaysInward) {
+        kept(QStringLiteral("PrdPos"), QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId});
+        out.text += QStringLiteral(" UNION ALL ");
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ? AND DocId <> ?"),
+             {j.before, StockMath::kAlwaysInwardDocId});
+    } else {
+        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ?"), {j.before});
+    }
+    return out;
+}
+
 // The position's statement on the file, ungrouped and stepped without a
 // value object per column: the lines summed here by product, unit and kind
 // in the order the grouped statement gives its groups (Null first), then
 // folded as its rows are.
-std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
+std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j, const Sql& sql)
 {
     struct Key {
         long long prdId;
@@ -200,7 +242,6 @@ std::vector<UnitSums> positionSumsOnFile(Connection& cnYear, const Journal& j)
     struct Sums {
         double bas = 0, qty = 0, free = 0;
     };
-    const Sql sql = journalOfProduct(j, true, false, hasHeaderIndex(cnYear));
     KindFold fold(j);
     std::map<Key, Sums> lines;
     FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock position"), [&](const auto& q) {
@@ -502,6 +543,238 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
         close();
 }
 
+// Headers dated on or after the bound (or undated) whose lines a kept
+// position takes away one by one: at most this many, else the lines are summed.
+constexpr int kFewLaterHeaders = 16;
+
+// The keys of the headers that meet the condition on SF1, by its date
+// index, when there are at most the few: the look-up stops one past them.
+// Every company's headers count, as the cost does.
+Sql headersOf(const Sql& cond)
+{
+    return {QStringLiteral("SELECT SF1.SF1Id FROM SF1 WHERE ") + cond.text + QStringLiteral(" LIMIT ?"),
+            cond.params + QVariantList{kFewLaterHeaders + 1}};
+}
+
+std::optional<QList<long long>> fewHeaders(Connection& cnYear, const Sql& cond)
+{
+    const Sql sql = headersOf(cond);
+    QList<long long> ids;
+    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock journal"));
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    q.finish();
+    if (ids.size() > kFewLaterHeaders)
+        return std::nullopt;
+    return ids;
+}
+
+// The headers a journal's dates take (those of the always-inward kind
+// with them), or those they leave out (the undated with them); no text when
+// the journal has no dates.
+Sql datesOf(const Journal& j, bool inside)
+{
+    QStringList c;
+    QVariantList p;
+    if (j.from.isValid()) {
+        c << (inside ? QStringLiteral("SF1.DocDate >= ?") : QStringLiteral("SF1.DocDate < ?"));
+        p << j.from;
+    }
+    if (j.before.isValid()) {
+        c << (inside ? QStringLiteral("SF1.DocDate < ?") : QStringLiteral("SF1.DocDate >= ?"));
+        p << j.before;
+    }
+    if (c.isEmpty())
+        return {};
+    if (!inside)
+        c << QStringLiteral("SF1.DocDate IS NULL");
+    QString text = c.join(inside ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    if (inside && j.withAlwaysInward) {
+        text = QLatin1Char('(') + text + QStringLiteral(") OR SF1.DocId = ?");
+        p << StockMath::kAlwaysInwardDocId;
+    }
+    return {QLatin1Char('(') + text + QLatin1Char(')'), p};
+}
+
+// The lines of the headers, each with its sign in every journal (Null: not
+// taken) and then, for a journal read from the kept positions, its sign
+// there, dates aside (else 0): columns 8 on. The headers by their keys:
+// by their dates SQLite would rather scan a narrow index of every header.
+Sql linesOf(const QList<Journal>& js, const std::vector<bool>& kept, const QList<long long>& headers, bool asArray)
+{
+    QStringList flags;
+    Sql out;
+    for (qsizetype k = 0; k < js.size(); ++k) {
+        Journal j = js[k];
+        const Sql flag = flagOf(kindCondition(j, datedKinds(j)), signOf(j));
+        j.from = {};
+        j.before = {};
+        const Sql whole = kept[size_t(k)] ? flagOf(kindCondition(j, datedKinds(j)), signOf(j)) : Sql{"0", {}};
+        flags << flag.text << whole.text;
+        out.params << flag.params << whole.params;
+    }
+    const Journal& j = js.first();
+    SqlText::Where w;
+    w.addIds(QStringLiteral("SF1.SF1Id"), headers, asArray);
+    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
+    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
+    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    w.add(QStringLiteral("SF2.SF1Id = SF1.SF1Id"));
+    out.text = QStringLiteral("SELECT SF2.PrdId, SF2.UnitId, SF2.SF1Id, SF2.PGdnId, SF2.BasQty, SF2.Qty, SF2.Qty1, "
+                              "SF2.SF2Id, ") +
+               flags.join(QStringLiteral(", ")) + QStringLiteral(" FROM SF1 CROSS JOIN SF2") + w.sql();
+    out.params << w.params;
+    return out;
+}
+
+// Journals over every product whose dates take only a few headers, or leave
+// out only a few, answered without the pass over every line: the former
+// from those headers' lines, summed in the order of the covering index as
+// the pass sums them; the latter from the kept positions (PrdPos, a row a
+// product, unit, godown and kind) less the lines of the few headers left
+// out, rounded as a kept position is. Nothing when any journal needs the
+// pass: the pass answers all of them for the cost of one.
+std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYear, const QList<Journal>& js)
+{
+    std::vector<bool> kept;
+    QList<long long> headers;  // whose lines are read, each once
+    const auto read = [&](const QList<long long>& ids) {
+        for (long long id : ids)
+            if (!headers.contains(id))
+                headers << id;
+    };
+    for (const Journal& j : js) {
+        const Sql in = datesOf(j, true);
+        if (std::optional<QList<long long>> ids = in.text.isEmpty() ? std::nullopt : fewHeaders(cnYear, in)) {
+            kept.push_back(false);
+            read(*ids);
+            continue;
+        }
+        const Sql out = datesOf(j, false);
+        std::optional<QList<long long>> ids = out.text.isEmpty() ? QList<long long>() : fewHeaders(cnYear, out);
+        if (!ids)
+            return std::nullopt;
+        kept.push_back(true);
+        read(*ids);
+    }
+    const size_t n = size_t(js.size());
+    struct Key {
+        bool prdSet;
+        long long prdId;
+        bool unitSet;
+        long long unitId;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Sums {
+        double bas = 0, qty = 0, free = 0;
+        long long lines = 0;
+    };
+    std::vector<std::map<Key, Sums>> sums(n);
+    const auto add = [&](size_t k, const Key& key, double sign, double bas, double qty, double free, long long lines) {
+        Sums& s = sums[k][key];
+        s.bas += sign * bas;
+        s.qty += sign * qty;
+        s.free += sign * free;
+        s.lines += lines;
+    };
+    const auto inGodown = [&](size_t k, long long gdn) {
+        const int g = js[qsizetype(k)].gdnId;
+        return g <= 0 || gdn == g;
+    };
+
+    if (std::find(kept.begin(), kept.end(), true) != kept.end()) {
+        const Journal& j = js.first();
+        SqlText::Where w;
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        FileStatement::eachRow(
+            cnYear,
+            QStringLiteral("SELECT PrdId, UnitId, PGdnId, DocId, BasQty, Qty, Qty1, Lines FROM PrdPos") + w.sql(),
+            w.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+                const int docId = int(q.whole(3));
+                for (size_t k = 0; k < n; ++k) {
+                    const Journal& f = js[qsizetype(k)];
+                    if (!kept[k] || !inGodown(k, q.whole(2)))
+                        continue;
+                    // Signed as the pass signs a line: outward first.
+                    const bool always = f.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId;
+                    if (f.outward.contains(docId))
+                        add(k, {true, q.whole(0), true, q.whole(1)}, -1, q.number(4), q.number(5), q.number(6),
+                            q.whole(7));
+                    else if (always || f.inward.contains(docId))
+                        add(k, {true, q.whole(0), true, q.whole(1)}, 1, q.number(4), q.number(5), q.number(6),
+                            q.whole(7));
+                }
+            });
+    }
+
+    if (!headers.isEmpty()) {
+        struct Line {
+            Key key;
+            long long sf1Id, gdn, sf2Id;
+            double bas, qty, free;
+            std::vector<signed char> signs;
+        };
+        std::vector<Line> lines;
+        const Sql sql = linesOf(js, kept, headers, cnYear.isServer());
+        FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+            Line l{{!q.isNull(0), q.whole(0), !q.isNull(1), q.whole(1)},
+                   q.whole(2),
+                   q.whole(3),
+                   q.whole(7),
+                   q.number(4),
+                   q.number(5),
+                   q.number(6),
+                   std::vector<signed char>(2 * n)};
+            for (size_t c = 0; c < 2 * n; ++c)
+                l.signs[c] = static_cast<signed char>(q.whole(8 + int(c)));  // Null: 0
+            lines.push_back(std::move(l));
+        });
+        // In the order of the covering index, so that each sum adds its lines
+        // as the pass adds them.
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            return std::tie(a.key, a.sf1Id, a.gdn, a.bas, a.qty, a.free, a.sf2Id) <
+                   std::tie(b.key, b.sf1Id, b.gdn, b.bas, b.qty, b.free, b.sf2Id);
+        });
+        for (const Line& l : lines) {
+            for (size_t k = 0; k < n; ++k) {
+                if (!inGodown(k, l.gdn))
+                    continue;
+                const int sign = l.signs[2 * k];
+                if (!kept[k]) {
+                    if (sign != 0)
+                        add(k, l.key, sign, l.bas, l.qty, l.free, 1);
+                    continue;
+                }
+                // What the kept positions hold of the line, less what the
+                // journal takes of it. They hold no line without a product,
+                // and a line without a unit under unit 0.
+                const int whole = l.signs[2 * k + 1];
+                if (l.key.prdSet && whole != sign)
+                    add(k, {true, l.key.prdId, true, l.key.unitId}, double(sign - whole), l.bas, l.qty, l.free,
+                        (sign != 0 ? 1 : 0) - (whole != 0 ? 1 : 0));
+            }
+        }
+    }
+
+    std::vector<std::vector<UnitSums>> out(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Journal& j = js[qsizetype(k)];
+        for (const auto& [key, s] : sums[k]) {
+            // A product and unit whose every line the dates leave out has none.
+            if (s.lines <= 0)
+                continue;
+            const auto value = [&](bool wanted, double v) {
+                return !wanted ? 0.0 : kept[k] ? StockMath::keptRounded(v) : v;
+            };
+            out[k].push_back(
+                {key.prdId, int(key.unitId), value(j.bas, s.bas), value(j.qty, s.qty), value(j.free, s.free)});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool hasStockIndex(Connection& cnYear)
@@ -541,7 +814,7 @@ std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j)
     return journalSumsOfAll(cnYear, {j}).front();
 }
 
-std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js)
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst)
 {
     std::vector<std::vector<UnitSums>> out(size_t(js.size()));
     QList<Journal> taken;
@@ -554,6 +827,14 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     }
     if (taken.isEmpty())
         return out;
+    std::optional<std::vector<std::vector<UnitSums>>> few;
+    if (fewFirst)
+        few = fewHeaderSums(cnYear, taken);
+    if (few) {
+        for (size_t k = 0; k < at.size(); ++k)
+            out[at[k]] = std::move((*few)[k]);
+        return out;
+    }
     if (FileStatement::handle(cnYear) && hasStockIndex(cnYear)) {
         foldOnFile(cnYear, taken, at, out);
         return out;
@@ -574,6 +855,19 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     return out;
 }
 
+QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray, QList<QVariantList>& params)
+{
+    const QList<Sql> sql{headersOf(datesOf(j, true)), headersOf(datesOf(j, false)),
+                         linesOf({j}, {true}, headers, asArray)};
+    QStringList texts;
+    params.clear();
+    for (const Sql& s : sql) {
+        texts << s.text;
+        params << s.params;
+    }
+    return texts;
+}
+
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
 {
     const Sql sql = journalOfAll({j}, hasStockIndex(cnYear));
@@ -584,6 +878,22 @@ QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& par
 // Whether a position can be read from the kept sums: listed products, from
 // the start of the year up to a bound.
 bool keptApplies(const Journal& j) { return j.kept && !j.prdIds.isEmpty() && !j.from.isValid() && j.before.isValid(); }
+
+// Whether a position is read from the positions kept by day: from the start
+// of the year up to a bound, a product or listed products.
+bool byDayApplies(const Journal& j) { return j.byDay && !j.from.isValid() && j.before.isValid(); }
+
+// Kept sums carry the drift of many additions and takings away: rounded to
+// what the lines hold.
+std::vector<UnitSums> keptRounded(std::vector<UnitSums> sums)
+{
+    for (UnitSums& u : sums) {
+        u.bas = StockMath::keptRounded(u.bas);
+        u.qty = StockMath::keptRounded(u.qty);
+        u.free = StockMath::keptRounded(u.free);
+    }
+    return sums;
+}
 
 struct KeptSql {
     Sql opening, kept, outside;
@@ -598,13 +908,7 @@ KeptSql keptSql(const Journal& j, bool onFile)
     KeptSql out;
     // The opening rows of the products, as the fresh statement reads them (index OpStk (PrdId)).
     const auto ofProducts = [&](const QString& godown) {
-        SqlText::Where w;
-        w.addIn(QStringLiteral("PrdId"), j.prdIds);
-        w.add(QStringLiteral("NewId = ?"), j.newId);
-        w.add(QStringLiteral("OldId = ?"), j.oldId);
-        w.addIfPositive(godown, j.gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), j.locId);
-        return w;
+        return positionWhere(j, QStringLiteral("PrdId"), QString(), godown, QStringLiteral("LocId"));
     };
     const SqlText::Where o = ofProducts(QStringLiteral("GdnId"));
     out.opening = {QStringLiteral("SELECT PrdId, UnitId, BasQty, Qty, Qty1 FROM OpStk") + o.sql(), o.params};
@@ -653,18 +957,8 @@ std::vector<UnitSums> keptPositionSums(Connection& cnYear, const Journal& j)
     }
     add(sql.kept, 1);
     add(sql.outside, -1);
-    std::vector<UnitSums> out = fold.take();
-    for (UnitSums& u : out) {
-        u.bas = StockMath::keptRounded(u.bas);
-        u.qty = StockMath::keptRounded(u.qty);
-        u.free = StockMath::keptRounded(u.free);
-    }
-    return out;
+    return keptRounded(fold.take());
 }
-
-// Headers dated on or after the bound (or undated) whose lines a kept
-// position takes away one by one: at most this many, else the lines are summed.
-constexpr int kFewLaterHeaders = 16;
 
 bool keptPositionFits(Connection& cnYear, const Journal& j)
 {
@@ -683,8 +977,17 @@ std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
 {
     if (keptApplies(j))
         return keptPositionSums(cnYear, j);
+    if (byDayApplies(j)) {
+        if (FileStatement::handle(cnYear))
+            return keptRounded(positionSumsOnFile(cnYear, j, keptByDay(j, false)));
+        const Sql sql = keptByDay(j, true);
+        QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock position"), Connection::Plan::Once);
+        std::vector<UnitSums> sums = foldKinds(q, j);
+        q.finish();
+        return keptRounded(std::move(sums));
+    }
     if (FileStatement::handle(cnYear))
-        return positionSumsOnFile(cnYear, j);
+        return positionSumsOnFile(cnYear, j, journalOfProduct(j, true, false, hasHeaderIndex(cnYear)));
     const Sql sql = journalOfProduct(j, true);
     // Kept prepared and planned once: a product's position is asked again
     // and again by the product's key, and on the server a fresh statement
@@ -700,6 +1003,13 @@ QStringList keptPositionText(const Journal& j, QList<QVariantList>& params)
     const KeptSql k = keptSql(j, true);
     params = {k.opening.params, k.kept.params, k.outside.params};
     return {k.opening.text, k.kept.text, k.outside.text};
+}
+
+QString positionByDayText(const Journal& j, QVariantList& params)
+{
+    const Sql sql = keptByDay(j, false);
+    params = sql.params;
+    return sql.text;
 }
 
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params)

@@ -50,6 +50,10 @@ struct Journal {
     // the year's kept positions (PrdPos) less the lines whose header is dated
     // on or after before, or undated; sums rounded to 9 decimals.
     bool kept = false;
+    // positionSums from the start of the year (no from), when kept is not
+    // taken: the kept positions of the always-inward kind and the positions
+    // kept by day (PrdDay) dated before `before`; sums rounded as kept's.
+    bool byDay = false;
 };
 
 // Adds quantities to the sums of their unit, making that row when missing.
@@ -62,7 +66,17 @@ void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas,
 std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
 // Journals of every product (prdId 0) that differ only in their kinds, dates
 // and godown, in that one pass: the sums of each, as journalSums answers it.
-std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js);
+// When the dates of every journal take only a few headers, or leave out only
+// a few (and the undated), the pass is spared (unless fewFirst is off): the
+// sums come from those headers' lines, or from the kept positions (PrdPos)
+// less theirs, rounded as kept positions are.
+std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst = true);
+// The statements of that choice for one journal, for a look at their
+// plans: the look-up of the headers its dates take (up to one past the
+// few), of those they leave out, and the read of the lines of the headers
+// (with asArray the keys as one bound array, the server's form).
+QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray,
+                           QList<QVariantList>& params);
 // The statement of that pass over every product and its bound values, for a
 // look at the database's plan.
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params);
@@ -83,6 +97,9 @@ bool keptPositionFits(Connection& cnYear, const Journal& j);
 // The file's statements of a kept position (its kept rows, then the lines
 // dated outside its range) and their values, for a look at their plans.
 QStringList keptPositionText(const Journal& j, QList<QVariantList>& params);
+// The file's statement of a position read by day (j.byDay) and its values,
+// for a look at its plan.
+QString positionByDayText(const Journal& j, QVariantList& params);
 // The statement positionSums steps on the embedded file and its bound
 // values, for a look at the database's plan.
 QString positionText(Connection& cnYear, const Journal& j, QVariantList& params);

@@ -71,6 +71,28 @@ protected:
     {
         return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
     }
+    // GetPos of prd from the year's start to each date, in godowns 0-2,
+    // locations 0 and 2, base units and boxes and the modes, against its
+    // lines summed afresh (GetPositions).
+    void expectAsSummed(const char* when, const QList<QDate>& dates, const QList<int>& modes)
+    {
+        for (const QDate& to : dates)
+            for (int gdn : {0, 1, 2})
+                for (int loc : {0, 2})
+                    for (int unit : {0, int(BOX)})
+                        for (int mode : modes) {
+                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
+                                             .arg(when, to.toString(Qt::ISODate))
+                                             .arg(gdn)
+                                             .arg(loc)
+                                             .arg(unit)
+                                             .arg(mode)
+                                             .toStdString());
+                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
+                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
+                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
+                        }
+    }
 };
 
 struct PosCase {
@@ -188,6 +210,165 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
     EXPECT_TRUE(StockQuery::hasStockIndex(yr()));
     compare();
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Every product's sums read from a few headers' lines, or from the kept
+// positions less the lines of the few headers the dates leave out, are
+// the pass's: over more headers than a few, fractions that do not add up
+// exactly, an undated header, a line without a unit, godowns, a location,
+// a kind counted both ways, the always-inward kind, several journals at
+// once. A line without a product is the pass's product 0, which the kept
+// positions do not hold and no report lists.
+TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
+{
+    const long long p2 = product("SECOND");
+    for (int i = 0; i < 40; ++i)
+        journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2, i % 5 ? STRIP : BOX,
+                0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    const long long undated = journal(92, d(2026, 6, 1), p2, STRIP, 1.1, 1.1);
+    yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
+    const long long noUnit = journal(93, d(2027, 3, 25), prd, STRIP, 0.3, 0.3);
+    yr().exec("UPDATE SF2 SET UnitId = NULL WHERE SF1Id = ?", {noUnit});
+    const long long noProduct = journal(93, d(2027, 3, 26), prd, STRIP, 0.3, 0.3);
+    yr().exec("UPDATE SF2 SET PrdId = NULL WHERE SF1Id = ?", {noProduct});
+    journal(92, d(2027, 3, 28), p2, STRIP, 0.2, 0.2, 0, 2, 2);
+
+    enum class Read { FewHeaders, Kept, Pass };
+    struct Case {
+        const char* name;
+        QDate from, before;
+        bool always;
+        int gdn, loc;
+        QList<int> in, out;
+        Read read;
+    };
+    const QList<int> in{92, 96}, out{93, 95};
+    const std::vector<Case> cases{
+        {"closing at the year's end", {}, d(2027, 4, 1), true, 0, 0, in, out, Read::Kept},
+        {"closing a week before it", {}, d(2027, 3, 24), true, 0, 0, in, out, Read::Kept},
+        {"closing of godown 2 at location 2", {}, d(2027, 3, 27), true, 2, 2, in, out, Read::Kept},
+        {"kind 147 named both ways", {}, d(2027, 3, 27), true, 0, 0, {92, 96, 147}, {93, 95, 147}, Read::Kept},
+        {"opening at the year's start", {}, d(2026, 4, 1), true, 0, 0, in, out, Read::FewHeaders},
+        {"receipts of the year", d(2026, 4, 1), d(2027, 4, 1), false, 0, 0, {92, 96}, {}, Read::Kept},
+        {"issues of a fortnight", d(2026, 4, 10), d(2026, 4, 24), false, 1, 0, {93, 95}, {}, Read::FewHeaders},
+        {"closing in mid-year", {}, d(2026, 10, 1), true, 0, 0, in, out, Read::Pass},
+    };
+    const auto journalOf = [&](const Case& c) {
+        return StockQuery::Journal{.newId = newId,
+                                   .oldId = oldId,
+                                   .gdnId = c.gdn,
+                                   .locId = c.loc,
+                                   .inward = c.in,
+                                   .outward = c.out,
+                                   .withAlwaysInward = c.always,
+                                   .from = c.from,
+                                   .before = c.before};
+    };
+    using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+    const auto byUnit = [](const std::vector<StockQuery::UnitSums>& rows, bool withoutProduct) {
+        Sums out;
+        for (const StockQuery::UnitSums& u : rows) {
+            if (u.prdId == 0 && !withoutProduct)
+                continue;
+            std::array<double, 3>& s = out[{u.prdId, u.unitId}];
+            s[0] += u.bas;
+            s[1] += u.qty;
+            s[2] += u.free;
+        }
+        return out;
+    };
+    const auto count = [&](const QString& sql, const QVariantList& params) {
+        QSqlQuery q = yr().exec(sql, params);
+        int n = 0;
+        while (q.next())
+            ++n;
+        return n;
+    };
+    const auto compare = [&](const QList<const Case*>& group) {
+        QList<StockQuery::Journal> js;
+        for (const Case* c : group)
+            js << journalOf(*c);
+        const auto few = StockQuery::journalSumsOfAll(yr(), js);
+        const auto pass = StockQuery::journalSumsOfAll(yr(), js, false);
+        ASSERT_EQ(few.size(), pass.size());
+        for (qsizetype k = 0; k < group.size(); ++k) {
+            const Case& c = *group[k];
+            SCOPED_TRACE(c.name);
+            // The table's cases reach the read they name.
+            QList<QVariantList> params;
+            const QStringList texts = StockQuery::fewHeadersText(js[k], {1}, false, params);
+            const Read read = count(texts[0], params[0]) <= 16   ? Read::FewHeaders
+                              : count(texts[1], params[1]) <= 16 ? Read::Kept
+                                                                 : Read::Pass;
+            EXPECT_EQ(read, c.read);
+            const bool kept = c.read == Read::Kept;
+            const Sums got = byUnit(few[size_t(k)], !kept), want = byUnit(pass[size_t(k)], !kept);
+            EXPECT_EQ(got.keys(), want.keys());
+            EXPECT_FALSE(want.isEmpty());
+            for (auto it = want.cbegin(); it != want.cend(); ++it)
+                for (int i = 0; i < 3; ++i) {
+                    // A few headers' lines add as the pass adds them.
+                    if (kept)
+                        EXPECT_NEAR(got.value(it.key())[i], it.value()[i], 1e-9) << it.key().first;
+                    else
+                        EXPECT_EQ(got.value(it.key())[i], it.value()[i]) << it.key().first;
+                }
+        }
+    };
+    for (const Case& c : cases)
+        compare({&c});
+    // Several journals of one company and location in one call, each as alone.
+    QList<const Case*> together;
+    for (const Case& c : cases)
+        if (c.loc == 0 && c.read != Read::Pass)
+            together << &c;
+    compare(together);
+    together << &cases.back();
+    compare(together);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The look-ups of the headers a journal's dates take or leave out go by the
+// headers' date index, and the read of their lines takes each header by its
+// key and its lines by their header, never every header or line of the
+// year. The server's look-ups stop one past the few whatever their plan,
+// which over a few test rows is the table whole.
+TEST_P(LibStk01Test, AFewHeadersAreFoundByTheirDates)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    if (server)
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    const auto plan = [&](const QString& sql, const QVariantList& params) { return PlanOf(yr(), sql, params); };
+    for (const bool period : {false, true}) {
+        const StockQuery::Journal j{.newId = newId,
+                                    .oldId = oldId,
+                                    .inward = {92, 96},
+                                    .outward = {93, 95},
+                                    .withAlwaysInward = !period,
+                                    .from = period ? d(2026, 5, 1) : QDate(),
+                                    .before = d(2027, 3, 1)};
+        QList<QVariantList> params;
+        const QStringList texts = StockQuery::fewHeadersText(j, {1, 2}, server, params);
+        ASSERT_EQ(texts.size(), 3);
+        const QString lines = plan(texts[2], params[2]);
+        if (server) {
+            EXPECT_TRUE(lines.contains("sf1id = ANY")) << lines.toStdString();
+            EXPECT_TRUE(lines.contains("sf2_sf1id")) << lines.toStdString();
+            EXPECT_FALSE(lines.contains("Seq Scan")) << lines.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(lines.contains("SEARCH SF1 USING INTEGER PRIMARY KEY")) << lines.toStdString();
+        EXPECT_TRUE(lines.contains("SEARCH SF2 USING INDEX SF2_SF1Id (SF1Id=?)")) << lines.toStdString();
+        EXPECT_FALSE(lines.contains("SCAN SF")) << lines.toStdString();
+        for (int i : {0, 1}) {
+            const QString headers = plan(texts[i], params[i]);
+            EXPECT_TRUE(headers.contains("INDEX SF1_DocDate (DocDate")) << headers.toStdString();
+            EXPECT_FALSE(headers.contains("SCAN SF")) << headers.toStdString();
+        }
+    }
+    if (server)
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
 }
 
 // Without statistics SQLite takes an equality on the leading columns of an
@@ -526,9 +707,12 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     };
     const QStringList fileNames{
         "prdentdet_batchbal_add row", "prdentdet_batchbal_move row", "prdentdet_batchbal_remove row",
+        "sf1_prdday_add row",         "sf1_prdday_move row",         "sf1_prdday_remove row",
         "sf1_prdpos_add row",         "sf1_prdpos_move row",         "sf1_prdpos_remove row",
+        "sf2_prdday_add row",         "sf2_prdday_move row",         "sf2_prdday_remove row",
         "sf2_prdpos_add row",         "sf2_prdpos_move row",         "sf2_prdpos_remove row"};
-    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdpos row", "sf2_prdpos row"};
+    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdday row", "sf1_prdpos row", "sf2_prdday row",
+                               "sf2_prdpos row"};
     EXPECT_EQ(triggers(), server ? rowNames : fileNames);
     // Kept by the older triggers.
     const long long b1 = batch(prd, "B1");
@@ -541,6 +725,8 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
         QStringList out;
         for (const char* sql : {"SELECT PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, Lines "
                                 "FROM PrdPos ORDER BY 1, 2, 3, 4, 5, 6, 7",
+                                "SELECT PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                                "Lines FROM PrdDay ORDER BY 1, 2, 3, 4, 5, 6, 7, 8",
                                 "SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM "
                                 "BatchBal ORDER BY 1, 2, 3, 4, 5, 6, 7"}) {
             QSqlQuery q = yr().exec(sql);
@@ -563,7 +749,7 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     EXPECT_EQ(triggers(), server ? setNames : fileNames);
     if (server) {
         EXPECT_FALSE(yr().exists("SELECT 1 FROM pg_proc WHERE lower(proname) IN ('sf1_prdpos', 'sf2_prdpos', "
-                                 "'prdentdet_batchbal')"));
+                                 "'sf1_prdday', 'sf2_prdday', 'prdentdet_batchbal')"));
     }
     EXPECT_EQ(kept(), before);
     // Made once; the new triggers keep the next writes.
@@ -612,32 +798,50 @@ TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
     }
 }
 
+// A position read by day reads the opening rows, the always-inward kind's
+// kept rows and the product's days before the date, each by its key: no
+// journal line and nothing of another product.
+TEST_P(LibStk01Test, APositionByDayReadsTheKeptRowsByTheirKeys)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the embedded database's";
+    for (int gdn : {0, 1}) {
+        SCOPED_TRACE(gdn);
+        const StockQuery::Journal j{.newId = newId,
+                                    .oldId = oldId,
+                                    .prdId = prd,
+                                    .gdnId = gdn,
+                                    .locId = gdn,
+                                    .inward = {92, 96},
+                                    .outward = {93, 95},
+                                    .withAlwaysInward = true,
+                                    .before = d(2026, 10, 1),
+                                    .byDay = true};
+        QVariantList params;
+        const QString sql = StockQuery::positionByDayText(j, params);
+        QList<QVariantList> all;
+        all.push_back(params);
+        const QString plan = plansOf({sql}, all).value(0);
+        EXPECT_TRUE(plan.contains("OpStk USING INDEX OpStk_")) << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=?)"))
+            << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH PrdDay USING INDEX sqlite_autoindex_PrdDay_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=? AND DocDate<?)"))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SF2")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+}
+
 // One product's position up to a date after which the year holds a few
 // headers, none, or many, undated ones among them: whichever way it is
 // read, the figure is that of its lines summed afresh.
 TEST_P(LibStk01Test, OneProductsPositionNearTheYearsEndIsThatOfItsLinesSummed)
 {
     const auto expectFresh = [&](const char* when) {
-        for (const QDate& to : {d(2027, 3, 31), d(2027, 3, 29), d(2026, 4, 15), d(2026, 4, 9)}) {
-            for (int gdn : {0, 1, 2}) {
-                for (int loc : {0, 2}) {
-                    for (int unit : {0, int(BOX)}) {
-                        for (int mode : {0, 1, 2}) {
-                            SCOPED_TRACE(QString("%1, to %2, godown %3, location %4, unit %5, mode %6")
-                                             .arg(when, to.toString(Qt::ISODate))
-                                             .arg(gdn)
-                                             .arg(loc)
-                                             .arg(unit)
-                                             .arg(mode)
-                                             .toStdString());
-                            const LibStk01::Position p = position(prd, d(2026, 4, 1), to, "CL", gdn, loc, unit, mode);
-                            const double fresh = LibStk01::GetPositions(st(), yr(), p, {prd}).value(prd);
-                            EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), fresh, 1e-9);
-                        }
-                    }
-                }
-            }
-        }
+        expectAsSummed(when, {d(2027, 3, 31), d(2027, 3, 29), d(2026, 4, 15), d(2026, 4, 9)}, {0, 1, 2});
     };
     expectFresh("a few headers after");
     const long long undated = journal(93, d(2026, 5, 1), prd, STRIP, 1, 1);
@@ -646,6 +850,49 @@ TEST_P(LibStk01Test, OneProductsPositionNearTheYearsEndIsThatOfItsLinesSummed)
     for (int i = 0; i < 20; ++i)
         journal(i % 2 ? 93 : 92, d(2026, 10, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
     expectFresh("many headers after");
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A position at a date inside the year, with many headers after it, is read
+// from the positions kept by day: whatever was written, deleted or moved,
+// the figure is that of its lines summed afresh, and it is the kept rows
+// that give it.
+TEST_P(LibStk01Test, APositionInsideTheYearFromTheDaysKeptIsThatOfItsLinesSummed)
+{
+    const QDate mid(2026, 9, 30);
+    // Both sides of the date and on it, two godowns, two locations, boxes and loose, free quantities.
+    journal(92, d(2026, 9, 29), prd, BOX, 2, 20, 1, 1, 1);
+    journal(93, mid, prd, STRIP, 7, 7, 1, 2, 1);
+    journal(92, mid, prd, BOX, 1, 10, 0, 2, 2);
+    journal(93, mid.addDays(1), prd, STRIP, 3, 3, 0, 1, 1);
+    const long long deleted = journal(93, d(2026, 6, 1), prd, BOX, 1, 10, 0, 1, 1);
+    const long long redated = journal(92, d(2026, 7, 1), prd, STRIP, 6, 6, 0, 2, 1);
+    for (int i = 0; i < 20; ++i)
+        journal(i % 2 ? 93 : 92, d(2026, 11, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
+    const auto expectFresh = [&](const char* when) {
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{}) << when;
+        expectAsSummed(when, {mid, mid.addDays(-1), mid.addDays(1), d(2026, 4, 1)}, {0, 2});
+    };
+    expectFresh("as written");
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = ?", {deleted});
+    yr().exec("DELETE FROM SF1 WHERE SF1Id = ?", {deleted});
+    expectFresh("a bill deleted");
+    yr().exec("UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?", {mid.addDays(2), redated});
+    expectFresh("a header dated after the date");
+    yr().exec("UPDATE SF2 SET PGdnId = 1, Qty = 4, BasQty = 40, UnitId = ? WHERE SF1Id = ?", {BOX, redated});
+    yr().exec("UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?", {mid, redated});
+    expectFresh("its line changed and dated on the date");
+    yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {redated});
+    expectFresh("undated");
+
+    // The kept rows are what is read.
+    const LibStk01::Position p = position(prd, d(2026, 4, 1), mid, "CL", 0, 0, 0, 0);
+    const double right = LibStk01::GetPos(st(), yr(), p);
+    yr().exec("UPDATE PrdDay SET BasQty = BasQty + 1000 WHERE PrdId = ? AND DocId = 92 AND DocDate = ?",
+              {prd, d(2026, 9, 29)});
+    EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right + 1000, 1e-9);
+    yr().exec("UPDATE PrdDay SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92 AND DocDate = ?",
+              {prd, d(2026, 9, 29)});
     EXPECT_TRUE(rec.boxes.empty());
 }
 

@@ -283,17 +283,7 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
     // The server's planner reads a few test rows whole unless told not to.
     if (server)
         yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
-    auto plan = [&](QString sql, QVariantList params) {
-        if (server) {
-            sql = WithValuesInText(sql, params);
-            params.clear();
-        }
-        QStringList lines;
-        QSqlQuery q = yr().exec((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql, params);
-        while (q.next())
-            lines << q.value(server ? 0 : 3).toString();
-        return lines.join('\n');
-    };
+    auto plan = [&](const QString& sql, const QVariantList& params) { return PlanOf(yr(), sql, params); };
     const QString conds = QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7)");
     if (server) {
         const QString highest = plan(StockValuation::HighestBillText(conds, 2, true),

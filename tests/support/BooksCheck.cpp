@@ -516,7 +516,20 @@ QStringList KeptFaults(Connection& yr)
                               "NOT NULL AND SF1.DocId IS NOT NULL GROUP BY SF2.PrdId, SF1.NewId, SF1.OldId, "
                               "coalesce(SF2.UnitId, 0), coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), "
                               "SF1.DocId"),
-               7, 4);
+               7, 4) +
+           keptDiffer(
+               yr, QStringLiteral("PrdDay"),
+               QStringLiteral("SELECT PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                              "Lines FROM PrdDay"),
+               QStringLiteral("SELECT SF2.PrdId, SF1.NewId, SF1.OldId, SF1.DocDate, coalesce(SF2.UnitId, 0), "
+                              "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId, "
+                              "sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)), "
+                              "sum(coalesce(SF2.Qty1, 0)), count(*) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                              "SF2.SF1Id WHERE SF2.PrdId IS NOT NULL AND SF1.NewId IS NOT NULL AND SF1.OldId IS "
+                              "NOT NULL AND SF1.DocId IS NOT NULL AND SF1.DocDate IS NOT NULL GROUP BY SF2.PrdId, "
+                              "SF1.NewId, SF1.OldId, SF1.DocDate, coalesce(SF2.UnitId, 0), "
+                              "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId"),
+               8, 4);
 }
 
 QStringList ReturnFaults(Connection& yr)

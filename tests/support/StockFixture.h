@@ -23,6 +23,22 @@ inline QString WithValuesInText(QString sql, const QVariantList& params)
     return sql;
 }
 
+// A statement's plan on either back end, a line of it a row: the server's
+// EXPLAIN of the text with its values in it, else SQLite's query plan.
+inline QString PlanOf(Connection& db, QString sql, QVariantList params)
+{
+    const bool server = db.isServer();
+    if (server) {
+        sql = WithValuesInText(sql, params);
+        params.clear();
+    }
+    QStringList lines;
+    QSqlQuery q = db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, params);
+    while (q.next())
+        lines << q.value(server ? 0 : 3).toString();
+    return lines.join('\n');
+}
+
 class StockTest : public CompanyTest {
 protected:
     int newId = 0;
