@@ -1429,20 +1429,10 @@ public:
                 for (const QString& id : part)
                     params << bound.value(id);
                 params << m_preferParams;
-                QSqlQuery r = cn->exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
-                                           m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table +
-                                           QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" IN (") +
-                                           SqlText::placeholders(part.size()) + QLatin1Char(')') + m_prefer,
-                                       params, QStringLiteral("Report ") + m_def.name);
-                while (r.next()) {
-                    const QString id = idOf(r.value(0));
-                    if (found.contains(id))
-                        continue;
-                    QVariantList values(m_columns.size());
-                    for (int i = 0; i < m_columns.size(); ++i)
-                        values[i] = r.value(i + 1);
-                    found.insert(id, values);
-                }
+                readInto(found, *cn,
+                         QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" IN (") +
+                             SqlText::placeholders(part.size()) + QLatin1Char(')'),
+                         params);
             }
             for (const QString& id : std::as_const(wanted)) {
                 const auto it = found.constFind(id);
@@ -1512,23 +1502,31 @@ public:
         if (cn.get() != &rowsOn)
             return;
         QHash<QString, QVariantList> table;
-        QSqlQuery r =
-            cn->exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
-                         m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table + m_prefer,
-                     m_preferParams, QStringLiteral("Report ") + m_def.name);
-        while (r.next()) {
-            const QString id = idOf(r.value(0));
-            if (table.contains(id))
-                continue;
-            QVariantList values(m_columns.size());
-            for (int i = 0; i < m_columns.size(); ++i)
-                values[i] = r.value(i + 1);
-            table.insert(id, values);
-        }
+        readInto(table, *cn, QString(), m_preferParams);
         m_table = std::move(table);
     }
 
 private:
+    // The table's rows that meet the condition, the first of each key kept
+    // (the selection's preferred row first).
+    void readInto(QHash<QString, QVariantList>& found, Connection& cn, const QString& where,
+                  const QVariantList& params) const
+    {
+        QSqlQuery r =
+            cn.exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
+                        m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table + where + m_prefer,
+                    params, QStringLiteral("Report ") + m_def.name);
+        while (r.next()) {
+            const QString id = idOf(r.value(0));
+            if (found.contains(id))
+                continue;
+            QVariantList values(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                values[i] = r.value(i + 1);
+            found.insert(id, values);
+        }
+    }
+
     QString idOf(const QVariant& v) const
     {
         return v.isNull() ? QString() : m_numericKey ? QString::number(v.toLongLong()) : v.toString();
