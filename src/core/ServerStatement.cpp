@@ -471,8 +471,13 @@ void ServerStatement::fail(PGresult* res, bool first)
 
 bool ServerStatement::next()
 {
-    if (m_row && ++m_at < PQntuples(m_row))
+    if (m_row && ++m_at < PQntuples(m_row)) {
+        // The next batch taken off the socket as it comes: a full socket
+        // would stop the server until this batch is read.
+        if (m_fetching && (m_at & 63) == 0)
+            PQconsumeInput(m_conn);
         return true;
+    }
     m_at = 0;
     PQclear(m_row);
     m_row = nullptr;
