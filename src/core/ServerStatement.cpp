@@ -176,7 +176,7 @@ pg_conn* ServerStatement::handle(Connection& cn)
 }
 
 ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                                 Sent sent, const QByteArrayList& settings)
+                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
     : m_cn(cn), m_step(step), m_sent(sent)
 {
     cn.ensureOpen(step);
@@ -202,7 +202,7 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
-    m_batched = startsWithSelect(sql);
+    m_batched = fetch == Fetch::InBatches && startsWithSelect(sql);
     if (m_batched) {
         m_conn = conn;
         declare(text, n, types.data(), pointers.data(), settings);

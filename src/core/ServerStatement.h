@@ -1,9 +1,9 @@
 // A read sent straight on the server connection's own handle, for the long
 // reads whose rows Qt's driver would copy a row at a time into a QVariant a
-// value: each value is read into its type where it lies. A SELECT's rows
-// come in batches through a cursor (libpq's result a row cost a fifth of a
-// long read's time on the client), the next batch asked for while the rows
-// in hand are read; any other statement's rows come one at a time.
+// value: each value is read into its type where it lies. The rows come one
+// at a time, or for a long SELECT in batches through a cursor (libpq's
+// result a row cost a fifth of a long read's time on the client), the next
+// batch asked for while the rows in hand are read.
 #pragma once
 
 #include "core/Connection.h"
@@ -35,10 +35,13 @@ public:
     enum class Sent { Plain, Prepared };
     // Sends the statement with its values bound. Throws DbError as
     // Connection::exec does.
-    // Settings ("enable_sort = off") hold for a read outside any transaction
-    // alone: its own transaction takes them back as it ends.
+    // In batches for a read of many rows: a short one would pay two more
+    // round trips' worth of statements (the cursor's and its end).
+    enum class Fetch { RowByRow, InBatches };
+    // Settings ("enable_sort = off") hold for a read in batches outside any
+    // transaction alone: its own transaction takes them back as it ends.
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent,
-                    const QByteArrayList& settings = {});
+                    Fetch fetch = Fetch::RowByRow, const QByteArrayList& settings = {});
     ~ServerStatement() override;
     ServerStatement(const ServerStatement&) = delete;
     ServerStatement& operator=(const ServerStatement&) = delete;

@@ -2003,8 +2003,9 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // Planned for its values, as a report is read again and again.
             const QByteArrayList settings =
                 taken == Taken::AsShown ? FastStart(*m->cn, m->q.sql, m->q.params, step).settings() : QByteArrayList();
-            m->server = std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step,
-                                                          ServerStatement::Sent::Prepared, settings);
+            m->server =
+                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared,
+                                                  ServerStatement::Fetch::InBatches, settings);
             m->serverOpen = true;
             m->serverRowInHand = m->server->next();
             if (!m->serverRowInHand)

@@ -39,7 +39,7 @@ protected:
 
     // Every column of the server's rows through the reader against the
     // driver's query of the same statement and values.
-    void expectAsTheDriver(const QString& sql, const QVariantList& params)
+    void expectAsTheDriver(const QString& sql, const QVariantList& params, bool longRead = false)
     {
         QSqlQuery q = cn->exec(sql, params, QStringLiteral("Test"));
         QList<QVariantList> driver;
@@ -50,7 +50,7 @@ protected:
             driver << row;
         }
         int at = 0;
-        FileStatement::eachRow(*cn, sql, params, QStringLiteral("Test"), [&](const auto& s) {
+        const auto check = [&](const auto& s) {
             ASSERT_LT(at, driver.size());
             const QVariantList& row = driver.at(at++);
             StatementCell cell;
@@ -77,7 +77,11 @@ protected:
                 case StatementCell::Type::Bytes: EXPECT_FALSE(v.isNull()); break;
                 }
             }
-        });
+        };
+        if (longRead)
+            FileStatement::eachRowOfALongRead(*cn, sql, params, QStringLiteral("Test"), check);
+        else
+            FileStatement::eachRow(*cn, sql, params, QStringLiteral("Test"), check);
         EXPECT_EQ(at, driver.size());
     }
 
@@ -297,7 +301,7 @@ TEST_P(ServerStatementTest, ValuesAcrossTheBatchesEdgesReadAsTheDriversQueryGive
                                      "CASE WHEN n % 7 = 0 THEN NULL ELSE DATE '2026-04-01' + n % 365 END, "
                                      "CASE WHEN n % 11 = 0 THEN '' ELSE repeat('x', n % 300) END, n % 2 = 1 "
                                      "FROM generate_series(1, ?) n ORDER BY n"),
-                      {4000});
+                      {4000}, true);
 }
 
 // Between two batches of a read outside any transaction, a write takes the
@@ -311,7 +315,7 @@ TEST_P(ServerStatementTest, AWriteBetweenTheBatchesIsCommittedOnItsOwnAndTheRead
     const long long pid = backendPid();
     const QString state = QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int");
     long long sum = 0, count = 0;
-    FileStatement::eachRow(
+    FileStatement::eachRowOfALongRead(
         *cn, QStringLiteral("SELECT K, N FROM T WHERE K >= ? ORDER BY K"), {10}, QStringLiteral("Read step"),
         [&](const auto& s) {
             sum += s.whole(1);
@@ -325,6 +329,31 @@ TEST_P(ServerStatementTest, AWriteBetweenTheBatchesIsCommittedOnItsOwnAndTheRead
     EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle"));
 }
 
+// Inside a save, a write between the batches takes the rest in and closes
+// the cursor: the read keeps the save's rows as they were when it began,
+// and the save goes on and commits.
+TEST_P(ServerStatementTest, AWriteBetweenTheBatchesInsideASaveLetsTheSaveGoOn)
+{
+    const QString sumOfN = QStringLiteral("SELECT sum(N) FROM T WHERE K >= ?");
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, 1 FROM generate_series(10, 20009) n"));
+        long long sum = 0, count = 0;
+        FileStatement::eachRowOfALongRead(*cn, QStringLiteral("SELECT K, N FROM T WHERE K >= ? ORDER BY K"), {10},
+                                          QStringLiteral("Save"), [&](const auto& s) {
+                                              sum += s.whole(1);
+                                              if (++count == 300)
+                                                  cn->execute(QStringLiteral("UPDATE T SET N = 5 WHERE K >= ?"), {10});
+                                          });
+        EXPECT_EQ(count, 20000);
+        EXPECT_EQ(sum, 20000);
+        EXPECT_EQ(cn->value(sumOfN, {10}).toLongLong(), 100000);
+        t.commit();
+    }
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    EXPECT_EQ(other->value(sumOfN, {10}).toLongLong(), 100000);
+}
+
 // A read left after its first rows, outside a transaction and inside a
 // save's: the connection is idle again in the first case; in the second the
 // save goes on, its rows kept at its commit.
@@ -335,7 +364,8 @@ TEST_P(ServerStatementTest, AReadLeftEarlyLeavesTheConnectionAsItFoundIt)
     const QString state = QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int");
     const QString many = QStringLiteral("SELECT n, repeat('x', 100) FROM generate_series(1, ?) n");
     {
-        ServerStatement s(*cn, many, {1000000}, QStringLiteral("Read step"), ServerStatement::Sent::Prepared);
+        ServerStatement s(*cn, many, {1000000}, QStringLiteral("Read step"), ServerStatement::Sent::Prepared,
+                          ServerStatement::Fetch::InBatches);
         for (int i = 0; i < 2000; ++i)
             ASSERT_TRUE(s.next());
         EXPECT_EQ(s.integer(0), 2000);
@@ -345,7 +375,8 @@ TEST_P(ServerStatementTest, AReadLeftEarlyLeavesTheConnectionAsItFoundIt)
         WriteTransaction t(*cn, QStringLiteral("Save"));
         cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
         {
-            ServerStatement s(*cn, many, {1000000}, QStringLiteral("Save"), ServerStatement::Sent::Prepared);
+            ServerStatement s(*cn, many, {1000000}, QStringLiteral("Save"), ServerStatement::Sent::Prepared,
+                              ServerStatement::Fetch::InBatches);
             for (int i = 0; i < 2000; ++i)
                 ASSERT_TRUE(s.next());
         }
@@ -367,7 +398,7 @@ TEST_P(ServerStatementTest, AFailureInALaterBatchInsideASaveTakesTheSaveBack)
     try {
         WriteTransaction t(*cn, QStringLiteral("Save"));
         cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
-        FileStatement::eachRow(*cn, failing, {15000}, QStringLiteral("Save"), [](const auto&) {});
+        FileStatement::eachRowOfALongRead(*cn, failing, {15000}, QStringLiteral("Save"), [](const auto&) {});
         t.commit();
     } catch (const DbError& e) {
         read = e;
