@@ -7,8 +7,8 @@
 
 #include <utility>
 
-RowBatch::RowBatch(Connection& cn, QString table, QString step)
-    : m_cn(cn), m_table(std::move(table)), m_step(std::move(step))
+RowBatch::RowBatch(Connection& cn, QString table, QString step, qsizetype rows)
+    : m_cn(cn), m_table(std::move(table)), m_step(std::move(step)), m_perStatement(std::max<qsizetype>(1, rows))
 {
 }
 
@@ -19,7 +19,7 @@ void RowBatch::add(const DocRows::Row& r)
     if (m_rows == 0)
         m_cols = r.cols;
     m_vals += r.vals;
-    if (++m_rows == kRowsPerStatement)
+    if (++m_rows == m_perStatement)
         flush();
 }
 
@@ -35,8 +35,8 @@ void RowBatch::flush()
     m_rows = 0;
 }
 
-RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step)
-    : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)), m_step(std::move(step))
+RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step, RowUpdateOptions options)
+    : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)), m_step(std::move(step)), m_options(options)
 {
 }
 
@@ -59,6 +59,8 @@ void RowUpdates::flush()
 {
     if (m_rows.isEmpty())
         return;
+    if (m_options.added)
+        m_options.added->flush();
     if (m_cn.isServer()) {
         for (qsizetype i = 0; i < m_rows.size(); i += BulkInsert::kServerRows)
             send(i, std::min<qsizetype>(BulkInsert::kServerRows, m_rows.size() - i));
@@ -72,15 +74,20 @@ void RowUpdates::flush()
 
 void RowUpdates::send(qsizetype from, qsizetype count)
 {
-    QStringList names{QStringLiteral("k")}, sets;
+    QStringList names{QStringLiteral("k")}, sets, olds, news;
     for (qsizetype i = 0; i < m_cols.size(); ++i) {
         names << QStringLiteral("c%1").arg(i);
         sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
+        olds << m_table + QLatin1Char('.') + m_cols[i];
+        news << QStringLiteral("v.c%1").arg(i);
     }
     const QString set = sets.join(QStringLiteral(", "));
-    const QString where = QStringLiteral("%1.%2 = v.k").arg(m_table, m_key);
+    QString where = QStringLiteral("%1.%2 = v.k").arg(m_table, m_key);
     QVariantList params;
     if (m_cn.isServer()) {
+        if (m_options.skipUnchanged)
+            where += QStringLiteral(" AND (%1) IS DISTINCT FROM (%2)")
+                         .arg(olds.join(QStringLiteral(", ")), news.join(QStringLiteral(", ")));
         QStringList casts;
         BulkInsert::Arrays(m_rows.mid(from, count), {}, casts, params);
         m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %5")

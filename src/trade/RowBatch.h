@@ -13,19 +13,30 @@
 
 class RowBatch {
 public:
-    RowBatch(Connection& cn, QString table, QString step);
+    static constexpr qsizetype kRowsPerStatement = 100;
+    // rows: how many gather before they are sent.
+    RowBatch(Connection& cn, QString table, QString step, qsizetype rows = kRowsPerStatement);
     // A row with other columns than the rows gathered sends those first.
     void add(const DocRows::Row& r);
     void flush();
 
 private:
-    static constexpr int kRowsPerStatement = 100;
     Connection& m_cn;
     QString m_table;
     QString m_step;
+    qsizetype m_perStatement;
     QStringList m_cols;
     QVariantList m_vals;
-    int m_rows = 0;
+    qsizetype m_rows = 0;
+};
+
+struct RowUpdateOptions {
+    // On the server a row that already holds its values is left alone: its
+    // rewrite would still write a new version of the row and its indexes.
+    bool skipUnchanged = false;
+    // The rows the save adds to the same table, sent before any rewrite so
+    // that a row added and then rewritten is found.
+    RowBatch* added = nullptr;
 };
 
 // Rows of one table rewritten by their key inside a save, sent together when
@@ -34,7 +45,7 @@ private:
 // flush replaces what it had gathered.
 class RowUpdates {
 public:
-    RowUpdates(Connection& cn, QString table, QString key, QString step);
+    RowUpdates(Connection& cn, QString table, QString key, QString step, RowUpdateOptions options = {});
     // The row of the key takes the row's columns. A row with other columns
     // than the rows gathered sends those first.
     void add(long long id, const DocRows::Row& r);
@@ -47,6 +58,7 @@ private:
     QString m_table;
     QString m_key;
     QString m_step;
+    RowUpdateOptions m_options;
     QStringList m_cols;
     QList<QVariantList> m_rows;  // the key first, then the columns' values
     QHash<long long, qsizetype> m_index;
