@@ -39,6 +39,7 @@ protected:
         bool voucher = false;
         bool item = false;  // the party's open item
         bool links = true;
+        bool stockOnly = false;  // its lines kept in the stock journal alone
     };
     // The keys that save takes besides its header's, read in one statement as it is numbered: a
     // new document deletes none of these tables' rows before it takes its
@@ -51,7 +52,7 @@ protected:
                 k.append({QString::fromLatin1(table), QString::fromLatin1(key)});
         };
         add(t.stock, "SF1", "SF1Id");
-        add(t.lines, "SPDet", "SPDetId");
+        add(t.lines && !t.stockOnly, "SPDet", "SPDetId");
         add(t.lines && t.stock, "SF2", "SF2Id");
         add(t.newBatches, "PrdEnt", "PrdEntId");
         add(t.lines && t.batches, "PrdEntDet", "PrdEntDetId");
