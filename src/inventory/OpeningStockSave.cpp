@@ -8,7 +8,7 @@
 #include "stock/LibStk01.h"
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>

@@ -11,7 +11,7 @@
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
 #include "stock/LibPrdEnt.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 
 #include "core/BulkInsert.h"
 #include "core/SqlText.h"
@@ -7,12 +7,32 @@
 
 #include <utility>
 
+void ColumnRow::set(const QString& col, const QVariant& v)
+{
+    cols << col;
+    // An empty text is stored as an empty text, never as a null.
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        vals << QVariant(QStringLiteral(""));
+    else
+        vals << v;
+}
+
+void ColumnRow::insert(Connection& cn, const QString& table, const QString& step) const
+{
+    cn.execute(SqlText::insert(table, cols), vals, step);
+}
+
+int ColumnRow::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
+{
+    return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
+}
+
 RowBatch::RowBatch(Connection& cn, QString table, QString step, qsizetype rows)
     : m_cn(cn), m_table(std::move(table)), m_step(std::move(step)), m_perStatement(std::max<qsizetype>(1, rows))
 {
 }
 
-void RowBatch::add(const DocRows::Row& r)
+void RowBatch::add(const ColumnRow& r)
 {
     if (m_rows > 0 && r.cols != m_cols)
         flush();
@@ -40,7 +60,7 @@ RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step,
 {
 }
 
-void RowUpdates::add(long long id, const DocRows::Row& r)
+void RowUpdates::add(long long id, const ColumnRow& r)
 {
     if (!m_rows.isEmpty() && r.cols != m_cols)
         flush();

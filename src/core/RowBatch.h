@@ -1,15 +1,28 @@
-// Rows of one table added together inside a save, sent through the bulk
-// insert when enough have gathered and when flushed.
+// Rows written inside a save: a row as column = value pairs; rows of one
+// table added together, sent through the bulk insert when enough have
+// gathered and when flushed; rows rewritten by their key together.
 #pragma once
 
 #include "core/Connection.h"
-#include "trade/DocRows.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
+
+// A row written as column = value pairs: inserted whole, or updated in place.
+struct ColumnRow {
+    QStringList cols;
+    QVariantList vals;
+    void set(const QString& col, const QVariant& v);
+    void set(const char* col, const QVariant& v) { set(QString::fromLatin1(col), v); }
+    void insert(Connection& cn, const QString& table, const QString& step = QStringLiteral("Saving")) const;
+    // The rows changed.
+    int update(Connection& cn, const QString& table, const QString& key, long long id,
+               const QString& step = QStringLiteral("Saving")) const;
+};
 
 class RowBatch {
 public:
@@ -17,7 +30,7 @@ public:
     // rows: how many gather before they are sent.
     RowBatch(Connection& cn, QString table, QString step, qsizetype rows = kRowsPerStatement);
     // A row with other columns than the rows gathered sends those first.
-    void add(const DocRows::Row& r);
+    void add(const ColumnRow& r);
     void flush();
 
 private:
@@ -48,7 +61,7 @@ public:
     RowUpdates(Connection& cn, QString table, QString key, QString step, RowUpdateOptions options = {});
     // The row of the key takes the row's columns. A row with other columns
     // than the rows gathered sends those first.
-    void add(long long id, const DocRows::Row& r);
+    void add(long long id, const ColumnRow& r);
     void flush();
 
 private:
