@@ -17,6 +17,7 @@
 #include "trade/TradeRecords.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace ChallanDoc {
@@ -82,8 +83,10 @@ public:
         if (!h.newDoc)
             dropLines(k.batches, kStep);
         m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
-        // The lines' batches at once, on the rows the save sees.
-        if (k.batches)
+        // The batches of lines that name theirs by number and expiry alone, at
+        // once, on the rows the save sees.
+        if (k.batches && std::any_of(in.lines.begin(), in.lines.end(),
+                                     [](const TradeLine& l) { return IsBatchLine(l) && l.prdEntId.value_or(0) <= 0; }))
             m_batchRows = LibPrdEnt::Batches(yr, st.gintNewId, ProductIds(in.lines), kStep);
         // Another workstation may have issued the batches since the checks:
         // every batch line is checked again here, on the rows this
