@@ -48,6 +48,8 @@ public:
                           .batches = movesBatches(),
                           .voucher = true,
                           .item = true});
+        // The header carries the new bill's voucher key; the voucher goes in under it.
+        this->takeVoucherKey();
         // Leaving the challan's field was not enough when another
         // workstation billed it meanwhile.
         if (h.dcSpId > 0 && m_billOfChallan(st, h.dcSpId, r.spId) > 0) {

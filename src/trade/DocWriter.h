@@ -327,8 +327,8 @@ protected:
         return prdIds;
     }
     // The voucher's (d's) identity as the document's: kind docId, its id,
-    // number and date, its voucher so far, the party and the cost centre;
-    // its keys are the save's.
+    // number and date, its voucher so far (fresh when its key was taken for
+    // the header), the party and the cost centre; its keys are the save's.
     template <class Voucher>
     void putVoucherIdentity(Voucher& d, int docId)
     {
@@ -337,6 +337,7 @@ protected:
         d.docId = docId;
         d.spId = r.spId;
         d.file1Id = r.links.file1Id;
+        d.fresh = m_freshVoucher;
         d.docPref = h.docPref;
         d.docNo = r.docNo;
         d.docDate = h.docDate;
