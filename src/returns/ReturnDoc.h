@@ -148,9 +148,7 @@ struct Line : TradeLine {
     // A number column keeps the number and shows it with the decimals typed.
     void setText(int col, const QString& t);
     void setDate(Field field, const QDate& d) { field.set(*this, d); }
-    void setDate(int col, const QDate& d) { setCell(col, d); }
     void clear(Field field) { field.set(*this, QVariant()); }
-    void clear(int col) { setCell(col, QVariant()); }
     int taxId() const { return int(taxCode.value_or(0)); }
     bool isBatch() const { return keepsBatches(); }
 };

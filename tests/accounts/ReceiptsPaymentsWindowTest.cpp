@@ -143,6 +143,19 @@ TEST_P(ReceiptsPaymentsWindowTest, ScreenListsTheFourFiguresByGroup)
     EXPECT_FALSE(datWk().exists(QStringLiteral("SELECT 1 FROM TBStd WHERE TBStdId = ?"), {run}));
 }
 
+// A window gone without its close event (the program ending) takes its run
+// away all the same.
+TEST_P(ReceiptsPaymentsWindowTest, AWindowGoneWithoutItsCloseTakesItsRunAway)
+{
+    w->cmdOk_Click();
+    ASSERT_TRUE(w->screen);
+    const long long run = w->lngTBWrkId;
+    ASSERT_TRUE(datWk().exists(QStringLiteral("SELECT 1 FROM TBStd WHERE TBStdId = ?"), {run}));
+    w->screen->close();
+    w.reset();
+    EXPECT_FALSE(datWk().exists(QStringLiteral("SELECT 1 FROM TBStd WHERE TBStdId = ?"), {run}));
+}
+
 TEST_P(ReceiptsPaymentsWindowTest, AnEmptyPeriodShowsZeroTotals)
 {
     yr().execute(QStringLiteral("DELETE FROM File1"));

@@ -2,6 +2,7 @@
 // reads, and the step after it does not run.
 #include "core/DbError.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/WorkRun.h"
 
 #include "support/TestSupport.h"
 
@@ -70,6 +71,70 @@ TEST(ErrorBoxStep, StepFormCarriesItsOwnBlank)
     EXPECT_EQ(rec.boxes[0].text, "Saving 0 The account has been deleted by someone else.");
     EXPECT_EQ(rec.boxes[0].title, "Information Message");
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+}
+
+// A window's work rows: deleted once at its close, or at its end when the
+// close's delete failed (closeStep) or never ran; close gives the rows up.
+TEST(WorkRunClose, EachCloseDeletesOnceAndAFailedStepIsTriedAgainAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        int closeFails;  // how many deletes fail from the first
+        void (*close)(WorkRun&);
+        QStringList boxes;
+        QList<long long> deletes;  // the run id of each delete tried
+        long long idAfterClose;
+    };
+    const Case cases[] = {
+        {"step closed", 0, [](WorkRun& r) { r.closeStep(QStringLiteral("(Closing) ")); }, {}, {7}, 0},
+        {"step failed, then the end",
+         1,
+         [](WorkRun& r) { r.closeStep(QStringLiteral("(Closing) ")); },
+         {QStringLiteral("(Closing) 0 database is locked")},
+         {7, 7},
+         7},
+        {"step failed twice: the end says nothing",
+         2,
+         [](WorkRun& r) { r.closeStep(QStringLiteral("(Closing) ")); },
+         {QStringLiteral("(Closing) 0 database is locked")},
+         {7, 7},
+         7},
+        {"closed, failure given up",
+         1,
+         [](WorkRun& r) { r.close(QStringLiteral("Unload")); },
+         {QStringLiteral("(Unload) 0 database is locked")},
+         {7},
+         0},
+        {"quietly", 1, [](WorkRun& r) { r.closeQuietly(); }, {}, {7}, 0},
+        {"never closed", 0, [](WorkRun&) {}, {}, {7}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder rec;
+        QList<long long> deletes;
+        long long id = 7;
+        {
+            WorkRun run(id, [&](long long runId) {
+                deletes << runId;
+                if (deletes.size() <= c.closeFails)
+                    throw DbError(DbError::Kind::Concurrency, QStringLiteral("Deleting"), QString(),
+                                  QStringLiteral("database is locked"));
+            });
+            c.close(run);
+            EXPECT_EQ(id, c.idAfterClose);
+        }
+        EXPECT_EQ(rec.texts(), c.boxes);
+        EXPECT_EQ(deletes, c.deletes);
+        EXPECT_EQ(id, 0);
+    }
+    // No run: nothing to delete.
+    long long none = 0;
+    int ran = 0;
+    {
+        WorkRun run(none, [&](long long) { ++ran; });
+        run.closeStep(QStringLiteral("(Closing) "));
+    }
+    EXPECT_EQ(ran, 0);
 }
 
 TEST(DbErrorUserText, Forms)

@@ -3,6 +3,7 @@
 // checks before a bill is written.
 #include "CounterFixture.h"
 #include "sales/SavedRows.h"
+#include "support/TestRows.h"
 #include "core/DbError.h"
 #include "printing/layouts/TextLayouts.h"
 #include "counter/CounterBill.h"
@@ -442,9 +443,7 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
         set().execute(QStringLiteral("Delete from PrnFrmt where NewId = ? and DocId = 93 and OldId = 2"),
                       {st().gintNewId});
         if (code.isValid())
-            set().execute(QStringLiteral("Insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
-                                         "(900, ?, 2, 93, ?)"),
-                          {st().gintNewId, code});
+            TestPrintFormat(st()).id(900).kind(2).docId(93).set(QStringLiteral("FrmtName"), code).insert();
     };
     setCode(QStringLiteral("2"));
     EXPECT_TRUE(CounterPrint::Print(st(), 41, 12));

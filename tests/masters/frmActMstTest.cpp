@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <optional>
+
 class frmActMstTest : public CommandWindowTest<frmActMst> {
 protected:
     void SetUp() override
@@ -131,6 +133,54 @@ TEST_P(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     EXPECT_EQ(win->cmbState->currentText(), QStringLiteral("Maharashtra"));
     EXPECT_EQ(win->CboMType->currentText(), QStringLiteral("Manufacturer"));
     EXPECT_TRUE(win->chkLBT->isChecked());
+}
+
+// A shown account without an area shows "<Select>" as a new one does, and
+// keeps no area when saved again.
+TEST_P(frmActMstTest, AnAccountWithoutAnAreaShowsSelectAsANewOneDoes)
+{
+    struct Case {
+        const char* name;
+        std::optional<long long> areaId;  // none: no detail row
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"detail row without an area", 0, "<Select>"},
+        {"an area since deleted", 99, "<Select>"},
+        {"no detail row", std::nullopt, "<Select>"},
+        {"its area", 5, "Kothrud"},
+    };
+    long long withoutArea = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long id = TestAccount(st())
+                                 .asEntered()
+                                 .name(QString::fromLatin1(c.name).toUpper())
+                                 .grpId(4)
+                                 .set(QStringLiteral("GSTStateName"), QStringLiteral("Goa"))
+                                 .insert();
+        if (c.areaId)
+            TestAccountDetail(st())
+                .actId(id)
+                .wholesaleRetail(1)
+                .set(QStringLiteral("MType"), 4)
+                .set(QStringLiteral("AreaId"), *c.areaId)
+                .insert();
+        pick(id);
+        ASSERT_EQ(win->lblId->text(), QString::number(id));
+        EXPECT_EQ(win->cmbArea->currentText(), QString::fromLatin1(c.shown));
+        if (c.areaId == 0)
+            withoutArea = id;
+    }
+    // Saved again by keys, the account keeps no area.
+    pick(withoutArea);
+    QTest::keyClick(win.get(), Qt::Key_F2);
+    ASSERT_EQ(buttons(), QStringLiteral("0000111"));
+    QTest::keyClick(win.get(), Qt::Key_F6);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(buttons(), QStringLiteral("1001001"));
+    EXPECT_EQ(
+        st().gcnMst->value(QStringLiteral("SELECT AreaId FROM ActDet WHERE ActId = ?"), {withoutArea}).toLongLong(), 0);
 }
 
 TEST_P(frmActMstTest, TheGstinIsTypedInCapitals)

@@ -254,6 +254,7 @@ TEST_P(PurchaseSaveTest, DontUpdateStockKeepsBatchesButNoJournal)
               QStringList{QStringLiteral("engnfrtrnid=0 engntotrnid=0")});
     // The stock of the batch does not move.
     EXPECT_DOUBLE_EQ(LibStk01::GetPos(st(), yr(), pos), stock);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(PurchaseSaveTest, CashPurchaseStoresTheCashAccountAndKeepsTheParty)
@@ -617,11 +618,17 @@ TEST_P(PurchaseSaveTest, GoodsReceivedNotesAreLinkedAndReleased)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {g.spId}).toLongLong(), p.spId);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT LnkDocNo, LnkTrnId FROM SPDet WHERE SPId = ?"), {p.spId}),
               QStringList{QStringLiteral("lnkdocno=G%1 lnktrnid=%1").arg(g.spId)});
+    // The note moved the goods; the purchase keeps its stock link to no journal.
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2 AND MdlFrTrnId = ?"), {p.spId}),
+        QStringList{QStringLiteral("engnfrtrnid=0")});
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
     // The purchase edited without the note's line lets the note go.
     toEdit(pur, p);
     pur.lines[0].grnId = 0;
     savePur(pur);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {g.spId}).toLongLong(), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 TEST_P(PurchaseSaveTest, SupplierAndRatesFollowTheCompanyOptions)

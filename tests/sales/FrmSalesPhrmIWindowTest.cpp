@@ -984,9 +984,13 @@ TEST_P(FrmSalesPhrmIWindowTest, TheDoctorLabelEditsTheBillsPatient)
         yr(), saved, b.date,
         {QStringLiteral("ASHA"), QStringLiteral("DR RAO"), QStringLiteral("MG Road"), QStringLiteral("Pune")});
     // A counter customer's patient row, not billed yet.
-    yr().execute(QStringLiteral("Insert into PatInfo (PatInfoId, SPId, CustNo, PatName, DrName) values "
-                                "(?, 0, 1, ' WALK IN', ' DR X')"),
-                 {row + 1});
+    TestPatient(st())
+        .id(row + 1)
+        .spId(0)
+        .set(QStringLiteral("CustNo"), 1)
+        .name(QStringLiteral(" WALK IN"))
+        .doctor(QStringLiteral(" DR X"))
+        .insert();
     auto w = openWindow("mnuSalesR1");
     QTest::keyClick(w.get(), Qt::Key_F7);
     closePopups(*w);

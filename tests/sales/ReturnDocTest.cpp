@@ -590,7 +590,7 @@ TEST_P(ReturnDocTest, PendingReturnIsReadBackAsSaved)
     QList<RLine> rows = linesOf(c, {{prd, 2}, {loose, 3}});
     ASSERT_TRUE(ReturnDoc::ValidateAmountCell(s, rows[1], ReturnDoc::ColDisc1Rate, QStringLiteral("10")));
     rows[0].setText(ReturnDoc::ColBatch, QStringLiteral("B7"));
-    rows[0].setDate(ReturnDoc::ColExpiry, QDate(2028, 3, 31));
+    rows[0].setDate(&TradeLine::expiry, QDate(2028, 3, 31));
     rows[1].setText(ReturnDoc::ColDcNo, QStringLiteral("12"));
     const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(c, input(rows));
     ASSERT_EQ(r.status, ReturnDoc::SaveResult::Saved);

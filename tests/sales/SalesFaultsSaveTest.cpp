@@ -197,6 +197,11 @@ TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
           QStringLiteral("Link %1: voucher %2 is missing").arg(r.links.vchLinkId).arg(r.links.file1Id),
           QStringLiteral("Bill-wise item 1: voucher %1 is missing").arg(r.links.file1Id)}},
         {"open item gone", "DELETE FROM AgA1", {doc + ": a party bill without its open item"}},
+        // A link to no journal is right only on a bill kept out of stock.
+        {"stock link emptied",
+         "UPDATE MdlsDefM SET EngnFrTrnId = 0 WHERE EngnId = 2",
+         {doc + ": moves stock but has no stock journal link",
+          QStringLiteral("Link %1: stock journal 0 is missing").arg(r.links.stkLinkId)}},
         {"batch oversold",
          "UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0",
          {QStringLiteral("Product 101 in godown 1, kind 93: stock journal 10.00, batch movements 500.00"),

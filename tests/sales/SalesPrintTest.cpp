@@ -35,8 +35,7 @@ protected:
             .newId(st().gintNewId)
             .set(QStringLiteral("RemvTime"), QStringLiteral("3"))
             .insert();
-        mst().execute(QStringLiteral("Insert into AreaMst (AreaId, NewId, AreaName) values (3, ?, 'Camp')"),
-                      {st().gintNewId});
+        TestArea(st()).id(3).name(QStringLiteral("Camp")).insert();
         bill.spId = 5;
         bill.partyId = 40;
         bill.docDate = QDate(2026, 6, 10);

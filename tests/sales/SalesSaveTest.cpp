@@ -438,6 +438,7 @@ TEST_P(SalesSaveTest, DontUpdateStockWritesNoJournalAndFreeMovements)
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2")),
               QStringList{"engnfrtrnid=0"});
     EXPECT_EQ(r.links.sf1Id, 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 // Editing rewrites the lines under new ids, keeps the headers and links in

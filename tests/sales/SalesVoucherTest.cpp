@@ -38,18 +38,20 @@ protected:
     void definition(int docId, const QDate& from)
     {
         const int id = set().value(QStringLiteral("Select count(*) from TaxSet1")).toInt() + 1;
-        set().execute(
-            QStringLiteral("Insert into TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) values (?, ?, ?, ?, ?)"),
-            {id, st().gintNewId, st().gintOldId, from, docId});
+        TestPostingDefinition(st()).id(id).date(from).docId(docId).insert();
         const struct {
             int valType;
             const char* sTaxType;
             long long act;
         } rows[] = {{1, "", kDiscAct}, {2, "1", kTaxAct}, {5, "", kAddAct}, {6, "", kLessAct}};
         for (const auto& r : rows)
-            set().execute(QStringLiteral("Insert into TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) "
-                                         "values (?, ?, ?, ?, ?)"),
-                          {id * 10 + r.valType, id, r.valType, QString::fromLatin1(r.sTaxType), r.act});
+            TestPostingLine(st())
+                .id(id * 10 + r.valType)
+                .definitionId(id)
+                .valType(r.valType)
+                .taxType(QString::fromLatin1(r.sTaxType))
+                .actId(r.act)
+                .insert();
     }
 
     SalesVoucher::Written save()

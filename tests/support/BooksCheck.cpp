@@ -293,7 +293,13 @@ QStringList LinkFaults(Connection& yr)
         {"SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE EngnId = 1 AND EngnFrTrnId NOT IN (SELECT File1Id FROM "
          "File1)",
          "Link %1: voucher %2 is missing"},
-        {"SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2 AND EngnFrTrnId NOT IN (SELECT SF1Id FROM SF1)",
+        // A document kept out of stock ("Don't Update Stock", a purchase of its
+        // goods received notes) keeps its stock link naming journal 0, as the
+        // saves, the reprocess and the merge write it: what reads a link takes
+        // that as no journal, just as a missing link.
+        {"SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2 AND EngnFrTrnId NOT IN (SELECT SF1Id FROM SF1) "
+         "AND NOT (EngnFrTrnId = 0 AND MdlId IN (2, 20) AND MdlFrTrnId IN (SELECT SPId FROM SP WHERE trim(UpStk) = "
+         "'2'))",
          "Link %1: stock journal %2 is missing"},
         {"SELECT AgA1Id, File1Id FROM AgA1 WHERE File1Id > 0 AND File1Id NOT IN (SELECT File1Id FROM File1)",
          "Bill-wise item %1: voucher %2 is missing"},

@@ -27,7 +27,8 @@ using WindowBuild::named;
 
 BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                            const QString& pickerLabel)
-    : ReportWindow(st, parent, {}, name, title)
+    : ReportWindow(st, parent, {}, name, title),
+      m_run(m_runId, [&st](long long id) { BillWiseRun::DeleteRun(*st.gcnDatWk, id); })
 {
     usePreview();
 
@@ -104,18 +105,7 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
         o->installEventFilter(this);
 }
 
-BillWiseReportWindow::~BillWiseReportWindow()
-{
-    // Closed without a close event (the program ends): the run goes all the same.
-    if (!m_runDeleted) {
-        try {
-            BillWiseRun::DeleteRun(*m_st.gcnDatWk, m_runId);
-        } catch (const DbError&) {
-            // The next run of any window deletes nothing of ours; the rows are
-            // only left over.
-        }
-    }
-}
+BillWiseReportWindow::~BillWiseReportWindow() = default;
 
 long long BillWiseReportWindow::findByCode(const QString& code)
 {
@@ -293,7 +283,6 @@ bool BillWiseReportWindow::startRun()
         // takes: an id taken without rows is free for another desk's rows.
         BillWiseRun::DeleteRun(*m_st.gcnDatWk, last);
         m_runId = 0;
-        m_runDeleted = false;
     });
 }
 
@@ -338,16 +327,8 @@ void BillWiseReportWindow::progress(int done, int total)
     pg->setValue(done);
 }
 
-void BillWiseReportWindow::deleteRun()
-{
-    if (m_runDeleted)
-        return;
-    if (ErrorBox::guardStep(m_closeLabel, [&] { BillWiseRun::DeleteRun(*m_st.gcnDatWk, m_runId); }))
-        m_runDeleted = true;
-}
-
 void BillWiseReportWindow::closeEvent(QCloseEvent* e)
 {
-    deleteRun();
+    m_run.closeStep(m_closeLabel);
     e->accept();
 }

@@ -9,6 +9,7 @@
 #include "core/AppState.h"
 #include "printing/ui/ReportWindow.h"
 #include "core/ui/WidgetsFwd.h"
+#include "core/ui/WorkRun.h"
 
 #include <QPair>
 #include <functional>
@@ -108,13 +109,12 @@ private:
     // go.
     bool validatePick(const QString& text, const std::function<long long(const QString&)>& find,
                       const std::function<QString(long long)>& other, const QString& notFound, QString& shown);
-    void deleteRun();
     void destinationChosen();
 
     QVBoxLayout* m_body = nullptr;
     QString m_tag;
-    long long m_runId = 0;
-    bool m_runDeleted = true;
+    long long m_runId = 0;  // 0 until its rows are written
+    WorkRun m_run;
     bool m_validating = false;
     bool m_invalid = false;  // a box failed its check and holds the focus
 };

@@ -34,7 +34,8 @@ RptLedger::RptLedger(AppState& st, QWidget* parent)
 }
 
 RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType)
-    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_groupType(groupType)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_groupType(groupType),
+      m_ledgerRun(lngActLedgId, [&st](long long id) { LedgerBook::DeleteRun(*st.gcnDatWk, id); })
 {
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     auto* cost = new QFormLayout;
@@ -65,17 +66,7 @@ RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const Q
     DTPToDt->setDate(mdlDate::GetRptToDate(m_st, QDate::currentDate()));
 }
 
-RptLedger::~RptLedger()
-{
-    // Closed without a close event (the program ends): the run goes all the same.
-    if (m_runLeft) {
-        try {
-            LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId);
-        } catch (const DbError&) {
-            // Only left over: no other run reads these rows.
-        }
-    }
-}
+RptLedger::~RptLedger() = default;
 
 long long RptLedger::findByCode(const QString& code)
 {
@@ -154,7 +145,6 @@ bool RptLedger::buildLedger(long long actId)
         lngActLedgId = LedgerBook::ProsLedg(
             m_st, ask(actId), lngActLedgId, [this](int done, int total) { progress(done, total); },
             m_keepRows ? &m_rows : nullptr);
-        m_runLeft = true;
     });
 }
 
@@ -167,10 +157,8 @@ bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<Led
 
 bool RptLedger::writeRun()
 {
-    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
-        lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows);
-        m_runLeft = true;
-    });
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                               [&] { lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows); });
 }
 
 bool RptLedger::buildRows()
@@ -302,8 +290,6 @@ void RptLedger::reportFile(int /*firstPage*/)
 
 void RptLedger::closeEvent(QCloseEvent* e)
 {
-    if (m_runLeft &&
-        ErrorBox::guardStep(QStringLiteral("(Closing) "), [&] { LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId); }))
-        m_runLeft = false;
+    m_ledgerRun.closeStep(QStringLiteral("(Closing) "));
     BillWiseReportWindow::closeEvent(e);
 }

@@ -26,7 +26,7 @@ public:
     // The text print of the run from the first page, as written to a file.
     virtual QString PrintText(int firstPage) const;
 
-    long long lngActLedgId = 0;
+    long long lngActLedgId = 0;  // the ledger's run; 0 when none is written
 
     QComboBox* cboCost = nullptr;
     DateField* DTPFrDt = nullptr;
@@ -87,5 +87,5 @@ private:
     bool buildRows();
 
     QString m_groupType;
-    bool m_runLeft = false;
+    WorkRun m_ledgerRun;
 };

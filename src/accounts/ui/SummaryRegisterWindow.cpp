@@ -24,31 +24,19 @@ SummaryRegisterWindow::SummaryRegisterWindow(AppState& st, QWidget* parent, Summ
     : RegisterReportWindow(
           st, parent, income(which) ? QStringLiteral("frmIncoSummRpt") : QStringLiteral("frmExpeSummRpt"),
           income(which) ? QStringLiteral("Income Summary  ") : QStringLiteral("Expences Summary  "), {}),
-      m_which(which)
+      m_which(which), m_run(lngTempId, [&st](long long id) { VoucherRegisters::DeleteRun(*st.gcnDatWk, id); })
 {
     dtpfrom->setDate(QDate::currentDate());
     dtpto->setDate(QDate::currentDate());
     resize(437, 298);
 }
 
-SummaryRegisterWindow::~SummaryRegisterWindow()
-{
-    if (found && lngTempId > 0) {
-        try {
-            VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId);
-        } catch (const DbError&) {
-            // Only left over: no other run reads these rows.
-        }
-    }
-}
-
 bool SummaryRegisterWindow::Build()
 {
     VoucherRegisters::SummaryRun run;
-    const long long last = found ? lngTempId : 0;
     found = false;
     if (!ErrorBox::guardStep(QStringLiteral("(Building) "), [&] {
-            run = VoucherRegisters::FillSummary(m_st, m_which, dtpfrom->date(), dtpto->date(), last);
+            run = VoucherRegisters::FillSummary(m_st, m_which, dtpfrom->date(), dtpto->date(), lngTempId);
         }))
         return false;
     if (run.noAccounts)
@@ -82,9 +70,7 @@ void SummaryRegisterWindow::cmdOk_Click()
 
 void SummaryRegisterWindow::closeEvent(QCloseEvent* e)
 {
-    if (found && ErrorBox::guardStep(QStringLiteral("(Closing) "),
-                                     [&] { VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId); }))
-        found = false;
+    m_run.closeStep(QStringLiteral("(Closing) "));
     RegisterReportWindow::closeEvent(e);
 }
 

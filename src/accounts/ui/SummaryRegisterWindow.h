@@ -5,17 +5,16 @@
 
 #include "accounts/VoucherRegisters.h"
 #include "accounts/ui/RegisterReportWindow.h"
+#include "core/ui/WorkRun.h"
 
 class SummaryRegisterWindow : public RegisterReportWindow {
     Q_OBJECT
 public:
-    ~SummaryRegisterWindow() override;
-
     void cmdOk_Click() override;
     // The build; false when nothing was found.
     bool Build();
 
-    long long lngTempId = 0;
+    long long lngTempId = 0;  // the run; 0 when nothing was found
     bool found = false;
 
 protected:
@@ -24,6 +23,7 @@ protected:
 
 private:
     VoucherRegisters::Summary m_which;
+    WorkRun m_run;
 };
 
 class frmIncoSummRpt : public SummaryRegisterWindow {

@@ -21,7 +21,7 @@ using WindowBuild::named;
 VoucherRegisterWindow::VoucherRegisterWindow(AppState& st, QWidget* parent, Kind kind)
     : RegisterReportWindow(st, parent, VoucherRegisters::MemberOf(kind).window,
                            VoucherRegisters::MemberOf(kind).caption, {}),
-      m_kind(kind)
+      m_kind(kind), m_run(lngTempId, [&st](long long id) { VoucherRegisters::DeleteRun(*st.gcnDatWk, id); })
 {
     if (kind == Kind::DayBook) {
         ChkPref = named<QCheckBox>(this, QStringLiteral("ChkPref"), QStringLiteral("Filter on Prefix"));
@@ -46,17 +46,6 @@ VoucherRegisterWindow::VoucherRegisterWindow(AppState& st, QWidget* parent, Kind
     resize(437, 298);
 }
 
-VoucherRegisterWindow::~VoucherRegisterWindow()
-{
-    if (rowsWritten) {
-        try {
-            VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId);
-        } catch (const DbError&) {
-            // Only left over: no other run reads these rows.
-        }
-    }
-}
-
 VoucherRegisters::Ask VoucherRegisterWindow::ask() const
 {
     VoucherRegisters::Ask ask;
@@ -73,13 +62,10 @@ bool VoucherRegisterWindow::InfoTemp()
     const VoucherRegisters::Member& m = VoucherRegisters::MemberOf(m_kind);
     const VoucherRegisters::Ask ask = this->ask();
     VoucherRegisters::Run run;
-    if (!ErrorBox::guardStep(m.fillLabel,
-                             [&] { run = VoucherRegisters::Fill(m_st, ask, rowsWritten ? lngTempId : 0); }))
+    if (!ErrorBox::guardStep(m.fillLabel, [&] { run = VoucherRegisters::Fill(m_st, ask, lngTempId); }))
         return false;
-    rowsWritten = run.runId > 0;
-    if (rowsWritten)
-        lngTempId = run.runId;
-    if (!rowsWritten) {
+    lngTempId = run.runId;
+    if (lngTempId == 0) {
         Msg::show({QStringLiteral("Information"), QStringLiteral("No record found"), Msg::Icon::Information, Msg::Ok,
                    Msg::Ok});
         return false;
@@ -184,15 +170,9 @@ void VoucherRegisterWindow::showDayBook()
     }
 }
 
-void VoucherRegisterWindow::deleteRun(const QString& label)
-{
-    if (rowsWritten && ErrorBox::guardStep(label, [&] { VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId); }))
-        rowsWritten = false;
-}
-
 void VoucherRegisterWindow::closeEvent(QCloseEvent* e)
 {
-    deleteRun(m_kind == Kind::DayBook ? QStringLiteral("(Unloading) ") : QStringLiteral("(Close Click) "));
+    m_run.closeStep(m_kind == Kind::DayBook ? QStringLiteral("(Unloading) ") : QStringLiteral("(Close Click) "));
     RegisterReportWindow::closeEvent(e);
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounts/VoucherRegisters.h"
 #include "accounts/ui/RegisterReportWindow.h"
+#include "core/ui/WorkRun.h"
 
 #include <memory>
 
@@ -13,14 +14,11 @@ class QCheckBox;
 class VoucherRegisterWindow : public RegisterReportWindow {
     Q_OBJECT
 public:
-    ~VoucherRegisterWindow() override;
-
     void cmdOk_Click() override;
     // The fill; false when no report is to run.
     bool InfoTemp();
 
-    long long lngTempId = 0;  // the last run
-    bool rowsWritten = false;
+    long long lngTempId = 0;  // the last run; 0 when it wrote no rows
     // The day book on the screen: how many rows are read at once after its
     // first day, until the first page is whole and then from the event loop
     // (tests set a small number), and the document shown, still growing
@@ -39,8 +37,8 @@ private:
     void showDayBook();
     void setTitleAndFile();
     static void missingLines(VoucherRegisters::Kind kind, const QList<long long>& ids, qsizetype from);
-    void deleteRun(const QString& label);
     VoucherRegisters::Kind m_kind;
+    WorkRun m_run;
 };
 
 class frmJVRegRpt : public VoucherRegisterWindow {

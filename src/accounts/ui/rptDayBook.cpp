@@ -31,7 +31,8 @@ RegisterReportWindow::Captions captions()
 }  // namespace
 
 rptDayBook::rptDayBook(AppState& st, QWidget* parent)
-    : RegisterReportWindow(st, parent, QStringLiteral("rptDayBook"), QStringLiteral("Day Book"), captions())
+    : RegisterReportWindow(st, parent, QStringLiteral("rptDayBook"), QStringLiteral("Day Book"), captions()),
+      m_run(lngDBId, [&st](long long id) { TraditionalDayBook::DeleteRun(*st.gcnDatWk, id); })
 {
     dtpDate = dtpfrom;
     cmdClose->setObjectName(QStringLiteral("cmdCancel"));
@@ -43,17 +44,6 @@ rptDayBook::rptDayBook(AppState& st, QWidget* parent)
     PicPrg->hide();
     LXUtil01::SetDefaultDates(m_st, this);
     resize(397, 203);
-}
-
-rptDayBook::~rptDayBook()
-{
-    if (lngDBId > 0) {
-        try {
-            TraditionalDayBook::DeleteRun(*m_st.gcnDatWk, lngDBId);
-        } catch (const DbError&) {
-            // Only left over: no other run reads these rows.
-        }
-    }
 }
 
 bool rptDayBook::PopTempTbl()
@@ -96,8 +86,6 @@ void rptDayBook::cmdOk_Click()
 
 void rptDayBook::closeEvent(QCloseEvent* e)
 {
-    if (lngDBId > 0 && ErrorBox::guardStep(QStringLiteral("(Unloading) "),
-                                           [&] { TraditionalDayBook::DeleteRun(*m_st.gcnDatWk, lngDBId); }))
-        lngDBId = 0;
+    m_run.closeStep(QStringLiteral("(Unloading) "));
     RegisterReportWindow::closeEvent(e);
 }

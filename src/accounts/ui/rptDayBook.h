@@ -5,12 +5,12 @@
 
 #include "accounts/ui/RegisterReportWindow.h"
 #include "core/ui/WidgetsFwd.h"
+#include "core/ui/WorkRun.h"
 
 class rptDayBook : public RegisterReportWindow {
     Q_OBJECT
 public:
     explicit rptDayBook(AppState& st, QWidget* parent = nullptr);
-    ~rptDayBook() override;
 
     void cmdOk_Click() override;
     // Builds the date's run; false after the error box.
@@ -23,4 +23,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    WorkRun m_run;
 };

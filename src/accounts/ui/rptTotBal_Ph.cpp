@@ -37,7 +37,8 @@ const QStringList kCashAndBank{QStringLiteral("CASH"), QStringLiteral("BANK")};
 
 rptTotBal_Ph::rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent)
     : FinalAccountsWindow(st, parent, QStringLiteral("rptTotBal_Ph"), QString(), QStringLiteral("&Print / Preview")),
-      intDecide(req.args.value(QStringLiteral("intDecide"), 1).toInt())
+      intDecide(req.args.value(QStringLiteral("intDecide"), 1).toInt()),
+      m_run(lngTBWrkId, [&st](long long id) { FinalAccounts::DeleteTrialBalanceRun(*st.gcnDatWk, id); })
 {
     setWindowTitle(receipts() ? QStringLiteral("Receipt and Payment account") : QStringLiteral("Trial Balance"));
     DTPFrDt = yearDate(QStringLiteral("DTPFrDt"), QStringLiteral("dd-MMM-yyyy"));
@@ -186,17 +187,8 @@ void rptTotBal_Ph::cmdOk_Click()
                  }});
 }
 
-void rptTotBal_Ph::deleteRun()
-{
-    if (lngTBWrkId == 0)
-        return;
-    ErrorBox::guardStep(QStringLiteral("(Unloading) "),
-                        [&] { FinalAccounts::DeleteTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId); });
-    lngTBWrkId = 0;
-}
-
 void rptTotBal_Ph::closeEvent(QCloseEvent* event)
 {
-    deleteRun();
+    m_run.closeStep(QStringLiteral("(Unloading) "));
     QWidget::closeEvent(event);
 }

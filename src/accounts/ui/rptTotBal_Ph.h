@@ -7,6 +7,7 @@
 
 #include "accounts/ui/FinalAccountsOutput.h"
 #include "core/ui/WidgetsFwd.h"
+#include "core/ui/WorkRun.h"
 
 #include <QPointer>
 
@@ -51,5 +52,5 @@ private:
     void checkActName();
     // The cash or bank account of that code or name; 0 when there is none.
     long long cashOrBankAccount(LedgerBook::Key key, const QString& text);
-    void deleteRun();
+    WorkRun m_run;
 };

@@ -4,7 +4,8 @@
 //
 //     WindowRegistry::add<frmActGrpMst>("frmActGrpMst");
 //
-// or, for windows known by their class name, addEach<frmActGrpMst, ...>().
+// or, for windows known by their class name, addEach<frmActGrpMst, ...>(),
+// or, for one class of many kinds, addKind<Window>("name", kind).
 //
 // A window class takes (AppState&, QWidget* parent = nullptr), or
 // (AppState&, const OpenRequest&, QWidget* parent = nullptr) when it needs the
@@ -56,6 +57,14 @@ void add(const QString& windowName)
             return new T(st);
         }
     });
+}
+
+// One window class opened in one of its kinds under that kind's name, as
+// T(st, kind, req).
+template <class T, class Kind>
+void addKind(const QString& windowName, Kind kind)
+{
+    add(windowName, [kind](AppState& st, const OpenRequest& req) -> QWidget* { return new T(st, kind, req); });
 }
 
 // Each window class under its own class name.

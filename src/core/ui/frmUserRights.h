@@ -10,7 +10,6 @@
 
 class frmUserRights : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(int userId READ userId WRITE setUserId)
 public:
     explicit frmUserRights(AppState& st, QWidget* parent = nullptr);
 

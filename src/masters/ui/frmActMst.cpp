@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 // What typing may put into a box whose text goes into queries: no
@@ -475,7 +477,8 @@ bool frmActMst::ShowAccount()
     const QList<QString*> values = detailValues(*a);
     for (qsizetype i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(*values[i]);
-    cmbArea->setCurrentIndex(a->AreaId > 0 ? cmbArea->findData(a->AreaId) : -1);
+    // No area (or one since deleted) shows "<Select>", as on a new account: both save 0.
+    cmbArea->setCurrentIndex(std::max(0, cmbArea->findData(a->AreaId)));
     chooseByData(CboMType, a->MType);
     cboActType->setCurrentIndex(a->MWLL > 0 ? cboActType->findData(a->MWLL) : -1);
     return true;

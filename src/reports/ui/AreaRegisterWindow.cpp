@@ -51,7 +51,7 @@ AreaRegisterWindow::AreaRegisterWindow(AppState& st, AreaRegister reg, const Ope
 void AreaRegisterWindow::registerKinds()
 {
     for (const Register& r : registers)
-        addKindWindow<AreaRegisterWindow>(r.name, r.kind);
+        WindowRegistry::addKind<AreaRegisterWindow>(QString::fromLatin1(r.name), r.kind);
 }
 
 MisRegisters::AreaChoice AreaRegisterWindow::choice() const

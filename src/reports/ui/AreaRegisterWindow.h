@@ -4,7 +4,7 @@
 
 #include "reports/MisRegisters.h"
 #include "reports/ui/RegisterWindow.h"
-#include "reports/ui/WorkRun.h"
+#include "core/ui/WorkRun.h"
 
 class AreaRegisterWindow : public RegisterWindow {
     Q_OBJECT

@@ -52,7 +52,7 @@ KindRegisterWindow::KindRegisterWindow(AppState& st, KindRegister kind, const Op
 void KindRegisterWindow::registerKinds()
 {
     for (const FamilyWindow& k : familyWindows)
-        addKindWindow<KindRegisterWindow>(k.window.name, k.kind);
+        WindowRegistry::addKind<KindRegisterWindow>(QString::fromLatin1(k.window.name), k.kind);
 }
 
 void KindRegisterWindow::cmdOk_Click()

@@ -34,7 +34,7 @@ PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, PurchaseRegister ki
 void PurchaseRegisterWindow::registerKinds()
 {
     for (const Kind& k : kinds)
-        addKindWindow<PurchaseRegisterWindow>(k.window.name, k.kind);
+        WindowRegistry::addKind<PurchaseRegisterWindow>(QString::fromLatin1(k.window.name), k.kind);
 }
 
 void PurchaseRegisterWindow::cmdOk_Click()

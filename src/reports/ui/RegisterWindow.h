@@ -54,14 +54,6 @@ public:
     // A window of a kind table: its date format and, with the file option,
     // the frame "Out Put", else "Destination".
     static Options tableOptions(const char* dateFormat, bool withFile);
-    // A family window opened under a kind's name, as Window(st, kind, req).
-    template <class Window, class Kind>
-    static void addKindWindow(const char* name, Kind kind)
-    {
-        WindowRegistry::add(QString::fromLatin1(name), [kind](AppState& st, const OpenRequest& req) -> QWidget* {
-            return new Window(st, kind, req);
-        });
-    }
     // A kind table's row of a window: its object name and caption, its
     // options as tableOptions makes them and whether a date left outside the
     // open year becomes its first or last day.

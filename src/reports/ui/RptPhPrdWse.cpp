@@ -66,7 +66,7 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, Kind kind, const OpenRequest&
 void ProductWiseWindow::registerKinds()
 {
     for (const ProductWindowRow& k : productWindows)
-        addKindWindow<ProductWiseWindow>(k.name, k.kind);
+        WindowRegistry::addKind<ProductWiseWindow>(QString::fromLatin1(k.name), k.kind);
 }
 
 bool ProductWiseWindow::cmbPrtySelected_Validate()

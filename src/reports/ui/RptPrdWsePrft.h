@@ -8,7 +8,7 @@
 
 #include "reports/ProductProfit.h"
 #include "reports/ui/RegisterWindow.h"
-#include "reports/ui/WorkRun.h"
+#include "core/ui/WorkRun.h"
 #include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 
 #include "reports/H1Schedule.h"
 #include "reports/ui/ShowListWindow.h"
-#include "reports/ui/WorkRun.h"
+#include "core/ui/WorkRun.h"
 
 class QComboBox;
 

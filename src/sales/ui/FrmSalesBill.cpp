@@ -84,7 +84,7 @@ void billFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesBill::FrmSalesBill(AppState& st, const OpenRequest& req, SB::Variant v, QWidget* parent)
+FrmSalesBill::FrmSalesBill(AppState& st, SB::Variant v, const OpenRequest& req, QWidget* parent)
     : SalesBillLines(st, state, texts(QStringLiteral("Information Message"), QString()), billColumnsOf(v),
                      &BillLine::qty, parent),
       variant(v)

@@ -13,7 +13,7 @@ struct OpenRequest;
 class FrmSalesBill : public SalesBillLines<TradeLine> {
     Q_OBJECT
 public:
-    FrmSalesBill(AppState& st, const OpenRequest& req, SalesBillDoc::Variant v, QWidget* parent = nullptr);
+    FrmSalesBill(AppState& st, SalesBillDoc::Variant v, const OpenRequest& req, QWidget* parent = nullptr);
     ~FrmSalesBill() override;
 
     struct State : LinesState {

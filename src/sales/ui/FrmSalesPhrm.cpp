@@ -96,7 +96,7 @@ void phFillTaxTypes(QComboBox* cbo)
 
 }  // namespace
 
-FrmSalesPhrm::FrmSalesPhrm(AppState& st, const OpenRequest& req, PS::Variant v, QWidget* parent)
+FrmSalesPhrm::FrmSalesPhrm(AppState& st, PS::Variant v, const OpenRequest& req, QWidget* parent)
     : SalesBillLines(st, state, texts(kPhTitle, QString(), QStringLiteral("Do you want to add new Sales bill?")),
                      phColumnsOf(st, PS::KindOf(v)), &PhLine::batch, parent),
       areaSalesman(st, state.ids, kPhTitle), variant(v), kind(PS::KindOf(v))

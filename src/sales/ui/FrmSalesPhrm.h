@@ -19,7 +19,7 @@ class QLabel;
 class FrmSalesPhrm : public SalesBillLines<PharmaSalesDoc::Line> {
     Q_OBJECT
 public:
-    FrmSalesPhrm(AppState& st, const OpenRequest& req, PharmaSalesDoc::Variant v, QWidget* parent = nullptr);
+    FrmSalesPhrm(AppState& st, PharmaSalesDoc::Variant v, const OpenRequest& req, QWidget* parent = nullptr);
     ~FrmSalesPhrm() override;
 
     struct State : LinesState {

@@ -17,14 +17,6 @@ SalesEWayBill::Writer& writerSlot()
     static SalesEWayBill::Writer w;
     return w;
 }
-
-// One window class opened in one of its kinds under that kind's name.
-template <class W, class Kind>
-void addKindWindow(const QString& name, Kind kind)
-{
-    WindowRegistry::add(name,
-                        [kind](AppState& st, const OpenRequest& req) -> QWidget* { return new W(st, req, kind); });
-}
 }  // namespace
 
 void registerAll()
@@ -33,12 +25,12 @@ void registerAll()
     WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
     WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
-    addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBill"), SalesBillDoc::Variant::OneGodown);
-    addKindWindow<FrmSalesBill>(QStringLiteral("FrmSalesBillDG"), SalesBillDoc::Variant::GodownPerLine);
-    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrm"), PharmaSalesDoc::Variant::Plain);
-    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrmDG"), PharmaSalesDoc::Variant::GodownPerLine);
-    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmAct"), PharmaSalesDoc::Variant::AccountPerLine);
-    addKindWindow<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmN"), PharmaSalesDoc::Variant::ChosenAccount);
+    WindowRegistry::addKind<FrmSalesBill>(QStringLiteral("FrmSalesBill"), SalesBillDoc::Variant::OneGodown);
+    WindowRegistry::addKind<FrmSalesBill>(QStringLiteral("FrmSalesBillDG"), SalesBillDoc::Variant::GodownPerLine);
+    WindowRegistry::addKind<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrm"), PharmaSalesDoc::Variant::Plain);
+    WindowRegistry::addKind<FrmSalesPhrm>(QStringLiteral("FrmSalesPhrmDG"), PharmaSalesDoc::Variant::GodownPerLine);
+    WindowRegistry::addKind<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmAct"), PharmaSalesDoc::Variant::AccountPerLine);
+    WindowRegistry::addKind<FrmSalesPhrm>(QStringLiteral("FrmSalPhrmN"), PharmaSalesDoc::Variant::ChosenAccount);
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

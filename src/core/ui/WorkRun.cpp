@@ -1,4 +1,4 @@
-#include "reports/ui/WorkRun.h"
+#include "core/ui/WorkRun.h"
 
 #include "core/DbError.h"
 #include "core/ui/ErrorBox.h"
@@ -15,6 +15,12 @@ void WorkRun::close(const QString& label)
     m_id = 0;
 }
 
+void WorkRun::closeStep(const QString& label)
+{
+    if (m_id != 0 && ErrorBox::guardStep(label, [&] { m_remove(m_id); }))
+        m_id = 0;
+}
+
 void WorkRun::closeQuietly()
 {
     if (m_id == 0)
@@ -22,6 +28,7 @@ void WorkRun::closeQuietly()
     try {
         m_remove(m_id);
     } catch (const DbError&) {
+        // Only left over: no other run reads these rows.
     }
     m_id = 0;
 }
