@@ -62,6 +62,12 @@ RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step,
 
 void RowUpdates::add(long long id, const ColumnRow& r)
 {
+    if (m_options.fileRowByRow && !m_cn.isServer()) {
+        if (m_options.added)
+            m_options.added->flush();
+        r.update(m_cn, m_table, m_key, id, m_step);
+        return;
+    }
     if (!m_rows.isEmpty() && r.cols != m_cols)
         flush();
     if (m_rows.isEmpty())

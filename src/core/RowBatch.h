@@ -50,6 +50,10 @@ struct RowUpdateOptions {
     // The rows the save adds to the same table, sent before any rewrite so
     // that a row added and then rewritten is found.
     RowBatch* added = nullptr;
+    // On the embedded file each row is rewritten at once, by a statement of
+    // its own: for thousands of wide rows a prepared statement a row costs
+    // less than binding them many to a statement.
+    bool fileRowByRow = false;
 };
 
 // Rows of one table rewritten by their key inside a save, sent together when

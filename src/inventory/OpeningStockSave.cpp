@@ -133,14 +133,14 @@ void wholeRow(DocRows::Row& r, const Line& l)
     r.set("Qty1", l.freeQty);
 }
 
-// A table's added and rewritten rows, many to a statement: on the server a
-// godown of thousands of lines costs a statement or two per table. The
-// added rows go first, so that a line's rewrite of a row an earlier line
-// added finds it.
+// A table's added and rewritten rows, many to a statement (the file's
+// rewrites a row at a time): on the server a godown of thousands of lines
+// costs a statement or two per table. The added rows go first, so that a
+// line's rewrite of a row an earlier line added finds it.
 struct TableRows {
     TableRows(Connection& cn, const QString& table, const QString& key)
         : added(cn, table, kStep, BulkInsert::kServerRows),
-          rewritten(cn, table, key, kStep, {.skipUnchanged = true, .added = &added})
+          rewritten(cn, table, key, kStep, {.skipUnchanged = true, .added = &added, .fileRowByRow = true})
     {
     }
     void flush()
