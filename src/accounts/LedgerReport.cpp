@@ -1,8 +1,5 @@
 #include "accounts/LedgerReport.h"
 
-#include <QCoreApplication>
-#include <limits>
-
 namespace LedgerReport {
 
 namespace {
@@ -87,17 +84,8 @@ std::shared_ptr<const ReportDocument> Run(ReportRequest& r, QList<LedgerBook::Ro
                                           qsizetype slice)
 {
     auto source = std::make_shared<Rows>(std::move(rows), datedOnly);
-    if (r.destination() != ReportRequest::Destination::Window || !QCoreApplication::instance()) {
-        source->show(std::numeric_limits<qsizetype>::max());
-        r.runRows(Fields(), source);
-        return {};
-    }
-    const bool remain = source->show(slice);
-    ReportRequest::Grow more = [source](qsizetype n) { return source->show(n); };
-    if (!remain)
-        more = [](qsizetype) { return false; };
-    // Laid out from the application's loop: the preview outlives the window.
-    return r.showFed(Fields(), source, std::move(more), QCoreApplication::instance(), slice);
+    return r.runFed(
+        Fields(), source, [source](qsizetype n) { return source->show(n); }, slice);
 }
 
 }  // namespace LedgerReport

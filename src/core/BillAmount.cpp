@@ -41,43 +41,36 @@ double sum(const QSqlRecord& r, std::span<const Term> terms)
     return total;
 }
 
-// A missing column (-1) reads as an invalid value, as a missing name does.
-double valueAt(const QSqlQuery& q, int i) { return i < 0 ? 0.0 : LibFun01::Val(q.value(i)); }
-
-template <std::size_t N>
-void find(const QSqlRecord& shape, const Term (&terms)[N], int (&at)[N])
+// The place of a column among the names, as "Column" or "Table.Column";
+// -1 when none is.
+int placeOf(std::span<const char* const> names, const char* column)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        at[i] = shape.indexOf(QLatin1String(terms[i].column));
+    const QLatin1String wanted(column);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QLatin1String name(names[i]);
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
+            name = name.sliced(dot + 1);
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
 }
 
-template <std::size_t N>
-double sumAt(const QSqlQuery& r, const Term (&terms)[N], const int (&at)[N])
+template <std::size_t N, class At>
+void find(std::span<const char* const> names, const Term (&terms)[N], At (&at)[N])
 {
-    double total = 0;
     for (std::size_t i = 0; i < N; ++i)
-        total += terms[i].sign * valueAt(r, at[i]);
-    return total;
+        at[i] = {terms[i].sign, placeOf(names, terms[i].column)};
 }
 
 }  // namespace
 
-Columns::Columns(const QSqlRecord& shape)
-    : m_qty(shape.indexOf(QLatin1String("Qty"))), m_rate(shape.indexOf(QLatin1String("Rate")))
+Columns::Columns(std::span<const char* const> names) : m_qty(placeOf(names, "Qty")), m_rate(placeOf(names, "Rate"))
 {
-    find(shape, kLineLess, m_less);
-    find(shape, kLineTax, m_tax);
-    find(shape, kFooter, m_footer);
+    find(names, kLineLess, m_less);
+    find(names, kLineTax, m_tax);
+    find(names, kFooter, m_footer);
 }
-
-double Columns::lineTax(const QSqlQuery& line) const { return sumAt(line, kLineTax, m_tax); }
-
-double Columns::lineTaxable(const QSqlQuery& line) const
-{
-    return valueAt(line, m_qty) * valueAt(line, m_rate) + sumAt(line, kLineLess, m_less);
-}
-
-double Columns::footer(const QSqlQuery& head) const { return sumAt(head, kFooter, m_footer); }
 
 QString LineSql() { return sql(kLineTax, sql(kLineLess, QStringLiteral("(Qty * Rate)"))); }
 

@@ -1,9 +1,10 @@
 #include "exchange/TallyBills.h"
 
 #include "core/BillAmountColumns.h"
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 
-#include <QSqlRecord>
+#include <algorithm>
 #include <optional>
 
 namespace TallyBills {
@@ -19,8 +20,9 @@ const QStringList kPurchaseKinds{
 
 // Every amount of a bill's block in its shortest form.
 QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
-QByteArray num8(double v) { return QByteArray::number(v == 0 ? 0.0 : v, 'g', 15); }
-double round2(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+QByteArray num8(double v) { return TallyXml::number(v); }
+// As the amount's two-decimal text reads back.
+double round2(double v) { return LibFun01::RoundAmount(v, 2); }
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 // The query's columns: the bill's head, then its line's.
@@ -119,11 +121,137 @@ const TaxGroup kTaxes[] = {{ExRate, ExPUnit, {2.5, 6, 9, 14}, QStringLiteral("CG
                            {IGSTRate, IGSTVal, {5, 12, 18, 28}, QStringLiteral("IGST")},
                            {-1, CESSVal, {}, QStringLiteral("CESS")}};
 
+// The flags of a bill's header, all "No" but ISINVOICE and ISVATDUTYPAID.
+const char* const kFlags[] = {"USEFOREXCISE",
+                              "ISFORJOBWORKIN",
+                              "ALLOWCONSUMPTION",
+                              "USEFORINTEREST",
+                              "USEFORGAINLOSS",
+                              "USEFORGODOWNTRANSFER",
+                              "USEFORCOMPOUND",
+                              "USEFORSERVICETAX",
+                              "ISEXCISEVOUCHER",
+                              "EXCISETAXOVERRIDE",
+                              "USEFORTAXUNITTRANSFER",
+                              "EXCISEOPENING",
+                              "USEFORFINALPRODUCTION",
+                              "ISTDSOVERRIDDEN",
+                              "ISTCSOVERRIDDEN",
+                              "ISTDSTCSCASHVCH",
+                              "INCLUDEADVPYMTVCH",
+                              "ISSUBWORKSCONTRACT",
+                              "ISVATOVERRIDDEN",
+                              "IGNOREORIGVCHDATE",
+                              "ISSERVICETAXOVERRIDDEN",
+                              "ISISDVOUCHER",
+                              "ISEXCISEOVERRIDDEN",
+                              "ISEXCISESUPPLYVCH",
+                              "ISGSTOVERRIDDEN",
+                              "GSTNOTEXPORTED",
+                              "ISVATPRINCIPALACCOUNT",
+                              "ISSHIPPINGWITHINSTATE",
+                              "ISCANCELLED",
+                              "HASCASHFLOW",
+                              "ISPOSTDATED",
+                              "USETRACKINGNUMBER",
+                              "ISINVOICE",
+                              "MFGJOURNAL",
+                              "HASDISCOUNTS",
+                              "ASPAYSLIP",
+                              "ISCOSTCENTRE",
+                              "ISSTXNONREALIZEDVCH",
+                              "ISEXCISEMANUFACTURERON",
+                              "ISBLANKCHEQUE",
+                              "ISVOID",
+                              "ISONHOLD",
+                              "ORDERLINESTATUS",
+                              "VATISAGNSTCANCSALES",
+                              "VATISPURCEXEMPTED",
+                              "ISVATRESTAXINVOICE",
+                              "VATISASSESABLECALCVCH",
+                              "ISVATDUTYPAID",
+                              "ISDELIVERYSAMEASCONSIGNEE",
+                              "ISDISPATCHSAMEASCONSIGNOR",
+                              "ISDELETED",
+                              "CHANGEVCHMODE"};
+
+// The runs of lines that are the same in every bill of a kind (a sale or a
+// purchase), made once: a month writes them tens of thousands of times.
+struct Runs {
+    explicit Runs(bool purchase)
+    {
+        flags = TallyXml::made([](TallyXml& x) {
+            for (const char* f : kFlags) {
+                const QByteArrayView tag(f);
+                x.flag(6, f, tag == "ISINVOICE" || tag == "ISVATDUTYPAID");
+            }
+        });
+        // An entry's empty lists; a bill's entry has its allocation in place of BILLALLOCATIONS.LIST.
+        const auto lists = [](std::size_t from, std::size_t to) {
+            return TallyXml::made([&](TallyXml& x) {
+                for (std::size_t i = from; i < to; ++i)
+                    x.blankPairs(8, {TallyXml::standardListTags()[i]}, 7);
+            });
+        };
+        const auto& tags = TallyXml::standardListTags();
+        const std::size_t bill =
+            std::size_t(std::find_if(tags.begin(), tags.end(),
+                                     [](const char* t) { return QByteArrayView(t) == "BILLALLOCATIONS.LIST"; }) -
+                        tags.begin());
+        entryLists = lists(0, tags.size());
+        listsBeforeBill = lists(0, bill);
+        listsAfterBill = lists(bill + 1, tags.size());
+        itemFlags = TallyXml::made([&](TallyXml& x) {
+            x.flag(8, "ISDEEMEDPOSITIVE", purchase);
+            x.flag(8, "ISLASTDEEMEDPOSITIVE", purchase);
+            x.values(8,
+                     {"ISAUTONEGATE", "ISCUSTOMSCLEARANCE", "ISTRACKCOMPONENT", "ISTRACKPRODUCTION", "ISPRIMARYITEM",
+                      "ISSCRAP"},
+                     "No");
+        });
+        batchHead = TallyXml::made([](TallyXml& x) {
+            x.line(8, "<BATCHALLOCATIONS.LIST>");
+            for (const char* t :
+                 {"<GODOWNNAME>Main Location</GODOWNNAME>", "<BATCHNAME>Primary Batch</BATCHNAME>", "<INDENTNO />",
+                  "<ORDERNO />", "<TRACKINGNUMBER />", "<DYNAMICCSTISCLEARED>No</DYNAMICCSTISCLEARED>"})
+                x.line(10, t);
+        });
+        batchTail = TallyXml::made([&](TallyXml& x) {
+            x.blankPairs(10, {"ADDITIONALDETAILS.LIST", "VOUCHERCOMPONENTLIST.LIST"}, 8);
+            x.line(8, "</BATCHALLOCATIONS.LIST>");
+            x.line(8, "<ACCOUNTINGALLOCATIONS.LIST>");
+            x.line(10, "<OLDAUDITENTRYIDS.LIST TYPE=\"Number\">");
+            x.line(10, "<OLDAUDITENTRYIDS>-1</OLDAUDITENTRYIDS>");
+            x.line(10, "</OLDAUDITENTRYIDS.LIST>");
+            x.line(10,
+                   purchase ? "<LEDGERNAME>Purchase Account</LEDGERNAME>" : "<LEDGERNAME>Sales Account</LEDGERNAME>");
+            x.line(10, "<GSTCLASS />");
+            x.flag(10, "ISDEEMEDPOSITIVE", purchase);
+            x.line(10, "<LEDGERFROMITEM>No</LEDGERFROMITEM>");
+            x.line(10, "<REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>");
+            x.line(10, "<ISPARTYLEDGER>No</ISPARTYLEDGER>");
+            x.flag(10, "ISLASTDEEMEDPOSITIVE", purchase);
+        });
+        inventoryTail = TallyXml::made([](TallyXml& x) {
+            for (const char* list : TallyXml::standardListTags())
+                x.blankPairs(10, {list}, 8);
+            x.line(8, "</ACCOUNTINGALLOCATIONS.LIST>");
+            x.blankPairs(8,
+                         {"DUTYHEADDETAILS.LIST", "SUPPLEMENTARYDUTYHEADDETAILS.LIST", "TAXOBJECTALLOCATIONS.LIST",
+                          "REFVOUCHERDETAILS.LIST", "EXCISEALLOCATIONS.LIST", "EXPENSEALLOCATIONS.LIST"},
+                         7);
+            x.line(6, "</ALLINVENTORYENTRIES.LIST>");
+        });
+    }
+    QByteArray flags, entryLists, listsBeforeBill, listsAfterBill, itemFlags, batchHead, batchTail, inventoryTail;
+};
+
 class Writer {
 public:
-    Writer(TallyXml& x, const Bill& b, bool purchase, const QHash<long long, TallyVouchers::Account>& accounts,
-           const Names& names, const AppState& st, const std::function<void()>& lineDone)
-        : x(x), b(b), purchase(purchase), accounts(accounts), names(names), st(st), lineDone(lineDone)
+    Writer(TallyXml& x, const Bill& b, bool purchase, const Runs& r,
+           const QHash<long long, TallyVouchers::Account>& accounts, const Names& names, const AppState& st,
+           const std::function<void()>& lineDone)
+        : x(x), b(b), purchase(purchase), r(r), accounts(accounts), names(names), st(st), lineDone(lineDone)
     {
     }
 
@@ -141,8 +269,8 @@ public:
         const double s = purchase ? -1 : 1;
         entry({party.name, !purchase, true, -s * amount, Extra::Bill});
         taxes();
-        if (const QVariant& r = b.head[RoundUp]; !r.isNull() && r.toDouble() != 0)
-            entry({book, purchase, false, s * round2(r.toDouble()), Extra::RoundOff});
+        if (const QVariant& round = b.head[RoundUp]; !round.isNull() && round.toDouble() != 0)
+            entry({book, purchase, false, s * round2(round.toDouble()), Extra::RoundOff});
         if (const QVariant a = b.sum({TOTVal, AddOthVal, STaxVal}); !a.isNull() && a.toDouble() > 0)
             entry({book, purchase, false, s * round2(a.toDouble()), Extra::None});
         if (const QVariant d = b.sum({LessOthVal, DiscVal}); !d.isNull() && d.toDouble() > 0)
@@ -224,62 +352,7 @@ private:
         x.tagged(6, "CONSIGNEESTATENAME", purchase ? companyState : party.state);
         x.values(6, {"DIFFACTUALQTY", "ISMSTFROMSYNC", "ASORIGINAL", "AUDITED", "FORJOBCOSTING", "ISOPTIONAL"}, "No");
         x.tagged(6, "EFFECTIVEDATE", date);
-        static const char* const flags[] = {"USEFOREXCISE",
-                                            "ISFORJOBWORKIN",
-                                            "ALLOWCONSUMPTION",
-                                            "USEFORINTEREST",
-                                            "USEFORGAINLOSS",
-                                            "USEFORGODOWNTRANSFER",
-                                            "USEFORCOMPOUND",
-                                            "USEFORSERVICETAX",
-                                            "ISEXCISEVOUCHER",
-                                            "EXCISETAXOVERRIDE",
-                                            "USEFORTAXUNITTRANSFER",
-                                            "EXCISEOPENING",
-                                            "USEFORFINALPRODUCTION",
-                                            "ISTDSOVERRIDDEN",
-                                            "ISTCSOVERRIDDEN",
-                                            "ISTDSTCSCASHVCH",
-                                            "INCLUDEADVPYMTVCH",
-                                            "ISSUBWORKSCONTRACT",
-                                            "ISVATOVERRIDDEN",
-                                            "IGNOREORIGVCHDATE",
-                                            "ISSERVICETAXOVERRIDDEN",
-                                            "ISISDVOUCHER",
-                                            "ISEXCISEOVERRIDDEN",
-                                            "ISEXCISESUPPLYVCH",
-                                            "ISGSTOVERRIDDEN",
-                                            "GSTNOTEXPORTED",
-                                            "ISVATPRINCIPALACCOUNT",
-                                            "ISSHIPPINGWITHINSTATE",
-                                            "ISCANCELLED",
-                                            "HASCASHFLOW",
-                                            "ISPOSTDATED",
-                                            "USETRACKINGNUMBER",
-                                            "ISINVOICE",
-                                            "MFGJOURNAL",
-                                            "HASDISCOUNTS",
-                                            "ASPAYSLIP",
-                                            "ISCOSTCENTRE",
-                                            "ISSTXNONREALIZEDVCH",
-                                            "ISEXCISEMANUFACTURERON",
-                                            "ISBLANKCHEQUE",
-                                            "ISVOID",
-                                            "ISONHOLD",
-                                            "ORDERLINESTATUS",
-                                            "VATISAGNSTCANCSALES",
-                                            "VATISPURCEXEMPTED",
-                                            "ISVATRESTAXINVOICE",
-                                            "VATISASSESABLECALCVCH",
-                                            "ISVATDUTYPAID",
-                                            "ISDELIVERYSAMEASCONSIGNEE",
-                                            "ISDISPATCHSAMEASCONSIGNOR",
-                                            "ISDELETED",
-                                            "CHANGEVCHMODE"};
-        for (const char* f : flags) {
-            const QByteArrayView tag(f);
-            x.flag(6, f, tag == "ISINVOICE" || tag == "ISVATDUTYPAID");
-        }
+        x.block(r.flags);
         x.line(6, purchase ? "<ALTERID>2</ALTERID>" : "<ALTERID>1</ALTERID>");
         x.pair(6, "MASTERID", QByteArray::number(b.id()));
         x.tagged(6, "VOUCHERKEY", kind + QStringLiteral("%1").arg(b.id(), 12, 10, QLatin1Char('0')));
@@ -330,18 +403,18 @@ private:
             if (e.extra == Extra::RoundOff || e.extra == Extra::VatExp)
                 x.pair(8, "VATEXPAMOUNT", amount);
         }
-        for (const char* list : TallyXml::standardListTags()) {
-            if (e.extra == Extra::Bill && QByteArrayView(list) == "BILLALLOCATIONS.LIST") {
-                x.line(8, "<BILLALLOCATIONS.LIST>");
-                x.tagged(10, "NAME", TallyXml::text(reference()));
-                x.line(10, "<BILLTYPE>New Ref</BILLTYPE>");
-                x.line(10, "<TDSDEDUCTEEISSPECIALRATE>No</TDSDEDUCTEEISSPECIALRATE>");
-                x.pair(10, "AMOUNT", amount);
-                x.blankPairs(10, {"INTERESTCOLLECTION.LIST", "STBILLCATEGORIES.LIST"}, 8);
-                x.line(8, "</BILLALLOCATIONS.LIST>");
-            } else {
-                x.blankPairs(8, {list}, 7);
-            }
+        if (e.extra == Extra::Bill) {
+            x.block(r.listsBeforeBill);
+            x.line(8, "<BILLALLOCATIONS.LIST>");
+            x.tagged(10, "NAME", TallyXml::text(reference()));
+            x.line(10, "<BILLTYPE>New Ref</BILLTYPE>");
+            x.line(10, "<TDSDEDUCTEEISSPECIALRATE>No</TDSDEDUCTEEISSPECIALRATE>");
+            x.pair(10, "AMOUNT", amount);
+            x.blankPairs(10, {"INTERESTCOLLECTION.LIST", "STBILLCATEGORIES.LIST"}, 8);
+            x.line(8, "</BILLALLOCATIONS.LIST>");
+            x.block(r.listsAfterBill);
+        } else {
+            x.block(r.entryLists);
         }
         x.line(6, "</LEDGERENTRIES.LIST>");
     }
@@ -388,52 +461,25 @@ private:
         const QByteArray taxable = num8((purchase ? -1 : 1) * l.taxable);
         x.line(6, "<ALLINVENTORYENTRIES.LIST>");
         x.pair(8, "STOCKITEMNAME", item);
-        x.flag(8, "ISDEEMEDPOSITIVE", purchase);
-        x.flag(8, "ISLASTDEEMEDPOSITIVE", purchase);
-        x.values(
-            8,
-            {"ISAUTONEGATE", "ISCUSTOMSCLEARANCE", "ISTRACKCOMPONENT", "ISTRACKPRODUCTION", "ISPRIMARYITEM", "ISSCRAP"},
-            "No");
+        x.block(r.itemFlags);
         x.pair(8, "RATE", num8(l.rate) + '/' + unit);
         x.pair(8, "AMOUNT", taxable);
         x.pair(8, "ACTUALQTY", qty);
         x.pair(8, "BILLEDQTY", qty);
-        x.line(8, "<BATCHALLOCATIONS.LIST>");
-        for (const char* t :
-             {"<GODOWNNAME>Main Location</GODOWNNAME>", "<BATCHNAME>Primary Batch</BATCHNAME>", "<INDENTNO />",
-              "<ORDERNO />", "<TRACKINGNUMBER />", "<DYNAMICCSTISCLEARED>No</DYNAMICCSTISCLEARED>"})
-            x.line(10, t);
+        x.block(r.batchHead);
         x.pair(10, "AMOUNT", num8((purchase ? -1 : 1) * l.gross));
         const QByteArray qtyUnit = qty + ' ' + unit;
         x.pair(10, "ACTUALQTY", qtyUnit);
         x.pair(10, "BILLEDQTY", qtyUnit);
-        x.blankPairs(10, {"ADDITIONALDETAILS.LIST", "VOUCHERCOMPONENTLIST.LIST"}, 8);
-        x.line(8, "</BATCHALLOCATIONS.LIST>");
-        x.line(8, "<ACCOUNTINGALLOCATIONS.LIST>");
-        x.line(10, "<OLDAUDITENTRYIDS.LIST TYPE=\"Number\">");
-        x.line(10, "<OLDAUDITENTRYIDS>-1</OLDAUDITENTRYIDS>");
-        x.line(10, "</OLDAUDITENTRYIDS.LIST>");
-        x.line(10, purchase ? "<LEDGERNAME>Purchase Account</LEDGERNAME>" : "<LEDGERNAME>Sales Account</LEDGERNAME>");
-        x.line(10, "<GSTCLASS />");
-        x.flag(10, "ISDEEMEDPOSITIVE", purchase);
-        x.line(10, "<LEDGERFROMITEM>No</LEDGERFROMITEM>");
-        x.line(10, "<REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>");
-        x.line(10, "<ISPARTYLEDGER>No</ISPARTYLEDGER>");
-        x.flag(10, "ISLASTDEEMEDPOSITIVE", purchase);
+        x.block(r.batchTail);
         x.pair(10, "AMOUNT", taxable);
-        for (const char* list : TallyXml::standardListTags())
-            x.blankPairs(10, {list}, 8);
-        x.line(8, "</ACCOUNTINGALLOCATIONS.LIST>");
-        x.blankPairs(8,
-                     {"DUTYHEADDETAILS.LIST", "SUPPLEMENTARYDUTYHEADDETAILS.LIST", "TAXOBJECTALLOCATIONS.LIST",
-                      "REFVOUCHERDETAILS.LIST", "EXCISEALLOCATIONS.LIST", "EXPENSEALLOCATIONS.LIST"},
-                     7);
-        x.line(6, "</ALLINVENTORYENTRIES.LIST>");
+        x.block(r.inventoryTail);
     }
 
     TallyXml& x;
     const Bill& b;
     const bool purchase;
+    const Runs& r;
     const QHash<long long, TallyVouchers::Account>& accounts;
     const Names& names;
     const AppState& st;
@@ -453,45 +499,46 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
     QString columns;
     for (const char* c : kColumns)
         columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);
-    QSqlQuery q = st.gcnYear->exec(
+    // Each value is read straight from the statement's row by its place, a
+    // bill's head once: a month holds tens of thousands of lines.
+    const BillAmount::Columns amounts(kColumns);
+    QList<Bill> bills;
+    FileStatement::eachRow(
+        *st.gcnYear,
         QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? AND "
                        "SP.SttsId = ? AND SP.DocId = ? AND SP.DocDate >= ? AND SP.DocDate <= ? "
                        "ORDER BY SP.DocDate, SP.SPId, SPDet.SrNo")
             .arg(columns),
-        {st.gintNewId, st.gintOldId, st.gstrSttsId, docId, from, to}, QStringLiteral("Export_WriteSales"));
-    // Each value is read from the query's row once, by its place: a month
-    // holds tens of thousands of lines.
-    const BillAmount::Columns amounts(q.record());
-    QList<Bill> bills;
-    while (q.next()) {
-        if (bills.isEmpty() || bills.last().id() != q.value(SPId).toLongLong()) {
-            Bill& b = bills.emplace_back();
-            for (int c = 0; c < HeadColumns; ++c)
-                b.head[c] = q.value(c);
-            b.footer = amounts.footer(q);
-        }
-        Line& l = bills.last().lines.emplace_back();
-        l.product = q.value(PrdId).toLongLong();
-        l.unit = q.value(UnitId).toLongLong();
-        l.qty = q.value(Qty).toDouble();
-        l.rate = q.value(Rate).toDouble();
-        for (std::size_t k = 0; k < std::size(kTaxes); ++k) {
-            l.taxValue[k] = q.value(kTaxes[k].valueColumn).toDouble();
-            if (kTaxes[k].rateColumn >= 0)
-                if (const QVariant r = q.value(kTaxes[k].rateColumn); !r.isNull())
-                    l.taxRate[k] = r.toDouble();
-        }
-        l.taxable = amounts.lineTaxable(q);
-        l.amount = amounts.lineAmount(q);
-        // A purchase line's excise belongs to what it cost.
-        if (purchase)
-            l.taxable += LibFun01::Val(q.value(ExVal));
-        l.gross = l.taxable + amounts.lineTax(q);
-    }
+        {st.gintNewId, st.gintOldId, st.gstrSttsId, docId, from, to}, QStringLiteral("Export_WriteSales"),
+        [&](const auto& row) {
+            if (bills.isEmpty() || bills.last().id() != row.integer(SPId)) {
+                Bill& b = bills.emplace_back();
+                for (int c = 0; c < HeadColumns; ++c)
+                    b.head[c] = row.value(c);
+                b.footer = amounts.footer(row);
+            }
+            Line& l = bills.last().lines.emplace_back();
+            l.product = row.integer(PrdId);
+            l.unit = row.integer(UnitId);
+            l.qty = row.real(Qty);
+            l.rate = row.real(Rate);
+            for (std::size_t k = 0; k < std::size(kTaxes); ++k) {
+                l.taxValue[k] = row.real(kTaxes[k].valueColumn);
+                if (kTaxes[k].rateColumn >= 0 && !row.isNull(kTaxes[k].rateColumn))
+                    l.taxRate[k] = row.real(kTaxes[k].rateColumn);
+            }
+            l.taxable = amounts.lineTaxable(row);
+            l.amount = amounts.lineAmount(row);
+            // A purchase line's excise belongs to what it cost.
+            if (purchase)
+                l.taxable += LibFun01::Val(row.value(ExVal));
+            l.gross = l.taxable + amounts.lineTax(row);
+        });
+    const Runs runs(purchase);
     p.messages(x, bills, [&](const Bill& b) {
         if (p.innerStart && !b.lines.isEmpty())
             p.innerStart(int(b.lines.size()));
-        Writer(x, b, purchase, accounts, names, st, p.innerStep).run();
+        Writer(x, b, purchase, runs, accounts, names, st, p.innerStep).run();
     });
 }
 

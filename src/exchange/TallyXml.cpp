@@ -3,26 +3,73 @@
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 // The file is made as its bytes straight away: a month of bills is tens of
 // megabytes, and a list of line strings cost more than the writing itself.
 // The tags are constant UTF-8 text, appended to one buffer reserved for a
 // megabyte and a line, so that a pair costs no allocation of its own.
 TallyXml::TallyXml() { m_bytes.reserve((1 << 20) + (1 << 16)); }
 
-void TallyXml::line(int indent, const QString& text)
+namespace {
+
+constexpr char kBlanks[] = "                                                                ";
+constexpr qsizetype kMostBlanks = sizeof(kBlanks) - 1;
+
+// Copies each piece after the other from out on; gives where the last ended.
+char* put(char* out, QByteArrayView piece)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append(text.toUtf8());
-    m_bytes.append("\r\n");
+    std::memcpy(out, piece.data(), std::size_t(piece.size()));
+    return out + piece.size();
+}
+
+char* blanked(char* out, int n)
+{
+    std::memset(out, ' ', std::size_t(n));
+    return out + n;
+}
+
+}  // namespace
+
+QByteArray TallyXml::blanks(int n)
+{
+    // Most gaps are a few blanks: those are not copied.
+    return n <= kMostBlanks ? QByteArray::fromRawData(kBlanks, n) : QByteArray(n, ' ');
+}
+
+char* TallyXml::room(qsizetype n)
+{
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + n);
+    return m_bytes.data() + at;
+}
+
+void TallyXml::line(int indent, QByteArrayView utf8)
+{
+    char* out = room(indent + utf8.size() + 2);
+    out = blanked(out, indent);
+    out = put(out, utf8);
+    put(out, "\r\n");
     sendFull();
 }
 
-void TallyXml::line(int indent, const char* utf8)
+void TallyXml::line(int indent, const QString& text) { line(indent, QByteArrayView(text.toUtf8())); }
+
+void TallyXml::line(int indent, const char* utf8) { line(indent, QByteArrayView(utf8)); }
+
+void TallyXml::block(const QByteArray& lines)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append(utf8);
-    m_bytes.append("\r\n");
+    m_bytes.append(lines);
     sendFull();
+}
+
+QByteArray TallyXml::made(const std::function<void(TallyXml&)>& write)
+{
+    TallyXml x;
+    write(x);
+    return QByteArray(x.m_bytes.constData(), x.m_bytes.size());  // without the megabyte's room
 }
 
 bool TallyXml::flush()
@@ -37,10 +84,15 @@ bool TallyXml::flush()
 
 void TallyXml::pair(int indent, QByteArrayView tag, QByteArrayView utf8)
 {
-    m_bytes.append(indent, ' ');
-    m_bytes.append('<').append(tag).append('>');
-    m_bytes.append(utf8);
-    m_bytes.append("</").append(tag).append(">\r\n");
+    char* out = room(indent + 2 * tag.size() + utf8.size() + 7);
+    out = blanked(out, indent);
+    *out++ = '<';
+    out = put(out, tag);
+    *out++ = '>';
+    out = put(out, utf8);
+    out = put(out, "</");
+    out = put(out, tag);
+    put(out, ">\r\n");
     sendFull();
 }
 
@@ -102,22 +154,49 @@ QString TallyXml::amount(double v) { return LibFun01::FormatAmount(v); }
 
 QString TallyXml::negated(double v)
 {
-    const double n = -LibFun01::FormatAmount(v).toDouble();
+    const double n = -LibFun01::RoundAmount(v, 2);
     return QString::number(n == 0 ? 0.0 : n, 'g', 15);
 }
 
-void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
+QByteArray TallyXml::number(double v)
 {
-    const QByteArray gap(blanks, ' ');
-    for (const QString& t : tags)
-        pair(indent, QByteArrayView(t.toUtf8()), gap);
+    if (v == 0)
+        return QByteArrayLiteral("0");
+    // A figure whose shortest exact form has at most 15 digits and is written
+    // without an exponent is what 'g' with 15 digits writes: the nearest
+    // 15-digit decimal, its trailing zeros dropped. Any other goes the long way.
+    const double size = std::fabs(v);
+    if (size >= 1e-4 && size < 1e15) {
+        char out[32];
+        const std::to_chars_result r = std::to_chars(out, out + sizeof out, v);
+        if (r.ec == std::errc()) {
+            int digits = 0;
+            bool exponent = false;
+            for (const char* c = out; c != r.ptr; ++c) {
+                exponent = exponent || *c == 'e';
+                // Leading zeros are no digits of the figure.
+                if (*c >= '0' && *c <= '9' && (digits > 0 || *c != '0'))
+                    ++digits;
+            }
+            if (!exponent && digits <= 15)
+                return QByteArray(out, r.ptr - out);
+        }
+    }
+    return QByteArray::number(v, 'g', 15);
 }
 
-void TallyXml::blankPairs(int indent, std::initializer_list<const char*> tags, int blanks)
+void TallyXml::blankPairs(int indent, const QStringList& tags, int gap)
 {
-    const QByteArray gap(blanks, ' ');
+    const QByteArray b = blanks(gap);
+    for (const QString& t : tags)
+        pair(indent, QByteArrayView(t.toUtf8()), b);
+}
+
+void TallyXml::blankPairs(int indent, std::initializer_list<const char*> tags, int gap)
+{
+    const QByteArray b = blanks(gap);
     for (const char* t : tags)
-        pair(indent, t, QByteArrayView(gap));
+        pair(indent, t, b);
 }
 
 const std::array<const char*, 23>& TallyXml::standardListTags()

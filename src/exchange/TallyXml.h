@@ -66,6 +66,12 @@ public:
     void line(int indent, const QString& text);
     // A line of constant text, already UTF-8.
     void line(int indent, const char* utf8);
+    void line(int indent, QByteArrayView utf8);
+    // Lines made once (made()) and written again as they stand.
+    void block(const QByteArray& lines);
+    // The bytes write() makes on a writer of its own: a run of lines that is
+    // the same in every voucher is made once and copied.
+    static QByteArray made(const std::function<void(TallyXml&)>& write);
     // "<TAG>text</TAG>" for each tag.
     void values(int indent, const QStringList& tags, const QString& text);
     void values(int indent, std::initializer_list<const char*> tags, const char* utf8);
@@ -101,15 +107,21 @@ public:
     // gives -125.5), as the import expects its debits and credits.
     static QString amount(double v);
     static QString negated(double v);
+    // An amount in its shortest form, as QByteArray::number(v, 'g', 15)
+    // writes it (0 for a negative zero); the file writes a few a line.
+    static QByteArray number(double v);
     // "<TAG>" and "</TAG>" with blanks between, for each tag.
-    void blankPairs(int indent, const QStringList& tags, int blanks);
-    void blankPairs(int indent, std::initializer_list<const char*> tags, int blanks);
+    void blankPairs(int indent, const QStringList& tags, int gap);
+    void blankPairs(int indent, std::initializer_list<const char*> tags, int gap);
     // The 23 empty lists that close a ledger entry or an allocation.
     static const QStringList& standardLists();
     static const std::array<const char*, 23>& standardListTags();
     static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 private:
+    static QByteArray blanks(int n);
+    // Grows the bytes by n and gives where the new ones start.
+    char* room(qsizetype n);
     void sendFull()
     {
         if (m_sink && m_bytes.size() >= (1 << 20))

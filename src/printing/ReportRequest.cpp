@@ -320,6 +320,21 @@ void ReportRequest::runRows(const QStringList& fields, std::shared_ptr<const Rep
     send(growing.document());
 }
 
+std::shared_ptr<const ReportDocument> ReportRequest::runFed(const QStringList& fields,
+                                                            std::shared_ptr<const ReportBuilder::RowSource> rows,
+                                                            Grow more, qsizetype slice)
+{
+    if (m_destination != Destination::Window || !QCoreApplication::instance()) {
+        more(std::numeric_limits<qsizetype>::max());
+        runRows(fields, std::move(rows));
+        return {};
+    }
+    if (!more(slice))
+        more = [](qsizetype) { return false; };
+    // Laid out from the application's loop: the preview outlives the window that asked.
+    return showFed(fields, std::move(rows), std::move(more), QCoreApplication::instance(), slice);
+}
+
 void ReportRequest::send(std::shared_ptr<const ReportDocument> doc)
 {
     if (m_destination == Destination::File) {

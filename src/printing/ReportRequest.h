@@ -136,6 +136,15 @@ public:
     // fields), sent to its destination as run() sends it: the document
     // showFed grows, without a table to read it from. Throws ReportError.
     void runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows);
+    // The report over rows the caller makes as they are asked for, sent to
+    // its destination: on the screen shown once more(slice) has made the
+    // first rows, the rest made from the event loop as showFed does; to the
+    // printer or a file every row made first, then sent as runRows sends it.
+    // Gives the document shown (none for the others). Throws ReportError,
+    // and what more throws before the first page.
+    std::shared_ptr<const ReportDocument> runFed(const QStringList& fields,
+                                                 std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
+                                                 qsizetype slice = kTableSlice);
     // The report file's definition with the sort fields put first.
     ReportDefinition definition() const;
 

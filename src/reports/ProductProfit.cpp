@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -353,8 +354,8 @@ struct Maker {
         double discRate = 0, sTaxRate = 0, addOthRate = 0, lessOthRate = 0;
     };
     mutable std::optional<QHash<long long, Bill>> bills;
-    // All transactions: every product's lines of the period, for pieces of many products.
-    mutable StockLedger::PeriodLines periodMoves;
+    // All transactions: how the pieces take their journal lines, made when the first asks.
+    mutable std::optional<StockLedger::PieceLines> journal;
     QHash<long long, double> lastRates;  // all transactions from past the year's first day
     QHash<long long, double> costs;      // as per sales at a rate of the valuation
     StockLedger::Directions dir;
@@ -441,7 +442,7 @@ struct Maker {
         const Openings o = every || sharedOpenings ? *all : openingsOf(ids);
         const QList<long long>& queried = every ? prdIds : ids;
         if (c.mode == Mode::AllTransactions)
-            allTransactions(which, queried, o, sharedOpenings, out);
+            allTransactions(which, o, sharedOpenings, out);
         else
             asPerSales(which, queried, !every && ids.size() <= kIdList, withBills, o, out);
     }
@@ -453,8 +454,7 @@ struct Maker {
     }
 
     // late: a piece made after the first page, which may take its lines from one read of the period's.
-    void allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
-                         QList<Line>& out) const;
+    void allTransactions(const QList<qsizetype>& which, const Openings& o, bool late, QList<Line>& out) const;
     void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
                     const Openings& o, QList<Line>& out) const;
     void addParty(Where& w) const;
@@ -462,26 +462,30 @@ struct Maker {
     void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
 
-void Maker::allTransactions(const QList<qsizetype>& which, const QList<long long>& ids, const Openings& o, bool late,
-                            QList<Line>& out) const
+void Maker::allTransactions(const QList<qsizetype>& which, const Openings& o, bool late, QList<Line>& out) const
 {
-    std::vector<StockLedger::Movement> moves;
-    const auto period = [&] {
-        return StockLedger::PeriodMovements(
-            st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
-    };
-    if (which.size() == heads.size() && StockLedger::PieceReadsThePeriod(which.size())) {
-        moves = period();
-    } else if (late && StockLedger::PieceReadsThePeriod(which.size())) {
-        QList<long long> wanted;
-        wanted.reserve(which.size());
-        for (qsizetype index : which)
-            wanted << heads.at(index).prdId;
-        periodMoves.take(period, wanted, heads.size(), moves);
-    } else {
-        moves = StockLedger::JournalMovements(st, periodLines(st, c, ids, QStringLiteral("SF1"), QStringLiteral("SF2")),
-                                              kStep);
+    if (!journal) {
+        QList<long long> listed;
+        listed.reserve(heads.size());
+        for (const StockLedger::Ledger& h : heads)
+            listed << h.prdId;
+        journal.emplace(
+            st, listed,
+            [this](const QList<long long>& piece, std::vector<StockLedger::Movement>& out) {
+                StockLedger::JournalMovements(
+                    st, periodLines(st, c, piece, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep, out);
+            },
+            [this] {
+                return StockLedger::PeriodMovements(
+                    st, periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2")), kStep);
+            });
     }
+    QList<long long> wanted;
+    wanted.reserve(which.size());
+    for (qsizetype index : which)
+        wanted << heads.at(index).prdId;
+    std::vector<StockLedger::Movement> moves;
+    journal->take(wanted, late, moves);
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
         parties.insert(m.partyId);
@@ -1089,31 +1093,36 @@ namespace {
 qsizetype firstPieceOf(Mode mode) { return mode == Mode::AllTransactions ? 1 : 16; }
 }  // namespace
 
-struct ListPages::State {
+namespace {
+
+// The products in list order, made a piece at a time.
+struct Listing {
     Maker maker;
     QList<qsizetype> order;  // every head's index, in list order
     qsizetype nextHead = 0;
-    qsizetype pieceSize = 16;
-    bool byLines = false;  // the first piece is cut to the lines of the first page
-    qsizetype wanted = 0;  // rows the first page asks for
-    bool paged = false;    // the first page was asked for: later pieces share the openings
-    QList<Line> made;      // the last piece's rows, in list order
-    qsizetype at = 0;      // the next row to lay out
-    bool dropped = false;  // laid-out rows were let go
-    Layout layout;
-    bool done = false;
 
-    State(const AppState& st, const Choice& c, qsizetype firstPiece)
-        : maker(st, c, false), order(maker.every()), pieceSize(firstPiece > 0 ? firstPiece : firstPieceOf(c.mode)),
-          byLines(firstPiece <= 0 && c.mode == Mode::AsPerSales), layout(c.mode)
+    Listing(const AppState& st, const Choice& c) : maker(st, c, false), order(maker.every())
     {
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);
         });
     }
 
-    // The rows of the next n heads in list order.
-    void makePiece(qsizetype n)
+    bool atEnd() const { return nextHead >= order.size(); }
+
+    // How many products the first piece takes: as per sales, of the first
+    // `most`, those whose lines fill `rows` (at least one).
+    qsizetype firstPiece(qsizetype most, qsizetype rows) const
+    {
+        QList<long long> ids;
+        for (qsizetype h : order.mid(0, most))
+            ids << maker.heads.at(h).prdId;
+        return StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, rows);
+    }
+
+    // The rows of the next n heads in list order, appended to made. late:
+    // a piece made after the first page, which shares the openings.
+    void makePiece(qsizetype n, bool late, QList<Line>& made)
     {
         // Each product's rows are made in product id order, then put in list order.
         const bool first = nextHead == 0;
@@ -1121,7 +1130,7 @@ struct ListPages::State {
         nextHead += heads.size();
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows, !first, paged);
+        maker.rows(heads, rows, !first, late);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);
@@ -1139,6 +1148,26 @@ struct ListPages::State {
                 made.append(std::move(rows[i]));
         }
     }
+};
+
+}  // namespace
+
+struct ListPages::State : Listing {
+    qsizetype pieceSize = 16;
+    bool byLines = false;  // the first piece is cut to the lines of the first page
+    qsizetype wanted = 0;  // rows the first page asks for
+    bool paged = false;    // the first page was asked for: later pieces share the openings
+    QList<Line> made;      // the last piece's rows, in list order
+    qsizetype at = 0;      // the next row to lay out
+    bool dropped = false;  // laid-out rows were let go
+    Layout layout;
+    bool done = false;
+
+    State(const AppState& st, const Choice& c, qsizetype first)
+        : Listing(st, c), pieceSize(first > 0 ? first : firstPieceOf(c.mode)),
+          byLines(first <= 0 && c.mode == Mode::AsPerSales), layout(c.mode)
+    {
+    }
 
     bool read(Stored& s)
     {
@@ -1149,13 +1178,9 @@ struct ListPages::State {
             dropped = dropped || !made.isEmpty();
             made.clear();
             at = 0;
-            if (nextHead == 0 && byLines && wanted > 0) {
-                QList<long long> ids;
-                for (qsizetype h : order.mid(0, pieceSize))
-                    ids << maker.heads.at(h).prdId;
-                pieceSize = StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, 2 * wanted);
-            }
-            makePiece(pieceSize);
+            if (nextHead == 0 && byLines && wanted > 0)
+                pieceSize = firstPiece(pieceSize, 2 * wanted);
+            makePiece(pieceSize, paged, made);
             // The first piece is small, for the first page; later ones larger, for fewer queries.
             pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
         }
@@ -1198,6 +1223,8 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
 
 bool ListPages::done() const { return d->done; }
 
+int ListPages::periodReads() const { return d->maker.journal ? d->maker.journal->periodReads() : 0; }
+
 QList<Row> ListPages::rows()
 {
     // Rows let go once laid out are made again, all at once as Build makes them.
@@ -1208,10 +1235,97 @@ QList<Row> ListPages::rows()
     }
     // Rows not laid out yet are made without their list rows.
     if (d->nextHead < d->order.size())
-        d->makePiece(d->order.size() - d->nextHead);
+        d->makePiece(d->order.size() - d->nextHead, d->paged, d->made);
     QList<Line> lines = d->made;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.product < b.product; });
     return d->rowsOf(lines);
+}
+
+struct RunRows::State : Listing {
+    QList<Line> rows;  // in list order
+    qsizetype pieceSize = 0;
+    bool paged = false;  // the first rows were asked for: later pieces may read the period's lines
+
+    State(const AppState& st, const Choice& c) : Listing(st, c), pieceSize(firstPieceOf(c.mode)) {}
+
+    // Every row at once, as Fill makes them, put in list order.
+    void whole()
+    {
+        maker.rows(maker.every(), rows);
+        QList<qsizetype> rank(order.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            rank[order.at(i)] = i;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const Line& a, const Line& b) { return rank.at(a.product) < rank.at(b.product); });
+        nextHead = order.size();
+    }
+};
+
+RunRows::RunRows(const AppState& st, const Choice& c) : d(std::make_unique<State>(st, c)) {}
+
+RunRows::~RunRows() = default;
+
+const QStringList& RunRows::Fields()
+{
+    static const QStringList fields = [] {
+        QStringList f;
+        for (const QString& column : Table().columns)
+            f << QStringLiteral("PrdPrft.") + column;
+        return f << QStringLiteral("PrdPrft.TempId");
+    }();
+    return fields;
+}
+
+bool RunRows::more(qsizetype n)
+{
+    State& s = *d;
+    if (s.nextHead == 0 && n == std::numeric_limits<qsizetype>::max()) {
+        s.whole();
+        return false;
+    }
+    const qsizetype target = s.rows.size() + std::min(n, std::numeric_limits<qsizetype>::max() - s.rows.size());
+    while (!s.atEnd() && s.rows.size() < target) {
+        if (s.nextHead == 0 && s.maker.c.mode == Mode::AsPerSales)
+            s.pieceSize = s.firstPiece(s.pieceSize, n);
+        s.makePiece(s.pieceSize, s.paged, s.rows);
+        // The first piece is small, for the first page; later ones larger, for fewer queries.
+        s.pieceSize = std::min<qsizetype>(s.pieceSize * 2, 400);
+    }
+    s.paged = true;
+    return !s.atEnd();
+}
+
+qsizetype RunRows::size() const { return d->rows.size(); }
+
+QVariant RunRows::value(qsizetype row, int field) const
+{
+    const Line& l = d->rows.at(row);
+    const Product& p = d->maker.products[size_t(l.product)];
+    // As putRow writes them.
+    switch (field) {
+    case 0: return p.head.prdId;
+    case 1: return p.name;
+    case 2: return p.subGroup;
+    case 3: return p.mainGroup;
+    case 4: return l.docDate;
+    case 5: return stored(l.docNo, 50);
+    case 6: return stored(l.docType, 5);
+    case 7: return stored(l.partyName, 100);
+    case 8: return l.opQty;
+    case 9: return quantity(l, Line::ClStk, l.clStk);
+    case 10: return quantity(l, Line::RctQty, l.rctQty);
+    case 11: return quantity(l, Line::IsuQty, l.isuQty);
+    case 12: return l.rate;
+    case 13: return l.profit;
+    case 14: return l.trnId;
+    case 15: return l.docId;
+    case 16: return 0;
+    case 17: return l.docUnitId;
+    case 18: return p.unit;
+    case 19: return lineProfit(l, d->maker.c.mode);
+    case 20: return row + 1;
+    default: return {};
+    }
 }
 
 }  // namespace ProductProfit

@@ -8,6 +8,7 @@
 
 #include "core/AppState.h"
 #include "core/ReportRun.h"
+#include "printing/ReportBuilder.h"
 
 #include <QDate>
 #include <QList>
@@ -152,6 +153,32 @@ public:
     // PrdPrft; those not yet listed, or let go once listed, are made now.
     // Throws DbError.
     QList<Row> rows();
+    // How often the pieces read the period's journal lines (all transactions).
+    int periodReads() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// The run's rows as the report files read them from PrdPrft, made a few
+// products at a time in the report's order (main group, sub group, product,
+// row) without writing the run: the preview shows its first page once its
+// products are made. Throws DbError.
+class RunRows : public ReportBuilder::RowSource {
+public:
+    RunRows(const AppState& st, const Choice& c);
+    ~RunRows() override;
+    RunRows(const RunRows&) = delete;
+    RunRows& operator=(const RunRows&) = delete;
+
+    // The run's columns as the report files name them ("PrdPrft.PrdId", ...).
+    static const QStringList& Fields();
+    // Makes at least n more rows (every row at once for the most a
+    // qsizetype holds); false once every product is made. Throws DbError.
+    bool more(qsizetype n);
+    qsizetype size() const override;
+    QVariant value(qsizetype row, int field) const override;
 
 private:
     struct State;

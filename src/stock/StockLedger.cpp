@@ -199,11 +199,11 @@ struct Pieces::Shared {
     Directions dir;
     StockQuery::Conversions conversions;
     std::vector<Movement> moves;  // the last piece's journal lines
-    PeriodLines period;           // for late pieces of many products
+    PieceLines lines;
 
     Shared(const AppState& s, const Choice& ch, const QList<long long>& prdIds)
         : st(s), c(ch), heads(Heads(s, prdIds, ch.unitChoice)), one(prdIds.size() == 1),
-          conversions(StockSql::masters(s), s.gintNewId)
+          conversions(StockSql::masters(s), s.gintNewId), lines(s, idsOf(heads), byIndex(), periodLines())
     {
         if (heads.isEmpty())
             return;
@@ -214,6 +214,42 @@ struct Pieces::Shared {
         rates = std::move(o.rates);
         firsts = std::move(o.firsts);
         dir = Directions::of(st);
+    }
+
+    static QList<long long> idsOf(const QList<Ledger>& heads)
+    {
+        QList<long long> ids;
+        ids.reserve(heads.size());
+        for (const Ledger& h : heads)
+            ids << h.prdId;
+        return ids;
+    }
+    // The journal lines of the range, of every product.
+    void period(Where& w) const
+    {
+        w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
+        w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
+        w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
+        w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
+        w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
+    }
+    PieceLines::ByIndex byIndex() const
+    {
+        return [this](const QList<long long>& ids, std::vector<Movement>& out) {
+            Where w;
+            addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
+            period(w);
+            JournalMovements(st, w, kStep, out);
+        };
+    }
+    PieceLines::Period periodLines() const
+    {
+        return [this] {
+            Where w;
+            period(w);
+            return PeriodMovements(st, w, kStep);
+        };
     }
 
     // The openings of the heads (in product id order) on the from date: one
@@ -303,31 +339,9 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted, bool late)
         ids << h.prdId;
     const QSet<long long> known(ids.begin(), ids.end());
 
-    const auto period = [&](Where& w) {
-        w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
-        w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
-        w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
-        w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
-        w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
-        w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-    };
     // One room for every piece's lines: a year's pieces need not each take fresh memory.
     std::vector<Movement>& moves = d->moves;
-    const auto periodLines = [&] {
-        Where w;
-        period(w);
-        return PeriodMovements(st, w, kStep);
-    };
-    if (!d->period.held() && ids.size() == d->heads.size() && PieceReadsThePeriod(ids.size())) {
-        moves = periodLines();
-    } else if (late && PieceReadsThePeriod(ids.size())) {
-        d->period.take(periodLines, ids, d->heads.size(), moves);
-    } else {
-        Where w;
-        addProducts(w, QStringLiteral("SF2.PrdId"), ids, QString(), 0);
-        period(w);
-        JournalMovements(st, w, kStep, moves);
-    }
+    d->lines.take(ids, late, moves);
     QSet<long long> parties;
     for (const Movement& m : moves)
         if (m.partyId > 0 && known.contains(m.prdId))
@@ -382,6 +396,8 @@ QList<Ledger> Pieces::build(const QList<Ledger>& wanted, bool late)
     }
     return ordered;
 }
+
+int Pieces::periodReads() const { return d->lines.periodReads(); }
 
 QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
 {
@@ -468,23 +484,65 @@ void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdId
     }
 }
 
-void PeriodLines::take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds,
-                       qsizetype products, std::vector<Movement>& out)
+PieceLines::PieceLines(const AppState& st, const QList<long long>& prdIds, ByIndex byIndex, Period period)
+    : m_st(st), m_byIndex(std::move(byIndex)), m_period(std::move(period)), m_ids(prdIds),
+      m_left(prdIds.begin(), prdIds.end())
 {
-    if (!m_all)
-        m_all = read();
-    MovementsOf(*m_all, prdIds, out);
-    m_served += prdIds.size();
-    if (m_served >= products) {
-        m_all.reset();
-        m_served = 0;
-    }
 }
 
-// Pieces up to this many products read their lines by the products' index.
-constexpr qsizetype kFewProducts = 16;
+void PieceLines::take(const QList<long long>& ids, bool late, std::vector<Movement>& out)
+{
+    const bool whole = ids.size() == m_ids.size();
+    if (m_all) {
+        MovementsOf(*m_all, ids, out);
+    } else if ((late || whole) && periodPays(ids)) {
+        ++m_periodReads;
+        if (whole) {
+            out = m_period();
+        } else {
+            m_all = m_period();
+            MovementsOf(*m_all, ids, out);
+        }
+    } else {
+        m_byIndex(ids, out);
+    }
+    for (long long id : ids)
+        m_left.remove(id);
+    // The last product made: a year's lines need not stay for a list that is only shown.
+    if (m_left.isEmpty())
+        m_all.reset();
+}
 
-bool PieceReadsThePeriod(qsizetype products) { return products > kFewProducts; }
+bool PieceLines::periodPays(const QList<long long>& ids)
+{
+    if (!m_lines) {
+        m_lines.emplace();
+        // Of the list's products by their index; of more than a list of ids holds, every product's.
+        const bool few = m_ids.size() <= kIdList;
+        QVariantList params;
+        const QString text = few ? StockSql::LinesCountText(QStringLiteral("SF2"), m_ids, params)
+                                 : QStringLiteral("SELECT PrdId, count(*) FROM SF2 GROUP BY PrdId");
+        FileStatement::eachRow(StockSql::year(m_st), text, params, kStep, [&](const auto& q) {
+            m_lines->insert(q.integer(0), qsizetype(q.integer(1)));
+            m_allLines += qsizetype(q.integer(1));
+        });
+        if (few)
+            m_allLines = qsizetype(
+                StockSql::year(m_st).value(QStringLiteral("SELECT count(*) FROM SF2"), {}, kStep).toLongLong());
+    }
+    // The products this piece and the pieces after it need.
+    QSet<long long> needed = m_left;
+    for (long long id : ids)
+        needed.insert(id);
+    qsizetype lines = 0;
+    for (long long id : std::as_const(needed))
+        lines += m_lines->value(id);
+    return PeriodPays(lines, m_allLines);
+}
+
+// A line by its product's index costs a seek for itself and one for its
+// header; the period's come a header and its lines together, in date order.
+bool PeriodPays(qsizetype lines, qsizetype all) { return lines > 0 && 4 * lines >= all; }
 
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {

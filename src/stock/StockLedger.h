@@ -88,25 +88,44 @@ QString PeriodMovementsText(const SqlText::Where& w);
 // The lines of these products (ascending ids) out of PeriodMovements' list,
 // into out (cleared first).
 void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdIds, std::vector<Movement>& out);
-// The period's lines of every product for a list's pieces: read when a piece
-// first asks, let go once every product has had its own.
-class PeriodLines {
+// The journal lines of a list's pieces. The first page's piece reads its
+// products' lines by their index. A later piece, or the whole run, takes them
+// out of one read of the period's lines, kept for the pieces after it, when
+// the products it and the pieces after it still need hold a large enough
+// share of the journal's lines (counted by the product index, once a list);
+// else by their index too. The period's lines are let go once every product
+// has had its own.
+class PieceLines {
 public:
-    // The lines of these products (ascending ids) into out; read(): the
-    // period's lines (PeriodMovements); products: how many the list holds.
-    void take(const std::function<std::vector<Movement>()>& read, const QList<long long>& prdIds, qsizetype products,
-              std::vector<Movement>& out);
+    // byIndex(ids, out): the lines of these products (ascending ids) into out
+    // (cleared first) by their index; period(): the period's lines
+    // (PeriodMovements). prdIds: every product of the list, ascending.
+    using ByIndex = std::function<void(const QList<long long>&, std::vector<Movement>&)>;
+    using Period = std::function<std::vector<Movement>()>;
+    PieceLines(const AppState& st, const QList<long long>& prdIds, ByIndex byIndex, Period period);
+    // The lines of a piece's products (ascending ids) into out (cleared
+    // first). late: a piece made after the first page. Throws DbError.
+    void take(const QList<long long>& ids, bool late, std::vector<Movement>& out);
     bool held() const { return m_all.has_value(); }
+    // How often the period's lines were read.
+    int periodReads() const { return m_periodReads; }
 
 private:
+    bool periodPays(const QList<long long>& ids);
+
+    const AppState& m_st;
+    ByIndex m_byIndex;
+    Period m_period;
+    QList<long long> m_ids;
+    QSet<long long> m_left;                              // the products not made yet
+    std::optional<QHash<long long, qsizetype>> m_lines;  // the journal's lines of the list's products
+    qsizetype m_allLines = 0;                            // and of every product
     std::optional<std::vector<Movement>> m_all;
-    qsizetype m_served = 0;
+    int m_periodReads = 0;
 };
-// Whether a piece of this many products takes its lines from one read of the
-// period's lines rather than by its products' index: beyond a few products.
-// (The server walks the period's lines for a piece too, testing each against
-// the piece's list.)
-bool PieceReadsThePeriod(qsizetype products);
+// Whether products holding `lines` of the journal's `all` lines read theirs
+// out of one read of the period's lines rather than by their index.
+bool PeriodPays(qsizetype lines, qsizetype all);
 
 // The inward and outward document kinds of the application state.
 struct Directions {
@@ -184,10 +203,11 @@ public:
     const QList<Ledger>& heads() const;
     // The ledgers of these heads, in their order; a product with neither an
     // opening nor a line in the range gives none (but a lone product does).
-    // late: a piece made after the first page was shown, which, of more
-    // than a few products, takes its lines from one read of the range's
-    // lines, kept for the pieces after it. Throws DbError.
+    // late: a piece made after the first page was shown, which may take its
+    // lines from one read of the range's lines (PieceLines). Throws DbError.
     QList<Ledger> build(const QList<Ledger>& heads, bool late = false);
+    // How often the period's lines were read.
+    int periodReads() const;
 
 private:
     struct Shared;

@@ -4,6 +4,7 @@
 #include "accounts/LedgerBook.h"
 #include "accounts/LedgerReport.h"
 #include "accounts/LedgerYear.h"
+#include "support/FedReportCheck.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 #include "core/ActBal.h"
@@ -494,47 +495,16 @@ TEST_P(LedgerBookTest, TheReportOfRowsInHandIsTheReportOfTheirRun)
             rows << r;
         }
     const long long run = LedgerBook::WriteRun(datWk(), 0, rows);
-    std::shared_ptr<const ReportDocument> shown;
-    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
-        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    const auto uncounted = [](QString page) {
-        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
-        return page.replace(count, QStringLiteral("\\1"));
-    };
     for (const QString& report : {QStringLiteral("\\rptLedger.rpt"), QStringLiteral("\\rptLedgDlyBal.rpt")}) {
+        SCOPED_TRACE(report.toStdString());
         ReportRequest r(st());
         r.setReportFileName(report);
         r.setFormula(0, QStringLiteral("RptTitle = 'Ledger of RAMA'"));
         r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(run));
-        const std::shared_ptr<const ReportDocument> whole = r.build();
-        ASSERT_GT(whole->pageCount(), 3) << report.toStdString();
-
-        shown.reset();
-        LedgerReport::Run(r, rows, report.contains(QStringLiteral("DlyBal")), 40);
-        ASSERT_TRUE(shown) << report.toStdString();
-        EXPECT_LT(shown->rowCount, whole->rowCount) << report.toStdString();
-        ASSERT_GE(shown->pageCount(), 1);
-        EXPECT_EQ(uncounted(shown->pageText(0)), uncounted(whole->pageText(0))) << report.toStdString();
-        shown->pages.finish();
-        EXPECT_EQ(shown->rowCount, whole->rowCount) << report.toStdString();
-        EXPECT_EQ(shown->text(), whole->text()) << report.toStdString();
-
-        // To a file the report is whole at once, as the run's.
-        const QString mine = QDir(st().dataFolder).filePath(QStringLiteral("mine.txt"));
-        const QString theirs = QDir(st().dataFolder).filePath(QStringLiteral("theirs.txt"));
-        r.setDestination(ReportRequest::Destination::File);
-        r.setPrintFileType(2);
-        r.setPrintFileName(theirs);
-        r.run();
-        r.setPrintFileName(mine);
-        LedgerReport::Run(r, rows, report.contains(QStringLiteral("DlyBal")));
-        QFile a(mine), b(theirs);
-        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        const QByteArray written = a.readAll();
-        EXPECT_GT(written.size(), 1000);
-        EXPECT_EQ(written, b.readAll()) << report.toStdString();
+        ExpectFedReportIsTheRunsReport(
+            r, [&](ReportRequest& to) { LedgerReport::Run(to, rows, report.contains(QStringLiteral("DlyBal")), 40); },
+            3, st().dataFolder, 2);
     }
-    ReportRequest::setPresenter(previous);
     LedgerBook::DeleteRun(datWk(), run);
 }
 

@@ -128,6 +128,57 @@ TEST(TallyMasters, TheGstSetHoldsItsFortyFourLedgersInOrder)
     EXPECT_TRUE(x.lines().mid(others, 30).contains(QStringLiteral("        <GSTDUTYHEAD>State Tax</GSTDUTYHEAD>")));
 }
 
+// The amounts written as 'g' with 15 digits writes them: whole and parted
+// figures, both signs, the edges of the plain form and figures of more than
+// 15 digits, then a sweep of amounts in paise and of quantities and rates.
+TEST(TallyXml, NumbersAreWrittenAsTheirFifteenDigitForm)
+{
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.5,
+                            125.5,
+                            -125.5,
+                            0.1 + 0.2,
+                            1.0 / 3.0,
+                            2.0 / 3.0,
+                            0.0001,
+                            0.001,
+                            0.00012345,
+                            0.000099999,
+                            1e-5,
+                            1e14,
+                            1e15,
+                            999999999999999.0,
+                            123456789012345.0,
+                            1e15 - 1,
+                            1e16,
+                            12345678901234.56,
+                            99999999999999.99,
+                            1e6,
+                            1234567,
+                            100,
+                            1000000.5,
+                            4.35,
+                            -0.3,
+                            31.5,
+                            140.2,
+                            1e300,
+                            -2.5e-10,
+                            0.07,
+                            10.1,
+                            1e-4 * 3,
+                            9.999999999999999e14};
+    for (const double v : cases)
+        EXPECT_EQ(TallyXml::number(v), QByteArray::number(v == 0 ? 0.0 : v, 'g', 15)) << v;
+    for (int i = -200000; i <= 200000; i += 37) {
+        for (const double v : {i / 100.0, i / 1000.0 * 3.7, i * 1.0, i * 0.05 / 7}) {
+            ASSERT_EQ(TallyXml::number(v), QByteArray::number(v == 0 ? 0.0 : v, 'g', 15)) << v;
+        }
+    }
+}
+
 class TallyExportTest : public CompanyTest {
 protected:
     void SetUp() override
@@ -587,6 +638,57 @@ TEST_P(TallyExportTest, TheBillsFileMatchesItsGoldenCopyAndReadsBack)
     ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
     EXPECT_EQ(numbers, QStringList({"CB41", "WS6", "P120"}));
     EXPECT_EQ(items.size(), 5);
+}
+
+// A kind ticked with no bill in the range writes nothing of its own; a bill
+// whose party, product and unit are in no master, with a Null quantity and
+// a line without its tax rate, is written with empty names and zeros.
+TEST_P(TallyExportTest, BillsNamingNoMasterAndKindsWithNoBillInTheRange)
+{
+    const QStringList head{"SPId", "DocId", "DocPref", "DocNo", "NewId", "OldId", "SttsId", "DocDate", "Act1Id"};
+    const QStringList line{"SPDetId", "SPId", "SrNo", "PrdId", "UnitId", "Qty", "Rate", "IGSTRate", "IGSTVal"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId, none;
+    const QDate d(2026, 8, 14);
+    insertRow(yr(), "SP", head, {1, 93, "WS", 8, n, o, s, d, 99});
+    insertRow(yr(), "SPDet", line, {1, 1, 1, 98, 97, none, 12.0, 12.0, 0.0});
+    insertRow(yr(), "SPDet", line, {2, 1, 2, 31, 1, 2.0, 5.0, none, 1.8});
+    // A purchase the day after the range.
+    insertRow(yr(), "SP", head, {2, 92, "P", 3, n, o, s, d.addDays(1), 12});
+    insertRow(yr(), "SPDet", line, {3, 2, 1, 31, 1, 1.0, 1.0, 0.0, 0.0});
+
+    TallyExport::Run(st(), {.retailSales = true, .wholesaleSales = true, .purchases = true, .from = d, .to = d},
+                     folder);
+    const QByteArray bytes = read();
+    const QString text = QString::fromUtf8(bytes);
+    ASSERT_EQ(text.count(QStringLiteral("<VOUCHER>")), 1);
+    const QString sale = text.section(QStringLiteral("<VOUCHER>"), 1);
+    EXPECT_TRUE(sale.contains(QStringLiteral("      <PARTYNAME></PARTYNAME>\r\n")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<VOUCHERNUMBER>WS8</VOUCHERNUMBER>")));
+    // The party owes the lines' amounts: 0 x 12, then 2 x 5 and its 1.8 tax.
+    const QString party = entryOf(sale, QString());
+    EXPECT_TRUE(party.contains(QStringLiteral("<AMOUNT>-11.8</AMOUNT>"))) << party.toStdString();
+    EXPECT_FALSE(sale.contains(QStringLiteral("IGST")));
+    QStringList items;
+    for (const QString& l : sale.split(QStringLiteral("\r\n")))
+        for (const char* tag : {"<STOCKITEMNAME>", "<RATE>", "<ACTUALQTY>", "<BILLEDQTY>"})
+            if (l.trimmed().startsWith(QLatin1String(tag)))
+                items << l.trimmed();
+    EXPECT_EQ(
+        items.join(QLatin1Char('|')).toStdString(),
+        QStringList({"<STOCKITEMNAME></STOCKITEMNAME>", "<RATE>12/</RATE>", "<ACTUALQTY>0</ACTUALQTY>",
+                     "<BILLEDQTY>0</BILLEDQTY>", "<ACTUALQTY>0 </ACTUALQTY>", "<BILLEDQTY>0 </BILLEDQTY>",
+                     "<STOCKITEMNAME>Paracetamol 500</STOCKITEMNAME>", "<RATE>5/STP</RATE>", "<ACTUALQTY>2</ACTUALQTY>",
+                     "<BILLEDQTY>2</BILLEDQTY>", "<ACTUALQTY>2 STP</ACTUALQTY>", "<BILLEDQTY>2 STP</BILLEDQTY>"})
+            .join(QLatin1Char('|'))
+            .toStdString());
+    EXPECT_TRUE(sale.contains(QStringLiteral("          <AMOUNT>11.8</AMOUNT>")));
+
+    QByteArray readable = bytes;
+    readable.replace("&#4; ", "");
+    QXmlStreamReader r(readable);
+    while (!r.atEnd())
+        r.readNext();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
 }
 
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)

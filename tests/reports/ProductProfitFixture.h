@@ -58,6 +58,20 @@ protected:
         rate(alpha, {.date = d(2026, 4, 1), .unitId = STRIP, .purRate = 5.5});
     }
 
+    // 40 products ("MANY 39" first, "MANY 00" last) in both sub groups and 160
+    // sales and purchases of them entered out of date order, some on one day;
+    // withFree: every fifth line with one free.
+    QList<long long> manyProducts(bool withFree = false)
+    {
+        QList<long long> products;
+        for (int i = 0; i < 40; ++i)
+            products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
+        for (int i = 0; i < 160; ++i)
+            entry(products[(i * 7) % products.size()], i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 150),
+                  i % 2 ? kChemist : kSupplier, 1 + i % 4, withFree && i % 5 == 0 ? 1 : 0, 3 + i % 13);
+        return products;
+    }
+
     // A document of one line: its journal rows (billed plus free) and its
     // document rows; returns the document's SPId.
     long long entry(long long prdId, int docId, const QDate& date, long long partyId, double qty, double free,

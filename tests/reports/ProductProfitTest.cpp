@@ -4,6 +4,7 @@
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
 #include "stock/StockSql.h"
+#include "support/FedReportCheck.h"
 #include "support/ListPagesCheck.h"
 
 #include <QDir>
@@ -431,18 +432,13 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
     }
 }
 
-// All transactions of many products: the pieces of the list past the first
-// few products take their lines from one read of the period's lines, the
-// whole run too; the products first listed, a few to a piece, by their own
-// lines' index. Lines entered out of date order, two on one day.
+// All transactions of many products: the pieces of the list after the first
+// take their lines from one read of the period's lines, the whole run too;
+// the first piece by its own lines' index. Lines entered out of date order,
+// two on one day.
 TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
 {
-    QList<long long> products;
-    for (int i = 0; i < 40; ++i)
-        products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
-    for (int i = 0; i < 160; ++i)
-        entry(products[(i * 7) % products.size()], i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 150),
-              i % 2 ? kChemist : kSupplier, 1 + i % 4, 0, 3 + i % 13);
+    manyProducts();
     const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
         QList<QStringList> out;
         for (const ProductProfit::ListRow& r : rows)
@@ -455,11 +451,40 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
         const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
         const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, Mode::AllTransactions));
         ASSERT_GT(expected.size(), 160);
-        // Pieces of 1, 2, 4, 8 and 16 products by their index, then 32 from the period's lines.
+        // The first piece by its product's index; the later ones (2, 4, 8, 16 and the last 12
+        // products), which hold most of the journal's lines, from one read of the period's lines.
         ProductProfit::ListPages pages(st(), ch, 1);
         ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
+        EXPECT_EQ(pages.periodReads(), 1);
         const long long run = ProductProfit::WriteRun(datWk(), Mode::AllTransactions, whole, pages.rows());
         EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, Mode::AllTransactions)), expected);
+    }
+}
+
+// The report files over the rows made a few products at a time, as the
+// window sends them, are the reports of the written run: the preview's first
+// page before the rest is made, the whole preview, and the file byte for byte;
+// both modes, many products with sales and purchases out of date order.
+TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
+{
+    manyProducts(true);
+    for (const auto& [mode, file] : {std::pair{Mode::AllTransactions, "\\RptPrdPrftAll.rpt"},
+                                     std::pair{Mode::AsPerSales, "\\RptPrdPrftSale.rpt"}}) {
+        SCOPED_TRACE(file);
+        const long long run = ProductProfit::Fill(st(), datWk(), choice(mode), 0);
+        ReportRequest r(st());
+        r.setReportFileName(QString::fromLatin1(file));
+        r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
+        r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
+        ExpectFedReportIsTheRunsReport(
+            r,
+            [&, mode = mode](ReportRequest& to) {
+                auto rows = std::make_shared<ProductProfit::RunRows>(st(), choice(mode));
+                to.runFed(
+                    ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); }, 20);
+            },
+            2, st().dataFolder, 17);
+        ProductProfit::DeleteRun(datWk(), run);
     }
 }
 

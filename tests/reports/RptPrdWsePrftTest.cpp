@@ -1,6 +1,6 @@
 // The product-wise profit window over the hand-worked year: its load, its
-// checks and their messages, a list on screen without a run and runs in the
-// report, each replacing the last, and its run's rows deleted when it closes.
+// checks and their messages, a list on screen and the report's preview, both
+// without a run.
 #include "reports/ui/RptPrdWsePrft.h"
 
 #include "core/ui/DateField.h"
@@ -17,15 +17,9 @@
 
 namespace {
 
-class RptPrdWsePrftTest : public ProductProfitTest {
-protected:
-    int rowsOf(long long run)
-    {
-        return datWk().value("SELECT count(*) FROM PrdPrft WHERE PrdPrftId = ?", {run}).toInt();
-    }
-};
+class RptPrdWsePrftTest : public ProductProfitTest {};
 
-TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOnClose)
+TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportWithoutARun)
 {
     std::shared_ptr<const ReportDocument> shown;
     const ReportRequest::Presenter previous = ReportRequest::setPresenter(
@@ -71,7 +65,7 @@ TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOn
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, c.text);
         EXPECT_EQ(rec.boxes[0].title, c.title);
-        EXPECT_EQ(w->lSLID, 0);
+        EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
     }
     EXPECT_FALSE(w->optCust->isChecked());
     EXPECT_EQ(w->cmbCust->currentIndex(), -1);
@@ -84,7 +78,6 @@ TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOn
     EXPECT_EQ(w->TvwPrd->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
     w->cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
-    EXPECT_EQ(w->lSLID, 0);
     EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
     ASSERT_NE(w->ledger(), nullptr);
     QTreeWidget* list = w->ledger()->lvwLedger;
@@ -92,34 +85,33 @@ TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOn
     EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1)->text(9), QStringLiteral("-42.00"));
     EXPECT_FALSE(w->PrgBar1->isHidden());
 
-    // The same in the report's preview writes the run the report reads.
+    // The same in the report's preview, over the rows as they are made: no run is written.
     w->optPrinter->click();
     w->cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
-    const long long first = w->lSLID;
-    EXPECT_GT(first, 0);
-    EXPECT_EQ(rowsOf(first), 7);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
     EXPECT_TRUE(w->Cr.reportFileName().startsWith(QStringLiteral("\\RptPrdPrftAll")));
+    ASSERT_NE(shown, nullptr);
+    shown->pages.finish();
+    EXPECT_EQ(shown->rowCount, 7);
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("-42.00"))) << shown->text().toStdString();
 
-    // As per sales for the doctor, in the report's preview: the run replaces the first.
+    // As per sales for the doctor, in the report's preview.
+    shown.reset();
     w->OptSale->click();
     w->cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
-    const long long second = w->lSLID;
-    EXPECT_NE(second, first);
-    EXPECT_EQ(rowsOf(first), 0);
-    EXPECT_EQ(rowsOf(second), 1);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
     EXPECT_TRUE(w->Cr.reportFileName().startsWith(QStringLiteral("\\RptPrdPrftSale")));
-    EXPECT_EQ(w->Cr.selectionFormula(), QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(second));
     EXPECT_EQ(w->Cr.formulas().value(0),
               QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
     EXPECT_EQ(w->Cr.destination(), ReportRequest::Destination::Window);
     ASSERT_NE(shown, nullptr);
+    shown->pages.finish();
     EXPECT_EQ(shown->rowCount, 1);
     EXPECT_TRUE(w->PrgBar1->isHidden());
 
     w->close();
-    EXPECT_EQ(rowsOf(second), 0);
     delete w;
     ReportRequest::setPresenter(previous);
 }

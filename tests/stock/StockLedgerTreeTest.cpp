@@ -432,6 +432,99 @@ TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRe
     ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
 }
 
+// A list's later pieces and its whole run take their lines out of one read of
+// the period's only where the products still needed hold much of the
+// journal's lines; the period's lines go once the last product is made.
+TEST_P(StockLedgerTreeTest, ThePeriodIsReadOnceWhereTheProductsStillNeededHoldMuchOfTheJournal)
+{
+    QList<long long> few;
+    for (int i = 0; i < 3; ++i) {
+        few << product(QStringLiteral("FEW %1").arg(i), 1);
+        journal(92, d(2026, 5, 1 + i), few.last(), STRIP, 1 + i, 1 + i);
+    }
+    const long long busy = product(QStringLiteral("BUSY"), 2);
+    for (int i = 0; i < 30; ++i)
+        journal(i % 2 ? 93 : 92, d(2026, 4, 1).addDays(i * 5), busy, STRIP, 2, 2);
+    std::vector<StockLedger::Movement> period;
+    for (long long id : few + QList<long long>{busy})
+        period.push_back({.prdId = id, .docNo = QString::number(id)});
+    int byIndex = 0, periodReads = 0;
+    const auto lines = [&](const QList<long long>& ids) {
+        return StockLedger::PieceLines(
+            st(), ids,
+            [&](const QList<long long>&, std::vector<StockLedger::Movement>& out) {
+                ++byIndex;
+                out.clear();
+            },
+            [&] {
+                ++periodReads;
+                return period;
+            });
+    };
+    const auto ids = [](const std::vector<StockLedger::Movement>& moves) {
+        QList<long long> out;
+        for (const StockLedger::Movement& m : moves)
+            out << m.prdId;
+        return out;
+    };
+    std::vector<StockLedger::Movement> out;
+    {
+        SCOPED_TRACE("the busy product still needed");
+        StockLedger::PieceLines all = lines(few + QList<long long>{busy});
+        all.take({few[0]}, false, out);
+        EXPECT_EQ(byIndex, 1);
+        EXPECT_EQ(periodReads, 0);
+        all.take({few[1], few[2]}, true, out);
+        EXPECT_EQ(periodReads, 1);
+        EXPECT_TRUE(all.held());
+        EXPECT_EQ(ids(out), (QList<long long>{few[1], few[2]}));
+        all.take({busy}, true, out);
+        EXPECT_EQ(periodReads, 1);
+        EXPECT_FALSE(all.held());
+        EXPECT_EQ(ids(out), QList<long long>{busy});
+        // A dropped list made again whole reads the period once more and keeps nothing.
+        all.take(few + QList<long long>{busy}, true, out);
+        EXPECT_EQ(periodReads, 2);
+        EXPECT_FALSE(all.held());
+        EXPECT_EQ(out.size(), 4u);
+        EXPECT_EQ(byIndex, 1);
+    }
+    {
+        SCOPED_TRACE("the busy product made first");
+        byIndex = periodReads = 0;
+        StockLedger::PieceLines all = lines(few + QList<long long>{busy});
+        all.take({busy}, false, out);
+        all.take({few[0]}, true, out);
+        all.take({few[1], few[2]}, true, out);
+        EXPECT_EQ(byIndex, 3);
+        EXPECT_EQ(periodReads, 0);
+    }
+    {
+        SCOPED_TRACE("a small group");
+        byIndex = periodReads = 0;
+        StockLedger::PieceLines small = lines(few);
+        small.take(few, false, out);
+        small.take({few[0]}, true, out);
+        small.take(few.mid(1), true, out);
+        EXPECT_EQ(byIndex, 3);
+        EXPECT_EQ(periodReads, 0);
+    }
+    // The ledgers themselves: a small group's whole run by its products' index, the busy one's from the period.
+    const StockLedger::Choice choice{.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)};
+    for (const QList<long long>& group : {few, few + QList<long long>{busy}}) {
+        SCOPED_TRACE(group.size());
+        StockLedger::Pieces pieces(st(), choice, group);
+        const QList<StockLedger::Ledger> whole = pieces.build(pieces.heads());
+        EXPECT_EQ(pieces.periodReads(), group.size() == few.size() ? 0 : 1);
+        ASSERT_EQ(whole.size(), group.size());
+        for (const StockLedger::Ledger& led : whole) {
+            SCOPED_TRACE(led.prdId);
+            expectSameLines(
+                led, StockLedger::Build(st(), {.prdId = led.prdId, .frDate = choice.frDate, .toDate = choice.toDate}));
+        }
+    }
+}
+
 // The period's lines of every product are read by the headers' date index
 // and each header's lines by theirs, with no sort of the year's lines.
 TEST_P(StockLedgerTreeTest, ThePeriodsLinesReadByTheDateIndexUnsorted)

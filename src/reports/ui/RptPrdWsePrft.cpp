@@ -14,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,12 +47,13 @@ RegisterWindow::Options profitOptions()
     return o;
 }
 
+void failed(const DbError& e) { Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain)); }
+
 }  // namespace
 
 RptPrdWsePrft::RptPrdWsePrft(AppState& st, const OpenRequest& req, QWidget* parent)
     : RegisterWindow(st, req, parent, QStringLiteral("RptPrdWsePrft"), QStringLiteral("Product Wise Profit"),
-                     profitOptions()),
-      m_run(lSLID, [&st](long long id) { ProductProfit::DeleteRun(*st.gcnDatWk, id); })
+                     profitOptions())
 {
     dtpStartDate = DTPFrDt;
     dtpEndDate = DTPToDt;
@@ -220,9 +220,6 @@ void RptPrdWsePrft::cmdOk_Click()
     PrgBar1->setRange(0, 0);
     PrgBar1->show();
     const ProductProfit::Choice c = choice();
-    const auto failed = [](const DbError& e) {
-        Msg::error(e.userText(QStringLiteral("(Processing) "), DbError::Form::Plain));
-    };
     if (optScreen->isChecked()) {
         // The list shows its first page as soon as its products are made and
         // needs no run: the report window and the file read the run whole.
@@ -246,35 +243,26 @@ void RptPrdWsePrft::cmdOk_Click()
         });
         return;
     }
-    // The run replaces the last one in one transaction; a failed run keeps nothing.
-    const bool filled =
-        ErrorBox::guardWith([&] { lSLID = ProductProfit::Fill(m_st, *m_st.gcnDatWk, c, lSLID); }, failed);
+    // The preview and the file lay the report out over the rows as they are
+    // made, a few products at a time as the list does: nothing is written for them.
+    std::shared_ptr<ProductProfit::RunRows> rows;
+    const bool started = ErrorBox::guardWith([&] { rows = std::make_shared<ProductProfit::RunRows>(m_st, c); }, failed);
     PrgBar1->setRange(0, 1);
     PrgBar1->setValue(1);
-    if (!filled) {
-        PrgBar1->hide();
-        return;
-    }
-    runReport(c.mode);
+    if (started)
+        runReport(c.mode, rows);
     PrgBar1->hide();
 }
 
-void RptPrdWsePrft::runReport(ProductProfit::Mode mode)
+void RptPrdWsePrft::runReport(ProductProfit::Mode mode, std::shared_ptr<ProductProfit::RunRows> rows)
 {
     const bool all = mode == ProductProfit::Mode::AllTransactions;
     const bool server = m_st.gintBackEnd != 4;
     Cr.reset();
     Cr.SetReportWindow();
-    Cr.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(lSLID));
     Cr.setReportFileName(QStringLiteral("\\") +
                          (all ? QStringLiteral("RptPrdPrftAll") : QStringLiteral("RptPrdPrftSale")) +
                          (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
-    if (!server) {
-        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        Cr.setDataFile(0, m_st.gstrDatWkDb);
-        for (int slot : {1, 2, 3})
-            Cr.setDataFile(slot, m_st.gstrMstDb);
-    }
     Cr.setWindowState(ReportRequest::Maximised);
     Cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") +
                          dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
@@ -287,11 +275,23 @@ void RptPrdWsePrft::runReport(ProductProfit::Mode mode)
     } else {
         Cr.setDestination(ReportRequest::Destination::Window);
     }
-    Cr.runAndReport();
-}
-
-void RptPrdWsePrft::closeEvent(QCloseEvent* e)
-{
-    m_run.close(QStringLiteral("Unload"));
-    RegisterWindow::closeEvent(e);
+    // Rows made after the first page is shown fail with a box and end the reading there.
+    auto shown = std::make_shared<bool>(false);
+    ReportRequest::Grow more = [rows, shown](qsizetype n) {
+        if (!*shown)
+            return rows->more(n);
+        bool remain = false;
+        ErrorBox::guardWith([&] { remain = rows->more(n); }, failed);
+        return remain;
+    };
+    ErrorBox::guardWith(
+        [&] {
+            try {
+                Cr.runFed(ProductProfit::RunRows::Fields(), rows, std::move(more));
+            } catch (const ReportError& e) {
+                Msg::error(e.printingText(), QStringLiteral("Information message"));
+            }
+        },
+        failed);
+    *shown = true;
 }

@@ -1,14 +1,13 @@
 // "Product Wise Profit": the profit on each product of the ticked sub groups
 // over a period, from every sale and purchase ("All Transactions") or from
 // the sales against a purchase rate ("Profit as per Sales"), for one
-// customer, doctor or patient when chosen. The run lies in PrdPrft under the
-// window's run id until the next Ok or the window closes; "Screen" shows it
-// in the ledger list, "Print Preview" and "File" in its report.
+// customer, doctor or patient when chosen. "Screen" shows it in the ledger
+// list, "Print Preview" and "File" in its report; each is made a few products
+// at a time, and none writes a run.
 #pragma once
 
 #include "reports/ProductProfit.h"
 #include "reports/ui/RegisterWindow.h"
-#include "core/ui/WorkRun.h"
 #include "core/ui/WidgetsFwd.h"
 
 #include <QPointer>
@@ -30,8 +29,6 @@ public:
     // The ledger list of the last "Screen" run, while it is open.
     LVWPrdPrft* ledger() const { return m_ledger; }
 
-    long long lSLID = 0;
-
     DateField* dtpStartDate = nullptr;
     DateField* dtpEndDate = nullptr;
     QRadioButton* OptSale = nullptr;
@@ -52,13 +49,9 @@ public:
     QProgressBar* PrgBar1 = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     void partyChosen(QRadioButton* chosen);
-    void runReport(ProductProfit::Mode mode);
+    void runReport(ProductProfit::Mode mode, std::shared_ptr<ProductProfit::RunRows> rows);
 
     QPointer<LVWPrdPrft> m_ledger;
-    WorkRun m_run;
 };
