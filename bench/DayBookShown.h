@@ -8,12 +8,15 @@
 #include "printing/ReportRequest.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 // Times open() sending a report to the screen: to its first page, or (whole)
@@ -74,4 +77,11 @@ inline void WriteDayBookOfTheYear(benchmark::State& state, AppState& st)
         }
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
+    // KV_BENCH_HASH: the file's digest, to compare one build's output with another's.
+    if (qEnvironmentVariableIsSet("KV_BENCH_HASH")) {
+        QFile f(path);
+        QCryptographicHash sha(QCryptographicHash::Sha1);
+        if (f.open(QIODevice::ReadOnly) && sha.addData(&f))
+            std::fprintf(stderr, "day book file %s\n", sha.result().toHex().constData());
+    }
 }

@@ -1,8 +1,8 @@
 #include "accounts/DocVoucher.h"
 
 #include "accounts/VoucherRecords.h"
-#include "core/BulkInsert.h"
 #include "core/LibFun01.h"
+#include "core/RowBatch.h"
 #include "core/FactorySettings.h"
 #include "core/SqlText.h"
 #include "masters/PostingDefs.h"
@@ -155,36 +155,36 @@ long long writeHeader(AppState& st, const Doc& b, const Groups& groups)
 // The voucher's new lines, written together.
 class NewLines {
 public:
-    NewLines(Connection& yr, SaveKeys* keys, long long file1Id) : m_yr(yr), m_keys(keys), m_file1Id(file1Id) {}
+    NewLines(Connection& yr, SaveKeys* keys, long long file1Id)
+        : m_yr(yr), m_keys(keys), m_file1Id(file1Id), m_rows(yr, QStringLiteral("File2"), kStep)
+    {
+    }
     void add(long long grp, long long act, const QString& effect, double amt, const QString& tag)
     {
-        const long long id = m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
-                                    : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-        m_rows.append({id, m_file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag,
-                       QDate::currentDate(), 0, QStringLiteral("")});
+        ColumnRow r;
+        r.set("File2Id", m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
+                                : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id")));
+        r.set("File1Id", m_file1Id);
+        r.set("GrpId", grp);
+        r.set("ActId", act);
+        r.set("ActEffect", effect);
+        r.set("Amt", money(amt));
+        r.set("ChqNo", tag);
+        r.set("ChqDate", QDate::currentDate());
+        r.set("DrawnBank", 0);
+        r.set("DocRmk", QString());
+        m_rows.add(r);
         // A key read from the table needs the row before it is read again.
         if (!m_keys)
             write();
     }
-    void write()
-    {
-        static const QStringList columns{
-            QStringLiteral("File2Id"),   QStringLiteral("File1Id"), QStringLiteral("GrpId"), QStringLiteral("ActId"),
-            QStringLiteral("ActEffect"), QStringLiteral("Amt"),     QStringLiteral("ChqNo"), QStringLiteral("ChqDate"),
-            QStringLiteral("DrawnBank"), QStringLiteral("DocRmk")};
-        if (m_rows.isEmpty())
-            return;
-        BulkInsert::InsertValues(
-            m_yr, QStringLiteral("File2"), columns, m_rows.size(),
-            [this](qsizetype i, QVariantList& params) { params.append(m_rows[i]); }, kStep);
-        m_rows.clear();
-    }
+    void write() { m_rows.flush(); }
 
 private:
     Connection& m_yr;
     SaveKeys* m_keys;
     long long m_file1Id;
-    QList<QVariantList> m_rows;
+    RowBatch m_rows;
 };
 
 // A fresh voucher has no lines to read: what it adds is all it has.

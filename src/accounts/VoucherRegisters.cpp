@@ -159,7 +159,7 @@ void Listing::read(AppState& st, const Ask& ask)
         // joined to its lines by theirs: nothing of the year is sorted.
         const LongRead read(yr, LongRead::Workers::None);
         // Straight from the statement into the rows, on the file and the server: a year is a million lines.
-        FileStatement::eachRowKept(yr, q.sql, q.params, kStep, each);
+        FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);

@@ -6,7 +6,7 @@
 #include "core/SqlText.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 

@@ -17,6 +17,7 @@
 #include "trade/TradeRecords.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace ChallanDoc {
@@ -82,6 +83,11 @@ public:
         if (!h.newDoc)
             dropLines(k.batches, kStep);
         m_baseUnit = DocRows::BaseUnits(*st.gcnMst, ProductIds(in.lines), kStep);
+        // The batches of lines that name theirs by number and expiry alone, at
+        // once, on the rows the save sees.
+        if (k.batches && std::any_of(in.lines.begin(), in.lines.end(),
+                                     [](const TradeLine& l) { return IsBatchLine(l) && l.prdEntId.value_or(0) <= 0; }))
+            m_batchRows = LibPrdEnt::Batches(yr, st.gintNewId, ProductIds(in.lines), kStep);
         // Another workstation may have issued the batches since the checks:
         // every batch line is checked again here, on the rows this
         // transaction sees; a line the user did not accept short is refused.
@@ -153,7 +159,7 @@ private:
         const long long shown = l.prdEntId.value_or(0);
         if (shown > 0)
             return shown;
-        return LibPrdEnt::GetPrdEntId(l.prdId(), st.gintNewId, l.batch, ExpiryText(l.expiry), yr);
+        return m_batchRows.find(l.prdId(), l.batch, ExpiryText(l.expiry));
     }
 
     QList<long long> logAccepted()
@@ -239,6 +245,7 @@ private:
 
     const Kind& k;
     const QList<OverIssue>& m_accepted;
+    LibPrdEnt::Batches m_batchRows;  // the lines' batches, found as GetPrdEntId finds them
 };
 
 struct BillText {
@@ -286,46 +293,29 @@ QString TaxKindName(int code)
 namespace {
 
 // The products of the lines that the company has, and the batches of them
-// (by id, and by number and expiry), read once each.
+// (by id, and by number and expiry as the save finds them), read once each.
 struct Known {
     QSet<long long> products;
-    QHash<long long, long long> productOfBatch;
-    QSet<QString> batchKeys;
-    static QString key(long long prdId, const QString& batch, const QString& expiry)
-    {
-        return QString::number(prdId) + QLatin1Char('|') + batch.trimmed().toUpper() + QLatin1Char('|') +
-               expiry.trimmed().toUpper();
-    }
+    LibPrdEnt::Batches batches;
     Known(AppState& st, const QList<TradeLine>& lines)
     {
-        QVariantList ids;
-        for (const TradeLine& l : lines)
-            if (l.prdId() > 0 && !ids.contains(l.prdId()))
-                ids << l.prdId();
+        const QVariantList ids = ProductIds(lines);
         if (ids.isEmpty())
             return;
         const QString step = QStringLiteral("Validating");
-        const QString in = SqlText::placeholders(ids.size());
-        QSqlQuery p =
-            st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND PrdId IN (%1)").arg(in),
-                            QVariantList{st.gintNewId} + ids, step);
+        QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND PrdId IN (%1)")
+                                          .arg(SqlText::placeholders(ids.size())),
+                                      QVariantList{st.gintNewId} + ids, step);
         while (p.next())
             products << p.value(0).toLongLong();
-        QSqlQuery b = st.gcnYear->exec(
-            QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND PrdId IN (%1)")
-                .arg(in),
-            QVariantList{st.gintNewId} + ids, step);
-        while (b.next()) {
-            productOfBatch.insert(b.value(0).toLongLong(), b.value(1).toLongLong());
-            batchKeys << key(b.value(1).toLongLong(), SqlText::text(b.value(2)), SqlText::text(b.value(3)));
-        }
+        batches = LibPrdEnt::Batches(*st.gcnYear, st.gintNewId, ids, step);
     }
     bool hasBatch(const TradeLine& l) const
     {
         const long long chosen = l.prdEntId.value_or(0);
         if (chosen > 0)
-            return productOfBatch.value(chosen) == l.prdId();
-        return batchKeys.contains(key(l.prdId(), l.batch, ExpiryText(l.expiry)));
+            return batches.productOf(chosen) == l.prdId();
+        return batches.find(l.prdId(), l.batch, ExpiryText(l.expiry)) > 0;
     }
 };
 
@@ -531,15 +521,24 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
         if (typed != 0)
             t.rate = typed;
         t.taxType = LineTaxKind::Of(TaxKindName(static_cast<int>(t.taxCode.value_or(0))));
-        long long prdEntId = 0;
-        if (IsBatchLine(t))
-            prdEntId = LibPrdEnt::GetPrdEntId(t.prdId(), st.gintNewId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo), yr);
-        t.prdEntId = prdEntId;
         if (t.gdnId.value_or(0) <= 0)
             t.gdnId = d.gdnId;
+        d.lines << t;
+    }
+    // Each batch line's batch by its number and expiry, the products' batches read at once.
+    QVariantList batchProducts;
+    for (const TradeLine& t : std::as_const(d.lines))
+        if (IsBatchLine(t) && !batchProducts.contains(t.prdId()))
+            batchProducts << t.prdId();
+    const LibPrdEnt::Batches batches(yr, st.gintNewId, batchProducts, QStringLiteral("Reading"));
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        TradeLine& t = d.lines[i];
+        const long long prdEntId =
+            IsBatchLine(t) ? batches.find(t.prdId(), TR::Value(doc->lines[i].rgEntNo), TR::Value(doc->lines[i].rgPgNo))
+                           : 0;
+        t.prdEntId = prdEntId;
         if (prdEntId > 0)
             batchIds[t.gdnId.value_or(0)] << prdEntId;
-        d.lines << t;
     }
     // The balance a loaded line may issue: the batch's, with what this
     // challan issued of it given back.

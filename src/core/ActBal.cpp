@@ -609,15 +609,15 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
     // A date kept as more than its day (never so from the save) sorts by its
     // text in the file: such a year is read in the index's order.
     bool plainDays = true;
-    FileStatement::eachRow(yr, wholeYear ? reads.yearHeaders : reads.headers, reads.params, kBalanceStep,
-                           [&](const auto& q) {
-                               Voucher& v = newVoucher();
-                               headerAt(q, 0, v);
-                               byId.emplace_back(v.file1Id, &v);
-                               inOrder.push_back(&v);
-                               if (wholeYear && (q.integer(11) != 10 || !v.docDate.isValid()))
-                                   plainDays = false;
-                           });
+    FileStatement::eachRowOfALongRead(yr, wholeYear ? reads.yearHeaders : reads.headers, reads.params, kBalanceStep,
+                                      [&](const auto& q) {
+                                          Voucher& v = newVoucher();
+                                          headerAt(q, 0, v);
+                                          byId.emplace_back(v.file1Id, &v);
+                                          inOrder.push_back(&v);
+                                          if (wholeYear && (q.integer(11) != 10 || !v.docDate.isValid()))
+                                              plainDays = false;
+                                      });
     if (!plainDays) {
         m_vouchers.clear();
         return readVouchers(yr, reads, false);
@@ -645,34 +645,34 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
     Voucher* found = nullptr;
     std::size_t next = 0;
     std::vector<std::pair<Voucher*, Line>> late;
-    FileStatement::eachRow(yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params,
-                           kBalanceStep, [&](const auto& q) {
-                               // A line without a voucher joins none, as in the join.
-                               if (q.isNull(0))
-                                   return;
-                               const long long file1Id = q.whole(0);
-                               if (!found || found->file1Id != file1Id) {
-                                   // The lines mostly come in their vouchers' order: the next voucher first.
-                                   if (next < byId.size() && byId[next].first == file1Id) {
-                                       found = byId[next++].second;
-                                   } else {
-                                       const auto it =
-                                           std::lower_bound(byId.cbegin(), byId.cend(),
-                                                            std::pair<long long, Voucher*>(file1Id, nullptr));
-                                       found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
-                                       next = static_cast<std::size_t>(it - byId.cbegin()) + 1;
-                                       if (!found)
-                                           return;
-                                   }
-                               }
-                               if (found == tail || (found->lineCount == 0 && !found->late)) {
-                                   tail = found;
-                                   lineAt(q, 1, newLine(*found));
-                               } else {
-                                   found->late = true;
-                                   lineAt(q, 1, late.emplace_back(found, Line{}).second);
-                               }
-                           });
+    FileStatement::eachRowOfALongRead(
+        yr, most ? reads.allLines : reads.periodLines, most ? QVariantList{} : reads.params, kBalanceStep,
+        [&](const auto& q) {
+            // A line without a voucher joins none, as in the join.
+            if (q.isNull(0))
+                return;
+            const long long file1Id = q.whole(0);
+            if (!found || found->file1Id != file1Id) {
+                // The lines mostly come in their vouchers' order: the next voucher first.
+                if (next < byId.size() && byId[next].first == file1Id) {
+                    found = byId[next++].second;
+                } else {
+                    const auto it =
+                        std::lower_bound(byId.cbegin(), byId.cend(), std::pair<long long, Voucher*>(file1Id, nullptr));
+                    found = it != byId.cend() && it->first == file1Id ? it->second : nullptr;
+                    next = static_cast<std::size_t>(it - byId.cbegin()) + 1;
+                    if (!found)
+                        return;
+                }
+            }
+            if (found == tail || (found->lineCount == 0 && !found->late)) {
+                tail = found;
+                lineAt(q, 1, newLine(*found));
+            } else {
+                found->late = true;
+                lineAt(q, 1, late.emplace_back(found, Line{}).second);
+            }
+        });
     std::stable_sort(late.begin(), late.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = late.begin(); it != late.end();) {
         Voucher* v = it->first;

@@ -92,10 +92,17 @@ public:
     static void eachRowKept(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                             Each&& each);
 
+    // The same for a long read (a year's vouchers or lines): on the server
+    // its rows come in batches.
+    template <typename Each>
+    static void eachRowOfALongRead(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                   Each&& each);
+
 private:
     template <typename Each>
     static void eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                              ServerStatement::Sent sent, Each& each);
+                              ServerStatement::Sent sent, Each& each,
+                              ServerStatement::Fetch fetch = ServerStatement::Fetch::RowByRow);
     QString storedText(sqlite3_value* cell, int c) const;
     [[noreturn]] void fail() const;
     void check(int rc) const;
@@ -161,9 +168,9 @@ void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantLi
 
 template <typename Each>
 void FileStatement::eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                                  ServerStatement::Sent sent, Each& each)
+                                  ServerStatement::Sent sent, Each& each, ServerStatement::Fetch fetch)
 {
-    ServerStatement s(cn, sql, params, step, sent);
+    ServerStatement s(cn, sql, params, step, sent, fetch);
     while (s.next())
         each(std::as_const(s));
 }
@@ -177,4 +184,17 @@ void FileStatement::eachRowKept(Connection& cn, const QString& sql, const QVaria
         return;
     }
     eachServerRow(cn, sql, params, step, ServerStatement::Sent::Prepared, each);
+}
+
+template <typename Each>
+void FileStatement::eachRowOfALongRead(Connection& cn, const QString& sql, const QVariantList& params,
+                                       const QString& step, Each&& each)
+{
+    if (handle(cn)) {
+        eachRow(cn, sql, params, step, std::forward<Each>(each));
+        return;
+    }
+    eachServerRow(cn, sql, params, step,
+                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each,
+                  ServerStatement::Fetch::InBatches);
 }

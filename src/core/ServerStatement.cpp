@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QTime>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -149,6 +151,18 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A read a cursor can hold (not EXPLAIN, nor a write with its rows).
+bool startsWithSelect(const QString& sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+}
+
+// The first batch serves a report's first page; later ones grow, the
+// next one asked for while a batch is read: a run left on its first page
+// has had the server make a few thousand rows at most.
+constexpr int kFirstBatch = 256;
+constexpr int kLargestBatch = 8192;
+
 }  // namespace
 
 pg_conn* ServerStatement::handle(Connection& cn)
@@ -162,7 +176,7 @@ pg_conn* ServerStatement::handle(Connection& cn)
 }
 
 ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                                 Sent sent)
+                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
     : m_cn(cn), m_step(step), m_sent(sent)
 {
     cn.ensureOpen(step);
@@ -188,12 +202,136 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
-    if (!PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0))
-        fail(nullptr, true);
-    m_conn = conn;
-    // Without single rows the whole result would wait in memory first.
-    PQsetSingleRowMode(conn);
+    m_batched = fetch == Fetch::InBatches && startsWithSelect(sql);
+    if (m_batched) {
+        m_conn = conn;
+        declare(text, n, types.data(), pointers.data(), settings);
+    } else {
+        if (!PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0))
+            fail(nullptr, true);
+        m_conn = conn;
+        // Without single rows the whole result would wait in memory first.
+        PQsetSingleRowMode(conn);
+    }
     cn.addOpenRead(this);
+}
+
+void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
+                              const QByteArrayList& settings)
+{
+    static std::atomic<unsigned> cursors{0};
+    m_cursor = "kv_rows_" + QByteArray::number(++cursors);
+    m_own = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    // One round trip up to the first batch's rows. A cursor is planned for
+    // all its rows, as the statement alone is.
+    if (!PQenterPipelineMode(m_conn))
+        fail(nullptr, true);
+    m_declaring = true;
+    const auto send = [&](const QByteArray& sql, int count = 0, const Oid* t = nullptr,
+                          const char* const* v = nullptr) {
+        if (!PQsendQueryParams(m_conn, sql.constData(), count, t, v, nullptr, nullptr, 0))
+            fail(nullptr, true);
+        ++m_pipelined;
+    };
+    if (m_own) {
+        send(QByteArrayLiteral("BEGIN"));
+        for (const QByteArray& setting : settings)
+            send("SET LOCAL " + setting);
+    }
+    send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+    send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
+    m_asked = kFirstBatch;
+    send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
+    if (!PQpipelineSync(m_conn))
+        fail(nullptr, true);
+    m_fetching = true;
+}
+
+PGresult* ServerStatement::declared()
+{
+    // Each statement's result and a null after it, then the pipeline's end;
+    // after a failure the rest are aborted. The first failure is told.
+    PGresult* rows = nullptr;
+    PGresult* failed = nullptr;
+    for (int nulls = 0; nulls <= m_pipelined;) {
+        PGresult* res = PQgetResult(m_conn);
+        if (!res) {
+            if (PQstatus(m_conn) == CONNECTION_BAD)
+                break;
+            ++nulls;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(res);
+            break;
+        }
+        if (status == PGRES_TUPLES_OK && !rows && !failed)
+            rows = res;
+        else if (status == PGRES_FATAL_ERROR && !failed)
+            failed = res;
+        else
+            PQclear(res);
+    }
+    PQexitPipelineMode(m_conn);
+    m_declaring = false;
+    m_fetching = false;
+    if (failed || !rows) {
+        PQclear(rows);
+        fail(failed, true);
+    }
+    return rows;
+}
+
+void ServerStatement::sendFetch(int rows)
+{
+    m_asked = rows;
+    const QByteArray fetch =
+        rows > 0 ? "FETCH " + QByteArray::number(rows) + " FROM " + m_cursor : "FETCH ALL FROM " + m_cursor;
+    if (!PQsendQueryParams(m_conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        fail(nullptr, m_received == 0);
+    m_fetching = true;
+}
+
+PGresult* ServerStatement::fetched()
+{
+    if (!m_conn)
+        return nullptr;
+    PGresult* res = nullptr;
+    if (m_declaring) {
+        res = declared();
+    } else {
+        if (!m_fetching)
+            return nullptr;
+        res = PQgetResult(m_conn);
+        m_fetching = false;
+        if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
+            fail(res, m_received == 0);
+        while (PGresult* left = PQgetResult(m_conn))
+            PQclear(left);
+    }
+    const int n = PQntuples(res);
+    m_received += n;
+    m_ended = m_asked <= 0 || n < m_asked;
+    return res;
+}
+
+void ServerStatement::endCursor()
+{
+    if (!m_conn)
+        return;
+    const bool aborted = PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    const char* end = m_own ? (aborted ? "ROLLBACK" : "COMMIT") : nullptr;
+    const QByteArray close = "CLOSE " + m_cursor;
+    if (end || !aborted) {
+        PGresult* res = PQexec(m_conn, end ? end : close.constData());
+        const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+        if (!ok) {
+            fail(res, false);
+        }
+        PQclear(res);
+    }
+    finish();
 }
 
 ServerStatement::~ServerStatement()
@@ -203,15 +341,29 @@ ServerStatement::~ServerStatement()
         // Outside a transaction the server is asked to stop sending it (a
         // report closed on its first page would wait for the whole year);
         // inside one that would fail the transaction.
-        if (m_cn.transactionDepth() == 0 && PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+        const bool outside = m_batched ? m_own : m_cn.transactionDepth() == 0;
+        if (outside && PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
                 char why[256];
                 PQcancel(cancel, why, int(sizeof why));
                 PQfreeCancel(cancel);
             }
         }
-        while (PGresult* left = PQgetResult(m_conn))
-            PQclear(left);
+        if (m_batched) {
+            try {
+                if (m_declaring)
+                    PQclear(declared());
+                else
+                    while (PGresult* left = PQgetResult(m_conn))
+                        PQclear(left);
+                endCursor();
+            } catch (const DbError&) {
+                // The connection is ready again, or gone; nothing was kept.
+            }
+        } else {
+            while (PGresult* left = PQgetResult(m_conn))
+                PQclear(left);
+        }
     }
     finish();
     PQclear(m_row);
@@ -230,6 +382,25 @@ PGresult* ServerStatement::fromWire()
 {
     if (!m_conn)
         return nullptr;
+    if (m_batched) {
+        PGresult* res = fetched();
+        if (!res)
+            return nullptr;
+        if (m_ended) {
+            try {
+                endCursor();
+            } catch (...) {
+                PQclear(res);
+                throw;
+            }
+        } else
+            sendFetch(std::min(m_asked * 2, kLargestBatch));  // on its way while these rows are read
+        if (PQntuples(res) == 0) {
+            PQclear(res);
+            return nullptr;
+        }
+        return res;
+    }
     PGresult* res = PQgetResult(m_conn);
     if (!res) {
         finish();
@@ -253,7 +424,8 @@ void ServerStatement::fail(PGresult* res, bool first)
 {
     // Worded as the driver words it: the server's message and state, and
     // the driver's own words for the step that failed.
-    const char* message = PQerrorMessage(m_conn ? m_conn : handle(m_cn));
+    const char* message =
+        res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(m_conn ? m_conn : handle(m_cn));
     QString text = QString::fromUtf8(message ? message : "");
     QString state;
     if (res) {
@@ -269,15 +441,44 @@ void ServerStatement::fail(PGresult* res, bool first)
                           state);
     PQclear(res);
     if (m_conn) {
+        if (m_declaring) {
+            m_declaring = false;
+            // What the pipeline still holds, to its end.
+            for (int nulls = 0; nulls <= m_pipelined && PQstatus(m_conn) != CONNECTION_BAD;) {
+                PGresult* left = PQgetResult(m_conn);
+                if (!left) {
+                    ++nulls;
+                    continue;
+                }
+                const bool end = PQresultStatus(left) == PGRES_PIPELINE_SYNC;
+                PQclear(left);
+                if (end)
+                    break;
+            }
+            PQexitPipelineMode(m_conn);
+        }
         while (PGresult* left = PQgetResult(m_conn))
             PQclear(left);
+        // The read's own transaction goes; one the caller holds is failed,
+        // as the statement alone would fail it.
+        if (m_batched && m_own && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
     }
+    m_fetching = false;
     finish();
     throw m_cn.errorFrom(error, m_step);
 }
 
 bool ServerStatement::next()
 {
+    if (m_row && ++m_at < PQntuples(m_row)) {
+        // The next batch taken off the socket as it comes: a full socket
+        // would stop the server until this batch is read.
+        if (m_fetching && (m_at & 63) == 0)
+            PQconsumeInput(m_conn);
+        return true;
+    }
+    m_at = 0;
     PQclear(m_row);
     m_row = nullptr;
     if (!m_rest.empty()) {
@@ -331,8 +532,26 @@ void ServerStatement::takeRest()
     // Another statement is about to run: the rows still to come are taken
     // in first, and a failure among them told once they are out.
     try {
-        while (PGresult* res = fromWire())
-            m_rest.push_back(res);
+        if (m_batched) {
+            // The batch on its way, then the rest in one.
+            while (m_conn) {
+                if (!m_fetching && !m_declaring && !m_ended)
+                    sendFetch(0);
+                PGresult* res = fetched();
+                if (!res)
+                    break;
+                if (PQntuples(res) > 0)
+                    m_rest.push_back(res);
+                else
+                    PQclear(res);
+                if (m_ended)
+                    break;
+            }
+            endCursor();
+        } else {
+            while (PGresult* res = fromWire())
+                m_rest.push_back(res);
+        }
     } catch (const DbError& e) {
         m_failed = e;
     }
@@ -346,11 +565,11 @@ void ServerStatement::letGo()
     m_conn = nullptr;
 }
 
-const char* ServerStatement::raw(int c) const { return PQgetvalue(m_row, 0, c); }
+const char* ServerStatement::raw(int c) const { return PQgetvalue(m_row, m_at, c); }
 
-int ServerStatement::length(int c) const { return PQgetlength(m_row, 0, c); }
+int ServerStatement::length(int c) const { return PQgetlength(m_row, m_at, c); }
 
-bool ServerStatement::isNull(int c) const { return PQgetisnull(m_row, 0, c) != 0; }
+bool ServerStatement::isNull(int c) const { return PQgetisnull(m_row, m_at, c) != 0; }
 
 long long ServerStatement::integer(int c) const
 {

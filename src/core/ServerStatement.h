@@ -1,13 +1,16 @@
 // A read sent straight on the server connection's own handle, for the long
 // reads whose rows Qt's driver would copy a row at a time into a QVariant a
-// value: the rows come one at a time and each value is read into its type
-// where it lies.
+// value: each value is read into its type where it lies. The rows come one
+// at a time, or for a long SELECT in batches through a cursor (libpq's
+// result a row cost a fifth of a long read's time on the client), the next
+// batch asked for while the rows in hand are read.
 #pragma once
 
 #include "core/Connection.h"
 #include "core/StatementCell.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -20,6 +23,7 @@
 
 struct pg_conn;
 struct pg_result;
+using Oid = unsigned int;
 
 class ServerStatement : private Connection::OpenRead {
 public:
@@ -31,7 +35,13 @@ public:
     enum class Sent { Plain, Prepared };
     // Sends the statement with its values bound. Throws DbError as
     // Connection::exec does.
-    ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent);
+    // In batches for a read of many rows: a short one would pay two more
+    // round trips' worth of statements (the cursor's and its end).
+    enum class Fetch { RowByRow, InBatches };
+    // Settings ("enable_sort = off") hold for a read in batches outside any
+    // transaction alone: its own transaction takes them back as it ends.
+    ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent,
+                    Fetch fetch = Fetch::RowByRow, const QByteArrayList& settings = {});
     ~ServerStatement() override;
     ServerStatement(const ServerStatement&) = delete;
     ServerStatement& operator=(const ServerStatement&) = delete;
@@ -55,6 +65,15 @@ public:
 
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
+    void declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
+                 const QByteArrayList& settings);
+    void sendFetch(int rows);
+    // The batch asked for last; nullptr once the read has ended.
+    pg_result* fetched();
+    // The statements sent with the cursor, up to its first batch's rows.
+    pg_result* declared();
+    // The cursor closed, or the read's own transaction ended.
+    void endCursor();
     void takeRest() override;
     void letGo() override;
     bool holdsConnection() const override { return m_conn != nullptr; }
@@ -72,11 +91,23 @@ private:
     Sent m_sent;
     pg_conn* m_conn = nullptr;  // while rows are still to come
     pg_result* m_row = nullptr;
+    int m_at = 0;  // the row in hand within m_row
     bool m_first = true;
+    // Read through a cursor, a batch a result.
+    bool m_batched = false;
+    // The cursor's transaction is the read's own (none was open).
+    bool m_own = false;
+    QByteArray m_cursor;
+    bool m_declaring = false;  // the cursor's statements sent, their results not yet taken
+    int m_pipelined = 0;       // how many
+    bool m_fetching = false;   // a batch asked for and not yet taken
+    bool m_ended = false;      // the cursor gave its last row
+    int m_asked = 0;           // the rows asked for in the batch on its way
     long long m_received = 0;  // rows that came over the wire
     std::vector<Kind> m_kinds;
     std::vector<int> m_types;  // the columns' server types
-    // Rows taken in before the connection ran another statement.
+    // Rows taken in before the connection ran another statement: a few
+    // results of many rows each.
     std::deque<pg_result*> m_rest;
     std::optional<DbError> m_failed;
     bool m_gone = false;

@@ -10,7 +10,7 @@
 #include "core/BillAmount.h"
 #include "core/LibFun01.h"
 #include "trade/DocRows.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 

@@ -7,7 +7,7 @@
 // on the adjusting document's item, on account.
 #include "core/LibFun01.h"
 #include "exchange/MergeRun.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 
 #include <QSet>
 

@@ -8,6 +8,7 @@
 #include "stock/LibStk01.h"
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -132,96 +133,23 @@ void wholeRow(DocRows::Row& r, const Line& l)
     r.set("Qty1", l.freeQty);
 }
 
-// Rows written many to a statement on the server: each column's values go
-// as one bound array that the statement unnests, so a godown of thousands
-// of lines costs a statement or two per table. The embedded file writes
-// each row at once: it has no round trip to save, and binds many values
-// slowly.
-class BulkRows {
-public:
-    BulkRows(Connection& cn, QString table, QString key) : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)) {}
-    // The row of the key takes the row's columns.
-    void update(long long id, const DocRows::Row& r)
+// A table's added and rewritten rows, many to a statement (the file's
+// rewrites a row at a time): on the server a godown of thousands of lines
+// costs a statement or two per table. The added rows go first, so that a
+// line's rewrite of a row an earlier line added finds it.
+struct TableRows {
+    TableRows(Connection& cn, const QString& table, const QString& key)
+        : added(cn, table, kStep, BulkInsert::kServerRows),
+          rewritten(cn, table, key, kStep, {.skipUnchanged = true, .added = &added, .fileRowByRow = true})
     {
-        if (!m_cn.isServer()) {
-            r.update(m_cn, m_table, m_key, id, kStep);
-            return;
-        }
-        // A row named twice sends what waits first.
-        if (m_updIds.contains(id) || (!m_upd.isEmpty() && r.cols != m_updCols))
-            flushUpdates();
-        m_updCols = r.cols;
-        m_updIds.insert(id);
-        m_upd.append(QVariantList{id} + r.vals);
-        if (m_upd.size() >= kRows)
-            flushUpdates();
-    }
-    // A new row, its key among its columns.
-    void insert(const DocRows::Row& r)
-    {
-        if (!m_cn.isServer()) {
-            r.insert(m_cn, m_table, kStep);
-            return;
-        }
-        if (!m_ins.isEmpty() && r.cols != m_insCols)
-            flushInserts();
-        m_insCols = r.cols;
-        m_ins.append(r.vals);
-        if (m_ins.size() >= kRows)
-            flushInserts();
     }
     void flush()
     {
-        flushInserts();
-        flushUpdates();
+        added.flush();
+        rewritten.flush();
     }
-
-private:
-    static constexpr int kRows = 20000;
-
-    void flushUpdates()
-    {
-        if (m_upd.isEmpty())
-            return;
-        QStringList names{QStringLiteral("k")}, sets, casts, olds, news;
-        for (int i = 0; i < m_updCols.size(); ++i) {
-            names << QStringLiteral("c%1").arg(i);
-            sets << QStringLiteral("%1 = v.c%2").arg(m_updCols[i]).arg(i);
-            olds << m_table + QLatin1Char('.') + m_updCols[i];
-            news << QStringLiteral("v.c%1").arg(i);
-        }
-        QVariantList params;
-        BulkInsert::Arrays(m_upd, {}, casts, params);
-        // A row that already holds its values is left alone: rewriting a
-        // shown godown mostly writes what stands.
-        m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %1.%5 = v.k AND (%6) IS "
-                                    "DISTINCT FROM (%7)")
-                         .arg(m_table, sets.join(QStringLiteral(", ")), casts.join(QStringLiteral(", ")),
-                              names.join(QStringLiteral(", ")), m_key, olds.join(QStringLiteral(", ")),
-                              news.join(QStringLiteral(", "))),
-                     params, kStep);
-        m_upd.clear();
-        m_updIds.clear();
-    }
-    void flushInserts()
-    {
-        if (m_ins.isEmpty())
-            return;
-        QStringList casts;
-        QVariantList params;
-        BulkInsert::Arrays(m_ins, {}, casts, params);
-        m_cn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
-                         .arg(m_table, m_insCols.join(QStringLiteral(", ")), casts.join(QStringLiteral(", "))),
-                     params, kStep);
-        m_ins.clear();
-    }
-
-    Connection& m_cn;
-    QString m_table;
-    QString m_key;
-    QStringList m_updCols, m_insCols;
-    QSet<long long> m_updIds;
-    QList<QVariantList> m_upd, m_ins;
+    RowBatch added;
+    RowUpdates rewritten;
 };
 }  // namespace
 
@@ -246,8 +174,8 @@ namespace {
 
 // The rows of the save under the year's write lock: the OpStk rows, the
 // batches and their opening movements. A stored row is rewritten where it
-// stands, so the three tables are gathered in BulkRows rather than the
-// writer's insert-only batches.
+// stands, so the three tables gather their rewrites beside their added rows
+// rather than in the writer's insert-only batches.
 class Writer : DocRowsWriter {
 public:
     Writer(AppState& st, const Input& in)
@@ -298,7 +226,7 @@ public:
             bool written = false;
             if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
                 wholeRow(cols, l);
-                opStkRows.update(l.opStkId, cols);
+                opStkRows.rewritten.add(l.opStkId, cols);
                 opStkId = l.opStkId;
                 written = true;
             }
@@ -316,7 +244,7 @@ public:
                     // The row of this product and batch in this godown is
                     // rewritten; it keeps its tax type and free quantity.
                     opStkId = ids.first();
-                    opStkRows.update(opStkId, cols);
+                    opStkRows.rewritten.add(opStkId, cols);
                 } else {
                     opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
                     wholeRow(cols, l);
@@ -324,7 +252,7 @@ public:
                     row.set("OpStkId", opStkId);
                     row.cols += cols.cols;
                     row.vals += cols.vals;
-                    opStkRows.insert(row);
+                    opStkRows.added.add(row);
                     ids = {opStkId};
                     written = true;
                 }
@@ -365,13 +293,13 @@ public:
                 // A batch that stands as the line has it is left alone.
                 if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
                     b.prdEntId = prdEntId;
-                    batchRows.update(prdEntId, unkeyed(TradeRecords::RowOf(b)));
+                    batchRows.rewritten.add(prdEntId, unkeyed(TradeRecords::RowOf(b)));
                     stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
                 }
             } else {
                 prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
                 b.prdEntId = prdEntId;
-                batchRows.insert(TradeRecords::RowOf(b));
+                batchRows.added.add(TradeRecords::RowOf(b));
                 stored.batch.insert(key, prdEntId);
                 stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
             }
@@ -413,10 +341,10 @@ public:
                 m.spDetId.reset();
                 m.sf1Id.reset();
                 m.sf2Id.reset();
-                moveRows.update(moveId, unkeyed(TradeRecords::RowOf(m)));
+                moveRows.rewritten.add(moveId, unkeyed(TradeRecords::RowOf(m)));
             } else {
                 m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-                moveRows.insert(TradeRecords::RowOf(m));
+                moveRows.added.add(TradeRecords::RowOf(m));
                 stored.opening.insert({prdEntId, in.gdnId}, *m.prdEntDetId);
             }
         }
@@ -431,7 +359,7 @@ public:
 
 private:
     const Input& in;
-    BulkRows opStkRows, batchRows, moveRows;
+    TableRows opStkRows, batchRows, moveRows;
 };
 
 }  // namespace

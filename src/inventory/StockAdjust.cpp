@@ -92,38 +92,19 @@ QHash<long long, int> baseUnits(AppState& st, const QList<TradeLine>& lines, con
 }
 
 // Each line's batch by product, number and expiry, found as GetPrdEntId
-// finds one (the first by id), for every line in one query (index PrdEnt
-// (PrdId)); 0 where there is none.
+// finds one (the first by id), the products' batches read at once; 0 where
+// there is none.
 QList<long long> batchesOf(AppState& st, Connection& yr, const QList<TradeLine>& lines, const QString& step)
 {
     QList<long long> out(lines.size(), 0);
-    QList<long long> prdIds;
+    QVariantList prdIds;
     for (const TradeLine& l : lines)
         if (l.isProduct() && !prdIds.contains(l.prdId()))
             prdIds << l.prdId();
-    if (prdIds.isEmpty())
-        return out;
-    SqlText::Where w;
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.addIn(QStringLiteral("PrdId"), prdIds);
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt") + w.sql() +
-                              QStringLiteral(" ORDER BY PrdEntId"),
-                          w.params, step);
-    QHash<QString, QList<std::pair<long long, QVariant>>> byNumber;
-    while (q.next())
-        byNumber[DocRows::BatchKey(q.value(1).toLongLong(), q.value(2).toString())].append(
-            {q.value(0).toLongLong(), q.value(3)});
-    for (int i = 0; i < lines.size(); ++i) {
-        const TradeLine& l = lines[i];
-        if (!l.isProduct())
-            continue;
-        const QString expiry = DocRows::ExpiryText(l.expiry);
-        for (const auto& [id, stored] : byNumber.value(DocRows::BatchKey(l.prdId(), l.batch)))
-            if (LibPrdEnt::SameExpiry(stored, expiry)) {
-                out[i] = id;
-                break;
-            }
-    }
+    const LibPrdEnt::Batches batches(yr, st.gintNewId, prdIds, step);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].isProduct())
+            out[i] = batches.find(lines[i].prdId(), lines[i].batch, DocRows::ExpiryText(lines[i].expiry));
     return out;
 }
 
@@ -368,13 +349,11 @@ public:
             if (!stockStillThere(tr))
                 return;
             // Its keys at once: a new document deletes none of these rows first.
-            SaveKeys::TableKeys read{{QStringLiteral("SF1"), QStringLiteral("SF1Id")}};
-            if (!in.lines.isEmpty())
-                read.append({QStringLiteral("SF2"), QStringLiteral("SF2Id")});
-            if (k.batches && !in.lines.isEmpty())
-                read += {{QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId")},
-                         {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")}};
-            keys.readAll(read);
+            keys.readAll(NewDocKeys({.lines = !in.lines.isEmpty(),
+                                     .batches = k.batches,
+                                     .newBatches = k.batches && !in.lines.isEmpty(),
+                                     .links = false,
+                                     .stockOnly = true}));
         } else {
             if (!yr.exists(QStringLiteral("SELECT 1 FROM SF1 WHERE SF1Id = ?"), {h.sf1Id}, kStep)) {
                 tr.rollback();

@@ -6,6 +6,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
+#include "stock/LibPrdEnt.h"
 #include "trade/DocRows.h"
 #include "trade/TradeRecords.h"
 
@@ -20,15 +21,6 @@ const QString kStep = QStringLiteral("Displaying");
 namespace TR = TradeRecords;
 
 QString key(const QString& s) { return s.trimmed().toUpper(); }
-
-// A batch as the register names it: product, batch number (trimmed, any
-// case) and expiry day.
-QString batchKey(long long prdId, const QString& batchNo, const QVariant& expiry)
-{
-    const QDate d = DocRows::CellDate(expiry);
-    return DocRows::BatchKey(prdId, batchNo) + QLatin1Char('|') +
-           (d.isValid() ? d.toString(Qt::ISODate) : key(expiry.toString()));
-}
 
 QVariantList idList(const QSet<long long>& ids)
 {
@@ -284,19 +276,7 @@ Loaded Load(AppState& st, long long issueId)
         while (q.next())
             units.insert(q.value(0).toLongLong(), SqlText::text(q.value(1)));
     }
-    QHash<QString, long long> batches;
-    {
-        const QVariantList ids = idList(prdIds);
-        QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
-                                             "PrdId IN (%1) ORDER BY PrdEntId")
-                                  .arg(SqlText::placeholders(ids.size())),
-                              QVariantList{st.gintNewId} + ids, kStep);
-        while (q.next()) {
-            const QString k = batchKey(q.value(1).toLongLong(), SqlText::text(q.value(2)), q.value(3));
-            if (!batches.contains(k))
-                batches.insert(k, q.value(0).toLongLong());
-        }
-    }
+    const LibPrdEnt::Batches batches(yr, st.gintNewId, idList(prdIds), kStep);
 
     QList<long long> batchIds;
     for (const TR::Line& l : issue->lines) {
@@ -329,7 +309,7 @@ Loaded Load(AppState& st, long long issueId)
         c.mrpPerBase = LibFun01::FormatAmount(TR::Value(l.mrpRate)).toDouble();
         long long batchId = 0;
         if (p.noCtrl == QLatin1String("1"))
-            batchId = batches.value(batchKey(prdId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo)));
+            batchId = batches.find(prdId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo));
         c.prdEntId = batchId;
         c.available = 0.0;
         if (batchId > 0)

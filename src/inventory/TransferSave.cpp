@@ -10,7 +10,8 @@
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
-#include "trade/RowBatch.h"
+#include "stock/LibPrdEnt.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>
@@ -123,27 +124,14 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     return c;
 }
 
-// The batch ids of lines that name a batch by number and expiry only.
-QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Line>& lines)
+// The batches of the products of lines that name a batch by number and expiry only.
+LibPrdEnt::Batches batchRows(AppState& st, Connection& yr, const QList<Line>& lines)
 {
-    QHash<QString, long long> out;
     QVariantList ids;
     for (const Line& c : lines)
         if (IsBatchLine(c) && c.prdEntId.value_or(0) <= 0 && !ids.contains(c.prdId()))
             ids << c.prdId();
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
-                                         "PrdId IN (%1) ORDER BY PrdEntId")
-                              .arg(SqlText::placeholders(ids.size())),
-                          QVariantList{st.gintNewId} + ids, kStep);
-    while (q.next()) {
-        const QString k = DocRows::BatchKey(q.value(1).toLongLong(), SqlText::text(q.value(2))) + QLatin1Char('|') +
-                          DocRows::ExpiryText(q.value(3));
-        if (!out.contains(k))
-            out.insert(k, q.value(0).toLongLong());
-    }
-    return out;
+    return LibPrdEnt::Batches(yr, st.gintNewId, ids, kStep);
 }
 
 class Writer : DocWriter<Input, Result> {
@@ -172,7 +160,7 @@ public:
         }
         probe(Probe::Numbered);
         m_baseUnit = baseUnits(st, in.lines, kStep);
-        m_batch = batchIds(st, yr, in.lines);
+        m_batchRows = batchRows(st, yr, in.lines);
         if (!document(KindIssue, r.issueId, h.from, r.issueLinks)) {
             tr.rollback();
             r.status = Status::Deleted;
@@ -300,8 +288,7 @@ private:
             return;
         long long prdEntId = c.prdEntId.value_or(0);
         if (prdEntId <= 0)
-            prdEntId =
-                m_batch.value(DocRows::BatchKey(prdId, c.batch) + QLatin1Char('|') + DocRows::ExpiryText(c.expiry));
+            prdEntId = m_batchRows.find(prdId, c.batch, DocRows::ExpiryText(c.expiry));
         const TR::BatchMove b = TR::BatchMoveOf(
             st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
@@ -309,6 +296,8 @@ private:
              c.stockistRate.value_or(0), c.retailRate.value_or(0), c.mrp.value_or(0), QString()});
         m_batches.add(TR::RowOf(b));
     }
+
+    LibPrdEnt::Batches m_batchRows;  // the lines' batches, found as GetPrdEntId finds them
 };
 
 }  // namespace

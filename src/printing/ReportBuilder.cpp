@@ -1245,16 +1245,14 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
 
 // A report's read on the server, shown as it is read, whose rows the server
 // would sort whole before sending the first, planned instead by the indexes
-// that give them in their order as they are read (sorts off for the
-// session, and no JIT, whose compiling took longer than such a read), when
-// the server prices that at no more than three times the sorted read (it
-// prices reads by index dearer than they turn out: the date-wise register's
-// 1.6 times, and it took as long): the first page does not wait for the
-// year's sort. Outside a transaction only; the settings go back to
-// what they were once the read has ended, and before any other statement
-// on the connection (it is added after the read, so that the read's rows
-// are taken in first).
-class FastStart : Connection::OpenRead {
+// that give them in their order as they are read (sorts off, and no JIT,
+// whose compiling took longer than such a read), when the server prices
+// that at no more than three times the sorted read (it prices reads by
+// index dearer than they turn out: the date-wise register's 1.6 times, and
+// it took as long): the first page does not wait for the year's sort.
+// Outside a transaction only; the settings hold for the read's own
+// transaction alone, so they end with it however it ends.
+class FastStart {
 public:
     FastStart(Connection& cn, const QString& sql, const QVariantList& params, const QString& step) : m_cn(cn)
     {
@@ -1264,47 +1262,20 @@ public:
             const std::optional<Cost> asIs = costOf(sql, params, step);
             if (!asIs || !asIs->waits())
                 return;
-            QSqlQuery q = cn.exec(QStringLiteral("SELECT current_setting('enable_sort'), current_setting('jit'), "
-                                                 "set_config('enable_sort', 'off', false), "
-                                                 "set_config('jit', 'off', false)"),
-                                  {}, step);
-            if (!q.next())
-                return;
-            m_before = {q.value(0), q.value(1)};
-            m_on = true;
+            // Priced with the settings in a transaction that takes them back.
+            Transaction priced(cn);
+            cn.exec(QStringLiteral("SELECT set_config('enable_sort', 'off', true), set_config('jit', 'off', true)"), {},
+                    step);
             const std::optional<Cost> fast = costOf(sql, params, step);
-            if (!fast || fast->waits() || fast->total > 3 * asIs->total)
-                restore();
+            priced.rollback();
+            if (fast && !fast->waits() && fast->total <= 3 * asIs->total)
+                m_settings = {QByteArrayLiteral("enable_sort = off"), QByteArrayLiteral("jit = off")};
         } catch (const DbError&) {
             // Read as it is planned; the read itself tells what is wrong.
-            restore();
         }
     }
-    ~FastStart() override { restore(); }
-    FastStart(const FastStart&) = delete;
-    FastStart& operator=(const FastStart&) = delete;
-
-    // Watches the connection from now on, the read sent.
-    void hold()
-    {
-        if (m_on && !m_held) {
-            m_cn.addOpenRead(this);
-            m_held = true;
-        }
-    }
-    void restore()
-    {
-        if (std::exchange(m_held, false))
-            m_cn.removeOpenRead(this);
-        if (!std::exchange(m_on, false))
-            return;
-        try {
-            m_cn.exec(QStringLiteral("SELECT set_config('enable_sort', ?, false), set_config('jit', ?, false)"),
-                      m_before, QStringLiteral("Report"));
-        } catch (const DbError&) {
-            // The connection is gone or cut: a new one starts with its own settings.
-        }
-    }
+    // For the read's own transaction; none when it is read as planned.
+    const QByteArrayList& settings() const { return m_settings; }
 
 private:
     struct Cost {
@@ -1326,18 +1297,9 @@ private:
         return Cost{plan.value(QLatin1String("Startup Cost")).toDouble(),
                     plan.value(QLatin1String("Total Cost")).toDouble()};
     }
-    void takeRest() override { restore(); }
-    void letGo() override
-    {
-        m_on = false;
-        m_held = false;
-    }
-    bool holdsConnection() const override { return m_on; }
 
     Connection& m_cn;
-    QVariantList m_before;
-    bool m_on = false;
-    bool m_held = false;
+    QByteArrayList m_settings;
 };
 
 // A looked-up table's fields for each row, read once per key on the
@@ -1458,27 +1420,19 @@ public:
         }
         try {
             QHash<QString, QVariantList> found;
+            if (m_table)
+                found = *m_table;
             constexpr qsizetype chunk = 400;
-            for (qsizetype at = 0; at < wanted.size(); at += chunk) {
+            for (qsizetype at = 0; at < (m_table ? 0 : wanted.size()); at += chunk) {
                 const QStringList part = wanted.mid(at, chunk);
                 QVariantList params;
                 for (const QString& id : part)
                     params << bound.value(id);
                 params << m_preferParams;
-                QSqlQuery r = cn->exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
-                                           m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table +
-                                           QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" IN (") +
-                                           SqlText::placeholders(part.size()) + QLatin1Char(')') + m_prefer,
-                                       params, QStringLiteral("Report ") + m_def.name);
-                while (r.next()) {
-                    const QString id = idOf(r.value(0));
-                    if (found.contains(id))
-                        continue;
-                    QVariantList values(m_columns.size());
-                    for (int i = 0; i < m_columns.size(); ++i)
-                        values[i] = r.value(i + 1);
-                    found.insert(id, values);
-                }
+                readInto(found, *cn,
+                         QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" IN (") +
+                             SqlText::placeholders(part.size()) + QLatin1Char(')'),
+                         params);
             }
             for (const QString& id : std::as_const(wanted)) {
                 const auto it = found.constFind(id);
@@ -1537,7 +1491,42 @@ public:
         }
     }
 
+    // On the server, a look-up on the connection the rows come over would
+    // take the rest of the run in before its first slice: its table is read
+    // whole before the run instead (a numeric key's table: a year's batches).
+    void readWhole(const Connection& rowsOn)
+    {
+        if (m_columns.isEmpty() || !m_numericKey || !rowsOn.isServer())
+            return;
+        const ConnectionPtr cn = connection(m_st, m_l.data);
+        if (cn.get() != &rowsOn)
+            return;
+        QHash<QString, QVariantList> table;
+        readInto(table, *cn, QString(), m_preferParams);
+        m_table = std::move(table);
+    }
+
 private:
+    // The table's rows that meet the condition, the first of each key kept
+    // (the selection's preferred row first).
+    void readInto(QHash<QString, QVariantList>& found, Connection& cn, const QString& where,
+                  const QVariantList& params) const
+    {
+        QSqlQuery r =
+            cn.exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
+                        m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table + where + m_prefer,
+                    params, QStringLiteral("Report ") + m_def.name);
+        while (r.next()) {
+            const QString id = idOf(r.value(0));
+            if (found.contains(id))
+                continue;
+            QVariantList values(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                values[i] = r.value(i + 1);
+            found.insert(id, values);
+        }
+    }
+
     QString idOf(const QVariant& v) const
     {
         return v.isNull() ? QString() : m_numericKey ? QString::number(v.toLongLong()) : v.toString();
@@ -1554,6 +1543,8 @@ private:
     QVariantList m_preferParams;
     bool m_numericKey = false;
     QVariantList m_none;
+    // The whole table by key, when read before the run.
+    std::optional<QHash<QString, QVariantList>> m_table;
     // Every key met so far: its values, or none when the table lacks it.
     QHash<long long, std::optional<QVariantList>> m_byNumber;
     // A numeric key's values as the rows keep them, once put.
@@ -1810,8 +1801,6 @@ struct Reading::Impl : Connection::OpenRead {
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     FileStatement::Cell cell;  // the value in hand
-    // The server's plan for first rows at once, if it took one; ends after the read.
-    std::unique_ptr<FastStart> fastStart;
     // The server's read, its rows taken off the connection a slice at a
     // time. Kept until the end: a connection's round of its open reads may
     // still hold it when this read is taken in.
@@ -1875,12 +1864,6 @@ struct Reading::Impl : Connection::OpenRead {
         statement.reset();
         serverOpen = false;
     }
-    // The read ended or failed: the connection's settings as they were.
-    void endServerRead()
-    {
-        if (fastStart)
-            fastStart->restore();
-    }
     // Before a watched connection writes: the rows as they are now, with their
     // looked-up and computed values, read from memory from here on.
     void takeRest() override
@@ -1895,7 +1878,6 @@ struct Reading::Impl : Connection::OpenRead {
             failed = e;
         }
         endStatement();
-        endServerRead();
         if (!failed) {
             try {
                 complete(from);
@@ -2016,19 +1998,18 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
         } else {
+            for (const std::unique_ptr<Lookup>& l : m->lookups)
+                l->readWhole(*m->cn);
             // Planned for its values, as a report is read again and again.
-            if (taken == Taken::AsShown)
-                m->fastStart = std::make_unique<FastStart>(*m->cn, m->q.sql, m->q.params, step);
+            const QByteArrayList settings =
+                taken == Taken::AsShown ? FastStart(*m->cn, m->q.sql, m->q.params, step).settings() : QByteArrayList();
             m->server =
-                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared);
-            if (m->fastStart)
-                m->fastStart->hold();
+                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared,
+                                                  ServerStatement::Fetch::InBatches, settings);
             m->serverOpen = true;
             m->serverRowInHand = m->server->next();
-            if (!m->serverRowInHand) {
+            if (!m->serverRowInHand)
                 m->serverOpen = false;
-                m->endServerRead();
-            }
         }
         // Added after the server's read, so that a connection's round takes
         // that in first.
@@ -2073,7 +2054,6 @@ bool Reading::read(qsizetype n)
             for (qsizetype got = 0; got < n; ++got) {
                 if (!m->nextRow()) {
                     m->endStatement();
-                    m->endServerRead();
                     m->whole = true;
                     break;
                 }
@@ -2094,7 +2074,6 @@ bool Reading::read(qsizetype n)
     } catch (const DbError& e) {
         m->rows->truncate(from);
         m->endStatement();
-        m->endServerRead();
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

@@ -13,7 +13,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
 #include "trade/DocWriter.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "core/SqlText.h"
 #include "stock/NetAmount.h"
 #include "stock/StockSql.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "reports/YearDocs.h"
 
 #include <QHash>
@@ -151,7 +151,7 @@ long long Write(AppState& st, long long previousRun, const QList<Row>& rows)
     RowBatch batch(wk, QStringLiteral("TmpPend"), kStep);
     const QDate today = QDate::currentDate();
     for (const Row& r : rows) {
-        DocRows::Row t;
+        ColumnRow t;
         t.set("PendId", run);
         t.set("BasDocId", r.challanId);
         t.set("BasDocNo", r.challanNo);

@@ -116,6 +116,8 @@ public:
                     .newBatches = k.writesBatch && AnyBatchLine(in.lines),
                     .voucher = true,
                     .item = true});
+        // The header carries the new return's voucher key; the voucher goes in under it.
+        takeVoucherKey();
         // The bill number names the bill whether or not its lines were copied.
         if (k.oldBill)
             m_billSpId = h.billSpId > 0 ? h.billSpId : FindBill(st, SplitBillNo(h.billNo));

@@ -12,7 +12,6 @@
 #include "sales/SalesBillDoc.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesDoc.h"
-#include "sales/SalesVoucher.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
@@ -663,6 +662,12 @@ private:
 
     bool plain() const { return k.variant == Variant::Plain; }
 
+    // Lines of a batch, or a challan's goods given back to their batches.
+    bool movesBatches() const override
+    {
+        return k.everyLineBatch || AnyBatchLine(h.lines) || (k.challan && h.dcSpId > 0 && !h.dontUpdateStock);
+    }
+
     bool header() override
     {
         const long long act = h.partyAct();
@@ -747,27 +752,19 @@ private:
     void voucher() override
     {
         const double net = money(h.totals.roundedNet);
+        DocVoucher::Doc d = voucherDoc();
         if (k.docId == 93) {
-            SalesVoucher::Bill v;
-            v.docId = k.docId;
-            v.spId = r.spId;
-            v.file1Id = r.links.file1Id;
-            v.docPref = h.docPref;
-            v.docNo = r.docNo;
-            v.docDate = h.docDate;
-            v.cash = h.partyAct() == kCashAccount;
-            v.partyId = h.partyId;
-            v.costId = h.costId;
+            d.cash = h.partyAct() == kCashAccount;
             double lineDisc = 0;
             for (const Line& l : h.lines)
                 lineDisc += l.discVal.value_or(0);
-            v.discountTotal = money(h.totals.fields.discVal + lineDisc);
-            v.taxTotal = money((footerTax(k.variant, h.taxPos) ? h.totals.fields.taxVal : 0.0) + h.totals.tax);
-            v.addOther = money(h.totals.fields.aoVal);
-            v.lessOther = money(h.totals.fields.loVal);
-            v.roundOff = money(h.totals.roundOff);
-            v.roundedNet = net;
-            r.links.file1Id = SalesVoucher::Save(st, v).file1Id;
+            d.discountTotal = money(h.totals.fields.discVal + lineDisc);
+            d.taxTotal = money((footerTax(k.variant, h.taxPos) ? h.totals.fields.taxVal : 0.0) + h.totals.tax);
+            d.addOther = money(h.totals.fields.aoVal);
+            d.lessOther = money(h.totals.fields.loVal);
+            d.roundOff = money(h.totals.roundOff);
+            d.roundedNet = net;
+            r.links.file1Id = DocVoucher::Save(st, d).file1Id;
             return;
         }
         const long long salesAct = k.billAccount ? h.salesActId : kSalesAccount;
@@ -775,7 +772,6 @@ private:
         for (const Line& l : h.lines)
             acts << static_cast<long long>(num(l.actId));
         const QHash<long long, long long> groups = groupsOf(*st.gcnMst, acts, kStep);
-        DocVoucher::Doc d = voucherDoc();
         d.mainGroup = groups.value(salesAct, kSalesGroup);
         d.mainAccount = salesAct;
         r.links.file1Id = DocVoucher::Save(st, d).file1Id;

@@ -43,7 +43,13 @@ public:
     {
         WriteTransaction tr(yr, m_step);
         this->takeNumber(m_docId, static_cast<long long>(LibFun01::Val(h.docNo)),
-                         {.lines = !h.lines.isEmpty(), .stock = !h.dontUpdateStock, .voucher = true, .item = true});
+                         {.lines = !h.lines.isEmpty(),
+                          .stock = !h.dontUpdateStock,
+                          .batches = movesBatches(),
+                          .voucher = true,
+                          .item = true});
+        // The header carries the new bill's voucher key; the voucher goes in under it.
+        this->takeVoucherKey();
         // Leaving the challan's field was not enough when another
         // workstation billed it meanwhile.
         if (h.dcSpId > 0 && m_billOfChallan(st, h.dcSpId, r.spId) > 0) {
@@ -95,6 +101,8 @@ protected:
     virtual void beforeLines() = 0;
     virtual void writeLine(const BillLine& l) = 0;
     virtual void voucher() = 0;
+    // Whether a new bill writes batch movements: their key is read with the others.
+    virtual bool movesBatches() const { return false; }
 
     // The voucher of the bill: its kind, id, number and date, the party and
     // cost centre, the rounded net.

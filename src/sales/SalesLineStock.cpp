@@ -18,40 +18,17 @@ namespace {
 const QString kStep = QStringLiteral("Batch of the line");
 
 // PrdEntId of each batch line by number and expiry, from one read of the
-// products' batches (the number compared as GetPrdEntId compares it).
+// products' batches (found as GetPrdEntId finds them).
 void findBatches(AppState& st, const QList<Line>& lines, QList<Facts>& out)
 {
-    QList<long long> prdIds;
+    QVariantList prdIds;
     for (const Line& l : lines)
         if (l.batchCtrl && !prdIds.contains(l.prdId))
             prdIds << l.prdId;
-    if (prdIds.isEmpty())
-        return;
-    SqlText::Where w;
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.addIn(QStringLiteral("PrdId"), prdIds);
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, PrdId, upper(trim(RgEntNo)), RgPgNo FROM PrdEnt") +
-                                       w.sql() + QStringLiteral(" ORDER BY PrdEntId"),
-                                   w.params, kStep);
-    struct Batch {
-        long long id;
-        QString no;
-        QVariant expiry;
-    };
-    QHash<long long, QList<Batch>> batches;
-    while (q.next())
-        batches[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        if (!l.batchCtrl)
-            continue;
-        const QString no = l.batchNo.trimmed().toUpper();
-        for (const Batch& b : batches.value(l.prdId))
-            if (b.no == no && LibPrdEnt::SameExpiry(b.expiry, l.expiry)) {
-                out[i].prdEntId = b.id;
-                break;
-            }
-    }
+    const LibPrdEnt::Batches batches(*st.gcnYear, st.gintNewId, prdIds, kStep);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].batchCtrl)
+            out[i].prdEntId = batches.find(lines[i].prdId, lines[i].batchNo, lines[i].expiry);
 }
 
 // BasRate of an inward movement of each batch up to the date; the first one

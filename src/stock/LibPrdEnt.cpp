@@ -46,8 +46,10 @@ Batches::Batches(Connection& cnYear, int newId, const QVariantList& prdIds, cons
                                              "NewId = ? AND PrdId IN (%1) ORDER BY PrdEntId")
                                   .arg(SqlText::placeholders(prdIds.size())),
                               QVariantList{newId} + prdIds, step);
-    while (q.next())
+    while (q.next()) {
         m_rows[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
+        m_product.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
 }
 
 long long Batches::find(long long prdId, const QString& batchNo, const QString& expiry) const
@@ -62,6 +64,7 @@ long long Batches::find(long long prdId, const QString& batchNo, const QString& 
 void Batches::added(long long prdEntId, long long prdId, const QString& batchNo, const QString& expiry)
 {
     m_rows[prdId].append({prdEntId, batchNo.trimmed().toUpper(), expiry});
+    m_product.insert(prdEntId, prdId);
 }
 
 bool SameExpiry(const QVariant& stored, const QString& expiry)

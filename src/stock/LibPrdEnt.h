@@ -28,6 +28,8 @@ public:
     Batches() = default;
     Batches(Connection& cnYear, int newId, const QVariantList& prdIds, const QString& step);
     long long find(long long prdId, const QString& batchNo, const QString& expiry) const;
+    // The product of a batch read or added; 0 for none.
+    long long productOf(long long prdEntId) const { return m_product.value(prdEntId); }
     void added(long long prdEntId, long long prdId, const QString& batchNo, const QString& expiry);
 
 private:
@@ -37,6 +39,7 @@ private:
         QVariant expiry;
     };
     QHash<long long, QList<Row>> m_rows;  // by product, in PrdEntId order
+    QHash<long long, long long> m_product;
 };
 
 // Deletes the batch master row unless a movement uses it.

@@ -10,26 +10,6 @@
 
 namespace DocRows {
 
-void Row::set(const QString& col, const QVariant& v)
-{
-    cols << col;
-    // An empty text is stored as an empty text, never as a null.
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
-        vals << QVariant(QStringLiteral(""));
-    else
-        vals << v;
-}
-
-void Row::insert(Connection& cn, const QString& table, const QString& step) const
-{
-    cn.execute(SqlText::insert(table, cols), vals, step);
-}
-
-int Row::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
-{
-    return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
-}
-
 QDate CellDate(const QVariant& v) { return TradeLines::DateOf(v); }
 
 QString ExpiryText(const QVariant& v)

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "core/RowBatch.h"
 #include "core/SaveKeys.h"
 #include "trade/TradeLine.h"
 
@@ -19,16 +20,7 @@
 namespace DocRows {
 
 // A row written as column = value pairs: inserted whole, or updated in place.
-struct Row {
-    QStringList cols;
-    QVariantList vals;
-    void set(const QString& col, const QVariant& v);
-    void set(const char* col, const QVariant& v) { set(QString::fromLatin1(col), v); }
-    void insert(Connection& cn, const QString& table, const QString& step = QStringLiteral("Saving")) const;
-    // The rows changed.
-    int update(Connection& cn, const QString& table, const QString& key, long long id,
-               const QString& step = QStringLiteral("Saving")) const;
-};
+using Row = ColumnRow;
 
 // A date cell: a date, or a date written as dd/MMM/yyyy, dd/MM/yyyy or yyyy-MM-dd.
 QDate CellDate(const QVariant& v);

@@ -10,7 +10,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "trade/DocRows.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
@@ -39,6 +39,7 @@ protected:
         bool voucher = false;
         bool item = false;  // the party's open item
         bool links = true;
+        bool stockOnly = false;  // its lines kept in the stock journal alone
     };
     // The keys that save takes besides its header's, read in one statement as it is numbered: a
     // new document deletes none of these tables' rows before it takes its
@@ -51,7 +52,7 @@ protected:
                 k.append({QString::fromLatin1(table), QString::fromLatin1(key)});
         };
         add(t.stock, "SF1", "SF1Id");
-        add(t.lines, "SPDet", "SPDetId");
+        add(t.lines && !t.stockOnly, "SPDet", "SPDetId");
         add(t.lines && t.stock, "SF2", "SF2Id");
         add(t.newBatches, "PrdEnt", "PrdEntId");
         add(t.lines && t.batches, "PrdEntDet", "PrdEntDetId");
@@ -326,8 +327,8 @@ protected:
         return prdIds;
     }
     // The voucher's (d's) identity as the document's: kind docId, its id,
-    // number and date, its voucher so far, the party and the cost centre;
-    // its keys are the save's.
+    // number and date, its voucher so far (fresh when its key was taken for
+    // the header), the party and the cost centre; its keys are the save's.
     template <class Voucher>
     void putVoucherIdentity(Voucher& d, int docId)
     {
@@ -336,6 +337,7 @@ protected:
         d.docId = docId;
         d.spId = r.spId;
         d.file1Id = r.links.file1Id;
+        d.fresh = m_freshVoucher;
         d.docPref = h.docPref;
         d.docNo = r.docNo;
         d.docDate = h.docDate;

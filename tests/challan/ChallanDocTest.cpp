@@ -479,6 +479,50 @@ TEST_P(ChallanDocTest, ChecksRefuseWithTheirMessages)
     }
 }
 
+// A line that names its batch by number and expiry alone finds it however
+// the batch row keeps its expiry, as the save writes the movement: the check
+// and the save take the same batch, or refuse it together.
+TEST_P(ChallanDocTest, ABatchNamedByNumberAndExpiryIsFoundInEveryFormItsRowKeeps)
+{
+    const struct {
+        const char* stored;
+        bool found;
+    } cases[] = {
+        {"30/Jun/2028", true}, {"30/06/2028", true},    {"2028-06-30", true},
+        {"30-Jun-2028", true}, {" 30/JUN/2028 ", true}, {"30/Jun/2029", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        rec.clear();
+        yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE PrdEntId IN (SELECT PrdEntId FROM PrdEnt WHERE "
+                                    "RgEntNo = 'B7')"));
+        yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE RgEntNo = 'B7'"));
+        const long long b7 = batch(103, QStringLiteral("B7"), QString::fromLatin1(c.stored));
+        move(b7, 99, QDate(2026, 4, 1), 20, 5);
+        TradeLine l = batchLine(4);
+        l.batch = QStringLiteral("b7 ");
+        l.prdEntId = 0LL;
+        CD::Input in = challan({l});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        if (!c.found) {
+            EXPECT_EQ(r.status, CD::Status::Refused);
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, CD::MsgUnknownBatch);
+            EXPECT_EQ(written()[0], 0);
+            continue;
+        }
+        ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, BasQty FROM PrdEntDet WHERE SPId = %1").arg(r.spId)),
+                  QStringList{QStringLiteral("%1|4.00").arg(b7)});
+        // Loaded, the line knows its batch again.
+        const CD::Loaded d = CD::LoadDoc(st(), r.spId, {});
+        ASSERT_EQ(d.lines.size(), 1);
+        EXPECT_EQ(d.lines[0].prdEntId.value_or(0), b7);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
+    }
+}
+
 // The general challan: no batches, a godown needed as it moves stock, the
 // party not in CNTId, its own link module, and a standard invoice (kind 7)
 // that names it in its DCGRN keeps it from being edited or deleted.

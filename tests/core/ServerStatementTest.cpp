@@ -39,7 +39,7 @@ protected:
 
     // Every column of the server's rows through the reader against the
     // driver's query of the same statement and values.
-    void expectAsTheDriver(const QString& sql, const QVariantList& params)
+    void expectAsTheDriver(const QString& sql, const QVariantList& params, bool longRead = false)
     {
         QSqlQuery q = cn->exec(sql, params, QStringLiteral("Test"));
         QList<QVariantList> driver;
@@ -50,7 +50,7 @@ protected:
             driver << row;
         }
         int at = 0;
-        FileStatement::eachRow(*cn, sql, params, QStringLiteral("Test"), [&](const auto& s) {
+        const auto check = [&](const auto& s) {
             ASSERT_LT(at, driver.size());
             const QVariantList& row = driver.at(at++);
             StatementCell cell;
@@ -77,7 +77,11 @@ protected:
                 case StatementCell::Type::Bytes: EXPECT_FALSE(v.isNull()); break;
                 }
             }
-        });
+        };
+        if (longRead)
+            FileStatement::eachRowOfALongRead(*cn, sql, params, QStringLiteral("Test"), check);
+        else
+            FileStatement::eachRow(*cn, sql, params, QStringLiteral("Test"), check);
         EXPECT_EQ(at, driver.size());
     }
 
@@ -284,6 +288,126 @@ TEST_P(ServerStatementTest, AConnectionCutMidReadFailsAsTheDriversStatementAndKe
     EXPECT_EQ(driverWords(read->description()), QStringLiteral("Unable to get result"));
     EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
     EXPECT_EQ(cutter->value(QStringLiteral("SELECT count(*) FROM T WHERE K = ?"), {100}).toInt(), 0);
+}
+
+// A long read's rows come in batches: nulls, the largest whole numbers,
+// amounts, other scripts and dates read as the driver gives them on both
+// sides of every batch's edge.
+TEST_P(ServerStatementTest, ValuesAcrossTheBatchesEdgesReadAsTheDriversQueryGivesThem)
+{
+    expectAsTheDriver(QStringLiteral("SELECT n, CASE WHEN n % 2 = 0 THEN NULL ELSE 'दवा ₹ ' || n END, "
+                                     "CASE WHEN n % 3 = 0 THEN NULL ELSE 9223372036854775807 - n END, "
+                                     "CASE WHEN n % 5 = 0 THEN NULL ELSE (n * 1234567.89)::numeric(18, 2) END, "
+                                     "CASE WHEN n % 7 = 0 THEN NULL ELSE DATE '2026-04-01' + n % 365 END, "
+                                     "CASE WHEN n % 11 = 0 THEN '' ELSE repeat('x', n % 300) END, n % 2 = 1 "
+                                     "FROM generate_series(1, ?) n ORDER BY n"),
+                      {4000}, true);
+}
+
+// Between two batches of a read outside any transaction, a write takes the
+// rest in and ends the read's own hold first: the write is committed on its
+// own (another session sees it at once), the read keeps the rows as they
+// were, and the connection is left idle with no transaction open.
+TEST_P(ServerStatementTest, AWriteBetweenTheBatchesIsCommittedOnItsOwnAndTheReadKeepsItsRows)
+{
+    cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, 1 FROM generate_series(10, 20009) n"));
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    const long long pid = backendPid();
+    const QString state = QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int");
+    long long sum = 0, count = 0;
+    FileStatement::eachRowOfALongRead(
+        *cn, QStringLiteral("SELECT K, N FROM T WHERE K >= ? ORDER BY K"), {10}, QStringLiteral("Read step"),
+        [&](const auto& s) {
+            sum += s.whole(1);
+            if (++count == 300) {
+                cn->execute(QStringLiteral("UPDATE T SET N = 5 WHERE K >= ?"), {10});
+                EXPECT_EQ(other->value(QStringLiteral("SELECT sum(N) FROM T WHERE K >= ?"), {10}).toLongLong(), 100000);
+            }
+        });
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(sum, 20000);
+    EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle"));
+}
+
+// Inside a save, a write between the batches takes the rest in and closes
+// the cursor: the read keeps the save's rows as they were when it began,
+// and the save goes on and commits.
+TEST_P(ServerStatementTest, AWriteBetweenTheBatchesInsideASaveLetsTheSaveGoOn)
+{
+    const QString sumOfN = QStringLiteral("SELECT sum(N) FROM T WHERE K >= ?");
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, 1 FROM generate_series(10, 20009) n"));
+        long long sum = 0, count = 0;
+        FileStatement::eachRowOfALongRead(*cn, QStringLiteral("SELECT K, N FROM T WHERE K >= ? ORDER BY K"), {10},
+                                          QStringLiteral("Save"), [&](const auto& s) {
+                                              sum += s.whole(1);
+                                              if (++count == 300)
+                                                  cn->execute(QStringLiteral("UPDATE T SET N = 5 WHERE K >= ?"), {10});
+                                          });
+        EXPECT_EQ(count, 20000);
+        EXPECT_EQ(sum, 20000);
+        EXPECT_EQ(cn->value(sumOfN, {10}).toLongLong(), 100000);
+        t.commit();
+    }
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    EXPECT_EQ(other->value(sumOfN, {10}).toLongLong(), 100000);
+}
+
+// A read left after its first rows, outside a transaction and inside a
+// save's: the connection is idle again in the first case; in the second the
+// save goes on, its rows kept at its commit.
+TEST_P(ServerStatementTest, AReadLeftEarlyLeavesTheConnectionAsItFoundIt)
+{
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    const long long pid = backendPid();
+    const QString state = QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int");
+    const QString many = QStringLiteral("SELECT n, repeat('x', 100) FROM generate_series(1, ?) n");
+    {
+        ServerStatement s(*cn, many, {1000000}, QStringLiteral("Read step"), ServerStatement::Sent::Prepared,
+                          ServerStatement::Fetch::InBatches);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(s.next());
+        EXPECT_EQ(s.integer(0), 2000);
+    }
+    EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle"));
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+        {
+            ServerStatement s(*cn, many, {1000000}, QStringLiteral("Save"), ServerStatement::Sent::Prepared,
+                              ServerStatement::Fetch::InBatches);
+            for (int i = 0; i < 2000; ++i)
+                ASSERT_TRUE(s.next());
+        }
+        EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle in transaction"));
+        cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {101});
+        t.commit();
+    }
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T WHERE K >= ?"), {100}).toInt(), 2);
+    EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle"));
+}
+
+// A failure in a later batch of a read inside a save fails the save's
+// transaction as the statement alone would, and the save is taken back
+// whole; outside a transaction the connection is ready at once.
+TEST_P(ServerStatementTest, AFailureInALaterBatchInsideASaveTakesTheSaveBack)
+{
+    const QString failing = QStringLiteral("SELECT 10 / (n - ?) FROM generate_series(1, 20000) n");
+    std::optional<DbError> read;
+    try {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+        FileStatement::eachRowOfALongRead(*cn, failing, {15000}, QStringLiteral("Save"), [](const auto&) {});
+        t.commit();
+    } catch (const DbError& e) {
+        read = e;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->nativeCode(), QStringLiteral("22012"));
+    EXPECT_TRUE(read->description().endsWith(QStringLiteral("(22012) QPSQL: Unable to get result")))
+        << read->description().toStdString();
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerStatementTest, ::testing::Values(BackEnd::Server), backEndName);

@@ -146,6 +146,33 @@ TEST_P(OpeningStockSaveTest, ShownLinesAreRewrittenAndRemovedLinesLeave)
     EXPECT_DOUBLE_EQ(stockValue(), 7 * 2.5 + 12);
 }
 
+// A row a line adds and a later line of the same batch rewrites holds the
+// later line, whatever the lines after it rewrite, on both back ends.
+TEST_P(OpeningStockSaveTest, ARowAnEarlierLineAddedTakesTheLaterLineOfItsBatch)
+{
+    const long long pcm = product(QStringLiteral("PARACIP 500"));
+    const long long amx = product(QStringLiteral("AMOXY 250"));
+    OpeningStockSave::SaveOpeningStock(st(), input({line(pcm, "B1", 10, STRIP, 2.5)}));
+    OpeningStockLoad::Selection sel = OpeningStockLoad::OpenSelection(st(), GDN, COST, 0);
+    QList<OpLine> shown = OpeningStockLoad::NextPage(st(), sel);
+    ASSERT_EQ(shown.size(), 1);
+    shown[0].qty = 7;
+
+    Input in = input({line(amx, "A7", 2, STRIP, 4), line(amx, "a7 ", 5, STRIP, 4), shown[0]});
+    in.shown = true;
+    in.shownIds = QSet<long long>(sel.ids.begin(), sel.ids.end());
+    ASSERT_TRUE(OpeningStockSave::SaveOpeningStock(st(), in).saved()) << rec.texts().join(u'|').toStdString();
+
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk WHERE PrdId = ?", {amx}), 1);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ?", {amx}).toDouble(), 5);
+    EXPECT_EQ(count("SELECT SrNo FROM OpStk WHERE PrdId = ?", {amx}), 2);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ?", {pcm}).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(batchBalance(amx, "A7"), 5);
+    EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1"), 7);
+    EXPECT_DOUBLE_EQ(stockValue(), 5 * 4 + 7 * 2.5);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 TEST_P(OpeningStockSaveTest, ANewLineTakesOverTheRowOfItsBatchInItsGodownAndTwoRowsOfABatchMakeOne)
 {
     const long long pcm = product(QStringLiteral("PARACIP 500"));

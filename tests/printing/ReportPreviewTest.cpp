@@ -498,6 +498,69 @@ TEST_P(ReportPreviewTest, ARunLeftEarlyLetsTheServerStopMakingTheRest)
     }
 }
 
+// On the server a run shown as it is read, which the server would sort
+// whole before its first row, is planned for its first rows: left after
+// its first slice, the server has made only some of its rows. The same run
+// taken whole (a print) keeps the sorted plan, every row made before the
+// first. Either way the settings end with the read.
+TEST_P(ReportPreviewTest, ARunShownAsItIsReadIsPlannedForItsFirstRows)
+{
+    if (GetParam() != BackEnd::Server)
+        GTEST_SKIP() << "the server's plans";
+    godownsFailingAt5000();
+    using Taken = ReportBuilder::Reading::Taken;
+    for (const Taken taken : {Taken::Whole, Taken::AsShown}) {
+        SCOPED_TRACE(taken == Taken::Whole ? "whole" : "shown");
+        made();
+        {
+            ReportBuilder::Reading reading(st(), godownsWithHalves(), QStringLiteral("{GdnMst.GdnId} < 4000"), taken);
+            ASSERT_TRUE(reading.read(500));
+            EXPECT_EQ(reading.rows()->value(499, 0), QVariant(QStringLiteral("G500")));
+        }
+        const long long n = made();
+        if (taken == Taken::Whole)
+            EXPECT_EQ(n, 3999);
+        else
+            EXPECT_LT(n, 3000);
+        expectSettingsAsBefore();
+    }
+}
+
+// A looked-up table on the connection the rows come over: its values join
+// the rows, and the first slice does not take the rest of the run in (the
+// server has made only some of its rows, and none that fails).
+TEST_P(ReportPreviewTest, ALookUpOnTheRowsOwnConnectionLeavesTheRestOfTheRunToBeRead)
+{
+    godownsFailingAt5000();
+    const QString account = mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
+    ASSERT_FALSE(account.isEmpty());
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Godowns and an account"
+data masters
+from GdnMst
+lookup masters ActMst on ActMst.ActId = GdnMst.LocId
+order GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+column GdnMst.GdnName "Name" width 14
+column ActMst.ActName "Account" width 14
+)"));
+    if (GetParam() == BackEnd::Server)
+        made();
+    {
+        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
+        ASSERT_TRUE(reading.read(500));
+        ASSERT_TRUE(reading.read(500));
+        const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
+        ASSERT_GE(name, 0);
+        const auto rows = reading.rows();
+        ASSERT_EQ(rows->size(), 1000);
+        for (qsizetype r = 0; r < rows->size(); ++r)
+            ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
+    }
+    if (GetParam() == BackEnd::Server)
+        EXPECT_LT(made(), 4000);
+}
+
 // A company closed under a run still read ends the reading where it is,
 // with the rows read so far.
 TEST_P(ReportPreviewTest, ACompanyClosedUnderARunEndsItsReading)

@@ -235,6 +235,59 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
     EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char(' ')).toStdString();
 }
 
+// A new bill of every kind takes the next key of each table it writes, its
+// header carrying its voucher, and the voucher posts the party under the
+// group the header names.
+TEST_P(PharmaSalesDocTest, EachKindsNewBillTakesTheNextKeyOfEveryTableItWrites)
+{
+    const struct {
+        const char* table;
+        const char* key;
+        const char* mine;  // the new bill's rows
+    } tables[] = {
+        {"SP", "SPId", "SPId = :sp"},
+        {"SPDet", "SPDetId", "SPId = :sp"},
+        {"SF1", "SF1Id", "SF1Id = :sf1"},
+        {"SF2", "SF2Id", "SF1Id = :sf1"},
+        {"PrdEntDet", "PrdEntDetId", "SPId = :sp"},
+        {"File1", "File1Id", "File1Id = :file1"},
+        {"File2", "File2Id", "File1Id = :file1"},
+        {"MdlsDefM", "MdlDefMId", "MdlFrTrnId = :sp"},
+    };
+    for (const P::Kind& k : P::Kinds()) {
+        SCOPED_TRACE(k.window);
+        QList<double> next;
+        for (const auto& t : tables)
+            next << one(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
+                            .arg(QLatin1String(t.key), QLatin1String(t.table)));
+        P::Bill b = bill(k.variant);
+        const P::Result r = P::Save(st(), b);
+        ASSERT_TRUE(r.saved());
+        for (qsizetype i = 0; i < std::size(tables); ++i) {
+            const auto& t = tables[i];
+            SCOPED_TRACE(t.table);
+            const QString mine = QString::fromLatin1(t.mine)
+                                     .replace(QLatin1String(":sp"), QString::number(r.spId))
+                                     .replace(QLatin1String(":sf1"), QString::number(r.links.sf1Id))
+                                     .replace(QLatin1String(":file1"), QString::number(r.links.file1Id));
+            EXPECT_EQ(one(QStringLiteral("SELECT min(%1) FROM %2 WHERE %3")
+                              .arg(QLatin1String(t.key), QLatin1String(t.table), mine)),
+                      next[i]);
+        }
+        EXPECT_EQ(one(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {r.spId}), r.links.file1Id);
+        EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM File1 WHERE File1Id = ? AND GrpId = (SELECT Grp1Id FROM SP "
+                                     "WHERE SPId = ?) AND ActId = (SELECT Act1Id FROM SP WHERE SPId = ?)"),
+                      {r.links.file1Id, r.spId, r.spId}),
+                  1);
+        expectBalanced(r.links.file1Id, b.totals.roundedNet, "new");
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        // Gone again, so that the next kind finds the batches' stock.
+        const std::optional<P::Bill> saved = P::Load(st(), r.spId, k.variant, P::TaxInFooter);
+        ASSERT_TRUE(saved.has_value());
+        P::Delete(st(), *saved);
+    }
+}
+
 TEST_P(PharmaSalesDocTest, TheSharesOfTheAccountPerLineBillAddUpToTheNet)
 {
     P::Line a, b;

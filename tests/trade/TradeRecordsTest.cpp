@@ -1,7 +1,7 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "trade/TradeDoc.h"
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 #include "trade/TradeRecords.h"
 
 #include <gtest/gtest.h>

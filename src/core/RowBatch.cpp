@@ -1,4 +1,4 @@
-#include "trade/RowBatch.h"
+#include "core/RowBatch.h"
 
 #include "core/BulkInsert.h"
 #include "core/SqlText.h"
@@ -7,19 +7,39 @@
 
 #include <utility>
 
-RowBatch::RowBatch(Connection& cn, QString table, QString step)
-    : m_cn(cn), m_table(std::move(table)), m_step(std::move(step))
+void ColumnRow::set(const QString& col, const QVariant& v)
+{
+    cols << col;
+    // An empty text is stored as an empty text, never as a null.
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        vals << QVariant(QStringLiteral(""));
+    else
+        vals << v;
+}
+
+void ColumnRow::insert(Connection& cn, const QString& table, const QString& step) const
+{
+    cn.execute(SqlText::insert(table, cols), vals, step);
+}
+
+int ColumnRow::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
+{
+    return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
+}
+
+RowBatch::RowBatch(Connection& cn, QString table, QString step, qsizetype rows)
+    : m_cn(cn), m_table(std::move(table)), m_step(std::move(step)), m_perStatement(std::max<qsizetype>(1, rows))
 {
 }
 
-void RowBatch::add(const DocRows::Row& r)
+void RowBatch::add(const ColumnRow& r)
 {
     if (m_rows > 0 && r.cols != m_cols)
         flush();
     if (m_rows == 0)
         m_cols = r.cols;
     m_vals += r.vals;
-    if (++m_rows == kRowsPerStatement)
+    if (++m_rows == m_perStatement)
         flush();
 }
 
@@ -35,13 +55,19 @@ void RowBatch::flush()
     m_rows = 0;
 }
 
-RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step)
-    : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)), m_step(std::move(step))
+RowUpdates::RowUpdates(Connection& cn, QString table, QString key, QString step, RowUpdateOptions options)
+    : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)), m_step(std::move(step)), m_options(options)
 {
 }
 
-void RowUpdates::add(long long id, const DocRows::Row& r)
+void RowUpdates::add(long long id, const ColumnRow& r)
 {
+    if (m_options.fileRowByRow && !m_cn.isServer()) {
+        if (m_options.added)
+            m_options.added->flush();
+        r.update(m_cn, m_table, m_key, id, m_step);
+        return;
+    }
     if (!m_rows.isEmpty() && r.cols != m_cols)
         flush();
     if (m_rows.isEmpty())
@@ -59,6 +85,8 @@ void RowUpdates::flush()
 {
     if (m_rows.isEmpty())
         return;
+    if (m_options.added)
+        m_options.added->flush();
     if (m_cn.isServer()) {
         for (qsizetype i = 0; i < m_rows.size(); i += BulkInsert::kServerRows)
             send(i, std::min<qsizetype>(BulkInsert::kServerRows, m_rows.size() - i));
@@ -72,15 +100,20 @@ void RowUpdates::flush()
 
 void RowUpdates::send(qsizetype from, qsizetype count)
 {
-    QStringList names{QStringLiteral("k")}, sets;
+    QStringList names{QStringLiteral("k")}, sets, olds, news;
     for (qsizetype i = 0; i < m_cols.size(); ++i) {
         names << QStringLiteral("c%1").arg(i);
         sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
+        olds << m_table + QLatin1Char('.') + m_cols[i];
+        news << QStringLiteral("v.c%1").arg(i);
     }
     const QString set = sets.join(QStringLiteral(", "));
-    const QString where = QStringLiteral("%1.%2 = v.k").arg(m_table, m_key);
+    QString where = QStringLiteral("%1.%2 = v.k").arg(m_table, m_key);
     QVariantList params;
     if (m_cn.isServer()) {
+        if (m_options.skipUnchanged)
+            where += QStringLiteral(" AND (%1) IS DISTINCT FROM (%2)")
+                         .arg(olds.join(QStringLiteral(", ")), news.join(QStringLiteral(", ")));
         QStringList casts;
         BulkInsert::Arrays(m_rows.mid(from, count), {}, casts, params);
         m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %5")
