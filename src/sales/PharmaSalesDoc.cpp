@@ -129,12 +129,10 @@ struct LineNames {
             unitIds << QVariant(TradeRecords::Value(l.unitId));
         }
         Connection& mst = *st.gcnMst;
-        codes = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"),
-                                      prdIds, kLoadStep);
-        prds = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"),
-                                     prdIds, kLoadStep);
-        ctrl = SalesBillHeads::Names(mst, QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)"),
-                                     prdIds, kLoadStep);
+        SalesBillHeads::ProductTexts texts = SalesBillHeads::ProductTextsOf(mst, prdIds, kLoadStep);
+        codes = std::move(texts.codes);
+        prds = std::move(texts.names);
+        ctrl = std::move(texts.noCtrl);
         units = SalesBillHeads::Names(mst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"),
                                       unitIds, kLoadStep);
     }

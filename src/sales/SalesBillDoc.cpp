@@ -415,10 +415,9 @@ std::optional<Bill> Load(AppState& st, long long spId, Variant v, int taxPos)
         unitIds << QVariant(TR::Value(l.unitId));
         gdnIds << QVariant(TR::Value(l.pGdnId));
     }
-    const auto codes = SalesBillHeads::Names(
-        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
-    const auto prds = SalesBillHeads::Names(
-        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const SalesBillHeads::ProductTexts texts = SalesBillHeads::ProductTextsOf(*st.gcnMst, prdIds, kLoadStep);
+    const auto& codes = texts.codes;
+    const auto& prds = texts.names;
     const auto units = SalesBillHeads::Names(
         *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     const auto gdns =
@@ -527,10 +526,9 @@ bool ReadChallan(AppState& st, Bill& b, long long challanId)
         const long long unit = TR::Value(l.unitId);
         unitIds << QVariant(unit > 0 ? unit : baseUnits.value(TR::Value(l.prdId)));
     }
-    const auto codes = SalesBillHeads::Names(
-        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
-    const auto prds = SalesBillHeads::Names(
-        *st.gcnMst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE PrdId IN (%1)"), prdIds, kLoadStep);
+    const SalesBillHeads::ProductTexts texts = SalesBillHeads::ProductTextsOf(*st.gcnMst, prdIds, kLoadStep);
+    const auto& codes = texts.codes;
+    const auto& prds = texts.names;
     const auto units = SalesBillHeads::Names(
         *st.gcnMst, QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)"), unitIds, kLoadStep);
     b.lines.clear();

@@ -155,6 +155,23 @@ QHash<long long, QString> Names(Connection& cn, const QString& sql, const QVaria
     return out;
 }
 
+ProductTexts ProductTextsOf(Connection& mst, const QVariantList& prdIds, const QString& step)
+{
+    ProductTexts out;
+    if (prdIds.isEmpty())
+        return out;
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdNoCtrl FROM PrdMst WHERE PrdId IN (%1)")
+                               .arg(SqlText::placeholders(prdIds.size())),
+                           prdIds, step);
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        out.codes.insert(id, SqlText::text(q.value(1)));
+        out.names.insert(id, SqlText::text(q.value(2)));
+        out.noCtrl.insert(id, SqlText::text(q.value(3)));
+    }
+    return out;
+}
+
 void TakeChallan(SalesBillHead& b, const TR::Header& h, long long challanId)
 {
     b.partyId = TR::Value(h.act1Id);

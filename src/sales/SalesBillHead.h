@@ -118,6 +118,13 @@ void Delete(AppState& st, const SalesBillHead& b, int docId, double roundedNet,
 // The names of the ids in one statement (sql's %1 their placeholders): id -> name.
 QHash<long long, QString> Names(Connection& cn, const QString& sql, const QVariantList& ids, const QString& step);
 
+// The code, name and batch-control mark of the lines' products, read in one
+// statement: one read each was a round trip each on the server.
+struct ProductTexts {
+    QHash<long long, QString> codes, names, noCtrl;
+};
+ProductTexts ProductTextsOf(Connection& mst, const QVariantList& prdIds, const QString& step);
+
 // What a bill takes over from the delivery challan it is made from: the
 // party, the challan itself with its date, the order, the dispatch, the
 // terms and the cost centre.

@@ -8,8 +8,10 @@
 #include "stock/mdlRptFun.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 using Balance = StockMath::BatchBalance;
 using SqlText::Where;
@@ -404,42 +406,74 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
 // no stock or are gone, less the rows dated on or after the bound. Each of
 // the three reads only what it needs, however many rows the batches have.
 QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
-                                       const QDate& date, int gdnId, int locId, const QString& kind)
+                                       const QDate& date, int gdnId, int locId, const QString& kind,
+                                       const AlongRead& with = {})
 {
     const KeptStatements sql = keptStatements(newId, oldId, batches, date, gdnId, locId, kind,
                                               cnYear.isServer() ? Find::ByGodown : Find::ByDate);
     QHash<long long, Balance> out;
     if (sql.late.isEmpty())
         return out;
+    struct Part {
+        int part;
+        long long prdEntId;
+        int docId;
+        double a = 0, b = 0, c = 0;
+    };
+    std::vector<Part> rows;
+    // Each row's batch, kind and sums; part 0: the part is the first column.
+    auto take = [&rows](QSqlQuery& q, int part, int sums) {
+        const int first = part == 0 ? 1 : 0;
+        while (q.next()) {
+            Part r{part == 0 ? q.value(0).toInt() : part, q.value(first).toLongLong(), q.value(first + 1).toInt()};
+            double* to[] = {&r.a, &r.b, &r.c};
+            for (int i = 0; i < sums; ++i)
+                *to[i] = StockSql::num(q.value(first + 2 + i));
+            rows.push_back(r);
+        }
+        q.finish();
+    };
+    const QString step = QStringLiteral("Batch balances");
+    if (cnYear.isServer()) {
+        // The three reads go as one statement, each row tagged with its part:
+        // a round trip each was most of a balance's time on the server.
+        QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
+                      QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
+                      QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late + QStringLiteral(") AS l");
+        QVariantList params = sql.keptParams + sql.notMovingParams + sql.lateParams;
+        if (with.row && !with.sql.isEmpty()) {
+            all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
+            params += with.params;
+        }
+        take(cnYear.execKept(all, params, step), 0, 3);
+    } else {
+        take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
+        take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
+        take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
+        if (with.row && !with.sql.isEmpty())
+            take(cnYear.execKept(with.sql, with.params, step), 4, 3);
+    }
+    // Summed part by part as the reads were, whatever order the rows came in.
+    std::stable_sort(rows.begin(), rows.end(), [](const Part& x, const Part& y) { return x.part < y.part; });
     std::map<std::pair<long long, int>, KindSums> sums;
-    {
-        QSqlQuery& q = cnYear.execKept(sql.kept, sql.keptParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            const double qty = StockSql::num(q.value(3));
-            s.all += qty;
-            (q.value(2).toInt() == 1 ? s.noDoc : s.moving) += qty;
+    for (const Part& r : rows) {
+        if (r.part == 4) {
+            with.row(r.prdEntId, r.docId, r.a, r.b, r.c);
+            continue;
         }
-        q.finish();
-    }
-    {
-        QSqlQuery& q = cnYear.execKept(sql.notMoving, sql.notMovingParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            s.moving -= StockSql::num(q.value(2));
-            s.noDoc += StockSql::num(q.value(3));
+        KindSums& s = sums[{r.prdEntId, r.docId}];
+        if (r.part == 1) {
+            // a: NoDoc, b: the quantity.
+            s.all += r.b;
+            (int(r.a) == 1 ? s.noDoc : s.moving) += r.b;
+        } else if (r.part == 2) {
+            s.moving -= r.a;
+            s.noDoc += r.b;
+        } else {
+            s.all -= r.a;
+            s.moving -= r.b;
+            s.noDoc -= r.c;
         }
-        q.finish();
-    }
-    {
-        QSqlQuery& q = cnYear.execKept(sql.late, sql.lateParams, QStringLiteral("Batch balances"));
-        while (q.next()) {
-            KindSums& s = sums[{q.value(0).toLongLong(), q.value(1).toInt()}];
-            s.all -= StockSql::num(q.value(2));
-            s.moving -= StockSql::num(q.value(3));
-            s.noDoc -= StockSql::num(q.value(4));
-        }
-        q.finish();
     }
     for (const auto& [key, s] : sums) {
         KindSums k = s;
@@ -520,6 +554,19 @@ QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntId
     return balancesText(newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind, params);
 }
 
+namespace {
+
+Where docMovesWhere(const QList<long long>& prdEntIds, long long spId, const QList<int>& docKinds)
+{
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
+    return w;
+}
+
+}  // namespace
+
 QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, long long spId,
                                                         const QList<int>& docKinds, const QDate& date, int gdnId,
@@ -527,11 +574,36 @@ QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int 
 {
     if (prdEntIds.isEmpty() || spId <= 0 || docKinds.isEmpty())
         return {};
-    Where w;
-    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
-    w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
-    w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
-    return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
+    return balancesWhere(cnYear, newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
+                         date, gdnId, locId, kind);
+}
+
+KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, const QList<long long>& prdEntIds,
+                                     long long spId, const QList<int>& docKinds, const QDate& date, int gdnId,
+                                     int locId, const QString& kind)
+{
+    KeptWithDoc out;
+    if (prdEntIds.isEmpty())
+        return out;
+    AlongRead with;
+    if (spId > 0 && !docKinds.isEmpty()) {
+        with.sql = balancesText(newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
+                                date, gdnId, locId, kind, with.params);
+        with.row = [&out](long long prdEntId, int docId, double all, double moving, double noDoc) {
+            addKind(out.docMoves, prdEntId, docId, {all, moving, noDoc});
+        };
+    }
+    out.balances = keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind, with);
+    return out;
+}
+
+QHash<long long, StockMath::BatchBalance> KeptBalancesOfProduct(Connection& cnYear, int newId, int oldId,
+                                                                long long prdId, const QDate& date, int gdnId,
+                                                                int locId, const QString& kind, const AlongRead& along)
+{
+    if (prdId <= 0)
+        return {};
+    return keptBalances(cnYear, newId, oldId, batchesOfProduct(prdId), date, gdnId, locId, kind, along);
 }
 
 double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,

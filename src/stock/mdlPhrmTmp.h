@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 namespace mdlPhrmTmp {
@@ -71,6 +72,27 @@ QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int 
                                                         const QList<long long>& prdEntIds, long long spId,
                                                         const QList<int>& docKinds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind);
+// A read sent with a kept balance read, in the same statement on the server
+// (alone on the file): its rows, of five columns (a batch, a kind and three
+// figures), go one by one to row.
+struct AlongRead {
+    QString sql;
+    QVariantList params;
+    std::function<void(long long prdEntId, int docId, double a, double b, double c)> row;
+};
+// BatchBalances of a product's batches, Read::Kept, with along read with them.
+QHash<long long, StockMath::BatchBalance> KeptBalancesOfProduct(Connection& cnYear, int newId, int oldId,
+                                                                long long prdId, const QDate& date, int gdnId,
+                                                                int locId, const QString& kind, const AlongRead& along);
+// The kept balances of the listed batches (BatchBalances, Read::Kept) and
+// what document spId moved in them (DocBatchMoves), read together: one
+// statement on the server.
+struct KeptWithDoc {
+    QHash<long long, StockMath::BatchBalance> balances, docMoves;
+};
+KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, const QList<long long>& prdEntIds,
+                                     long long spId, const QList<int>& docKinds, const QDate& date, int gdnId,
+                                     int locId, const QString& kind);
 
 // part 1 the inward and part 2 the outward quantity dated frDate to toDate;
 // part 3 the balance at the start of frDate (the opening rows, and when

@@ -10,7 +10,6 @@
 #include "trade/TradeDoc.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -69,56 +68,6 @@ struct LandRates {
     QHash<long long, Inward> lines;    // SPDetId -> qty, rate, discounts and ex-per-unit
 };
 
-template <typename Ids>
-QList<long long> idList(const Ids& ids)
-{
-    QList<long long> l(ids.begin(), ids.end());
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
-LandRates landRates(Connection& cnYear, const QHash<long long, Inward>& inward)
-{
-    QSet<long long> opIds, detIds;
-    for (const Inward& m : inward)
-        (m.docId == 99 ? opIds : detIds).insert(m.docId == 99 ? m.spId : m.spDetId);
-    LandRates r;
-    using StockSql::num;
-    // The pop-up's reads are kept prepared: on the server a fresh statement
-    // costs two more round trips (prepare and release) at every opening.
-    if (!opIds.isEmpty()) {
-        Where w;
-        w.addIn(QStringLiteral("OpStkId"), idList(opIds));
-        QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT OpStkId, Qty, Rate, TaxVal, UnitId FROM OpStk") + w.sql(),
-                                       w.params, QStringLiteral("GetdblLandRate"));
-        while (q.next()) {
-            Inward m;
-            m.basQty = num(q.value(1));
-            m.basRate = num(q.value(2));
-            m.rate1 = num(q.value(3));
-            m.unitId = q.value(4).toInt();
-            r.opening.insert(q.value(0).toLongLong(), m);
-        }
-    }
-    if (!detIds.isEmpty()) {
-        Where w;
-        w.addIn(QStringLiteral("SPDetId"), idList(detIds));
-        QSqlQuery& q = cnYear.execKept(
-            QStringLiteral("SELECT SPDetId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, UnitId FROM SPDet") + w.sql(),
-            w.params, QStringLiteral("GetdblLandRate"));
-        while (q.next()) {
-            Inward m;
-            m.basQty = num(q.value(1));
-            m.basRate = num(q.value(2));
-            m.rate1 = num(q.value(3)) + num(q.value(4));  // discounts
-            m.rate2 = num(q.value(5));                    // ex per unit
-            m.unitId = q.value(6).toInt();
-            r.lines.insert(q.value(0).toLongLong(), m);
-        }
-    }
-    return r;
-}
-
 double landRate(const LandRates& lr, const Inward& mv, FirstUnitRates& toFirst, int decRate)
 {
     if (mv.docId == 99) {
@@ -153,7 +102,12 @@ QString plain(double v) { return BatchLines::Plain(v); }
 
 }  // namespace
 
-QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p)
+namespace {
+
+// The latest inward movement of each batch of the product; with lr, also
+// what its landing rate is made of (its opening row or its document line),
+// taken in the same statement.
+QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandRates* lr)
 {
     Where w;
     w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
@@ -163,31 +117,62 @@ QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p)
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
     w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+    const QString land =
+        lr ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
+                            "s.Disc3Val, s.ExPUnit, s.UnitId")
+           : QString();
+    const QString landFrom = lr ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
+                                                 "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
+                                : QString();
     QSqlQuery& q = cnYear.execKept(
-        QStringLiteral(
-            "SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
-            "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+        QStringLiteral("SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
+                       "d.SPDetId, d.SPId, d.DocId") +
+            land + QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom +
             w.sql() +
             QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
         w.params, kStep);
     QHash<long long, Inward> out;
+    using StockSql::num;
     while (q.next()) {
         const long long id = q.value(0).toLongLong();
         if (out.contains(id))
             continue;
-        using StockSql::num;
-        out.insert(id, {num(q.value(1)), num(q.value(2)), num(q.value(3)), num(q.value(4)), num(q.value(5)),
-                        num(q.value(6)), q.value(7).toInt(), q.value(8).toLongLong(), q.value(9).toLongLong(),
-                        q.value(10).toInt()});
+        const Inward& mv = *out.insert(id, {num(q.value(1)), num(q.value(2)), num(q.value(3)), num(q.value(4)),
+                                            num(q.value(5)), num(q.value(6)), q.value(7).toInt(),
+                                            q.value(8).toLongLong(), q.value(9).toLongLong(), q.value(10).toInt()});
+        if (!lr)
+            continue;
+        Inward m;
+        if (mv.docId == 99 && !q.value(11).isNull()) {
+            m.basQty = num(q.value(12));
+            m.basRate = num(q.value(13));
+            m.rate1 = num(q.value(14));
+            m.unitId = q.value(15).toInt();
+            lr->opening.insert(q.value(11).toLongLong(), m);
+        } else if (mv.docId != 99 && !q.value(16).isNull()) {
+            m.basQty = num(q.value(17));
+            m.basRate = num(q.value(18));
+            m.rate1 = num(q.value(19)) + num(q.value(20));  // discounts
+            m.rate2 = num(q.value(21));                     // ex per unit
+            m.unitId = q.value(22).toInt();
+            lr->lines.insert(q.value(16).toLongLong(), m);
+        }
     }
     return out;
 }
 
-QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
+}  // namespace
+
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p) { return latestInward(cnYear, p, nullptr); }
+
+namespace {
+
+// OwnIssues' statement, its rows a batch, 0, the quantity, 0, 0: the form a
+// read along with the batch balances takes. Empty without a document.
+QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
 {
-    QHash<long long, double> out;
     if (p.spId <= 0)
-        return out;
+        return {};
     Where w;
     w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
     w.add(QStringLiteral("d.SPId = ?"), p.spId);
@@ -195,12 +180,24 @@ QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QL
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
-                                                  "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-                                       w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
-                                   w.params, kStep);
+    params = w.params;
+    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d "
+                          "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+           w.sql() + QStringLiteral(" GROUP BY d.PrdEntId");
+}
+
+}  // namespace
+
+QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
+{
+    QHash<long long, double> out;
+    QVariantList params;
+    const QString sql = ownIssuesText(p, kinds, params);
+    if (sql.isEmpty())
+        return out;
+    QSqlQuery& q = cnYear.execKept(sql, params, kStep);
     while (q.next())
-        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
+        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(2)));
     return out;
 }
 
@@ -313,11 +310,15 @@ Data Load(AppState& st, const Params& p)
         return a.id < b.id;
     });
 
-    const auto balances = mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
-                                                    QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
-    const auto own = OwnIssues(cnYear, p, kOwnKinds);
-    const auto inward = LatestInward(cnYear, p);
-    const LandRates lr = landRates(cnYear, inward);
+    // The document's own issues come with the balances: one statement on the server.
+    QHash<long long, double> own;
+    mdlPhrmTmp::AlongRead ownIssues;
+    ownIssues.sql = ownIssuesText(p, kOwnKinds, ownIssues.params);
+    ownIssues.row = [&own](long long prdEntId, int, double qty, double, double) { own.insert(prdEntId, qty); };
+    const auto balances = mdlPhrmTmp::KeptBalancesOfProduct(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
+                                                            QStringLiteral("CL"), ownIssues);
+    LandRates lr;
+    const auto inward = latestInward(cnYear, p, &lr);
     FirstUnitRates toFirst(st, p.prdId, d.unitId);
     double unitCnv = 1;
     if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)

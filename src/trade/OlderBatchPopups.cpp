@@ -68,9 +68,16 @@ QHash<long long, double> Available(Connection& cnYear, Family f, int newId, int 
                                    long long spId, mdlPhrmTmp::Read read)
 {
     const QString kind = QStringLiteral("CL");
-    const auto bal = mdlPhrmTmp::BatchBalances(cnYear, newId, oldId, prdEntIds, date, gdnId, locId, kind, read);
-    const auto own =
-        mdlPhrmTmp::DocBatchMoves(cnYear, newId, oldId, prdEntIds, spId, OwnKinds(f), date, gdnId, locId, kind);
+    QHash<long long, StockMath::BatchBalance> bal, own;
+    if (read == mdlPhrmTmp::Read::Kept) {
+        auto both = mdlPhrmTmp::KeptBalancesWithDocMoves(cnYear, newId, oldId, prdEntIds, spId, OwnKinds(f), date,
+                                                         gdnId, locId, kind);
+        bal = std::move(both.balances);
+        own = std::move(both.docMoves);
+    } else {
+        bal = mdlPhrmTmp::BatchBalances(cnYear, newId, oldId, prdEntIds, date, gdnId, locId, kind, read);
+        own = mdlPhrmTmp::DocBatchMoves(cnYear, newId, oldId, prdEntIds, spId, OwnKinds(f), date, gdnId, locId, kind);
+    }
     QHash<long long, double> out;
     for (long long id : prdEntIds)
         out.insert(id, bal.value(id).balance() + own.value(id).outward);

@@ -188,17 +188,23 @@ Links LinksOf(AppState& st, long long spId, int mdlId)
     Links l;
     if (spId <= 0)
         return l;
-    auto link = [&](int engine, long long& linkId, long long& engineId) {
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? "
-                                                      "AND EngnId = ? AND MdlFrTrnId = ? ORDER BY MdlDefMId"),
-                                       {mdlId, engine, spId}, kDocStep);
-        if (q.next()) {
-            linkId = num(q.value(0));
-            engineId = num(q.value(1));
+    // Both engines' links in one read: the first of each by its id.
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT EngnId, MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? "
+                                                  "AND EngnId IN (1, 2) AND MdlFrTrnId = ? ORDER BY EngnId, MdlDefMId"),
+                                   {mdlId, spId}, kDocStep);
+    bool vch = false, stk = false;
+    while (q.next()) {
+        const int engine = q.value(0).toInt();
+        if (engine == 1 && !vch) {
+            vch = true;
+            l.vchLinkId = num(q.value(1));
+            l.file1Id = num(q.value(2));
+        } else if (engine == 2 && !stk) {
+            stk = true;
+            l.stkLinkId = num(q.value(1));
+            l.sf1Id = num(q.value(2));
         }
-    };
-    link(1, l.vchLinkId, l.file1Id);
-    link(2, l.stkLinkId, l.sf1Id);
+    }
     return l;
 }
 

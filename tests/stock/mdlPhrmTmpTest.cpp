@@ -322,6 +322,48 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesFollowEveryWrite)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The kept balances read with a document's own moves give what each read
+// alone gives, for the document's batches, another document's and none.
+TEST_P(mdlPhrmTmpTest, KeptBalancesReadWithADocumentsMovesAreWhatEachReadAloneGives)
+{
+    flaggedMovements();
+    const long long empty = batch(prd, "B3", "31/Mar/2028");
+    const QList<long long> listed{b1, b2, empty};
+    const QList<int> kinds{93, 95, 97};
+    for (const char* kind : {"CL", "OP"})
+        for (const QDate& date : {d(2026, 4, 14), d(2026, 4, 15), d(2027, 3, 31)})
+            for (int gdn : {0, 1, 2})
+                for (long long spId : {saleSp, purchaseSp, 0LL}) {
+                    SCOPED_TRACE(QString("%1 %2 godown %3 document %4")
+                                     .arg(kind, date.toString(Qt::ISODate))
+                                     .arg(gdn)
+                                     .arg(spId)
+                                     .toStdString());
+                    const auto both = mdlPhrmTmp::KeptBalancesWithDocMoves(yr(), newId, oldId, listed, spId, kinds,
+                                                                           date, gdn, 0, kind);
+                    const auto kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, 0, kind,
+                                                                mdlPhrmTmp::Read::Kept);
+                    const auto own =
+                        mdlPhrmTmp::DocBatchMoves(yr(), newId, oldId, listed, spId, kinds, date, gdn, 0, kind);
+                    EXPECT_EQ(both.balances.keys().size(), kept.keys().size());
+                    EXPECT_EQ(both.docMoves.keys().size(), own.keys().size());
+                    for (long long b : listed) {
+                        for (const auto& [got, want] : {std::pair{both.balances.value(b), kept.value(b)},
+                                                        {both.docMoves.value(b), own.value(b)}}) {
+                            EXPECT_DOUBLE_EQ(got.opening, want.opening) << "batch " << b;
+                            EXPECT_DOUBLE_EQ(got.inward, want.inward) << "batch " << b;
+                            EXPECT_DOUBLE_EQ(got.outward, want.outward) << "batch " << b;
+                        }
+                    }
+                }
+    // The sale of 40 on 15 Apr in godown 1 is the bill's own move.
+    const auto sale =
+        mdlPhrmTmp::KeptBalancesWithDocMoves(yr(), newId, oldId, listed, saleSp, kinds, d(2027, 3, 31), 1, 0, "CL");
+    EXPECT_DOUBLE_EQ(sale.docMoves.value(b1).outward, 40);
+    EXPECT_FALSE(sale.docMoves.contains(b2));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // Kept sums are added and taken away row by row: a batch whose receipts and
 // issues cancel reads exactly 0, not a last-bit remainder.
 TEST_P(mdlPhrmTmpTest, AKeptBatchThatIsEmptyReadsZero)

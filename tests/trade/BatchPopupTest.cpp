@@ -116,6 +116,40 @@ TEST_P(BatchPopupTest, TheEditedDocumentsOwnIssuesAreAvailableAgain)
     EXPECT_DOUBLE_EQ(d.rows[0].batch.available, 5);
 }
 
+// The edited bill's issues come back to each batch it took from: one it
+// emptied, two of one number, an expired one; a batch another bill emptied
+// stays out.
+TEST_P(BatchPopupTest, TheEditedBillsIssuesComeBackToEachBatchItTookFrom)
+{
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    const long long b2 = batch(prd, "B1", "30/Apr/2028");
+    const long long b3 = batch(prd, "B3", "28/May/2026");  // expired at the bill date
+    const long long b4 = batch(prd, "B4", "31/Dec/2027");
+    move(b1, 92, d(2026, 4, 10), 10);
+    move(b2, 92, d(2026, 4, 10), 5);
+    move(b3, 92, d(2026, 4, 10), 3);
+    move(b4, 92, d(2026, 4, 10), 2);
+    const long long bill = doc(93, d(2026, 5, 1));
+    move(b1, 93, d(2026, 5, 1), 4, Move(), bill);
+    move(b2, 93, d(2026, 5, 1), 5, Move(), bill);
+    move(b3, 93, d(2026, 5, 1), 1, Move(), bill);
+    move(b4, 93, d(2026, 5, 2), 2);
+
+    const Data edited = Load(st(), params(bill));
+    ASSERT_EQ(batchNos(edited), QStringList({"B3", "B1", "B1"}));
+    EXPECT_EQ(edited.rows[1].batch.prdEntId, b1);
+    EXPECT_EQ(edited.rows[2].batch.prdEntId, b2);
+    EXPECT_DOUBLE_EQ(edited.rows[0].batch.available, 3);
+    EXPECT_DOUBLE_EQ(edited.rows[1].batch.available, 10);
+    EXPECT_DOUBLE_EQ(edited.rows[2].batch.available, 5) << "emptied by the bill itself";
+    EXPECT_DOUBLE_EQ(edited.totalAvailable, 15) << "the expired batch is listed, not counted";
+
+    const Data fresh = Load(st(), params());
+    ASSERT_EQ(batchNos(fresh), QStringList({"B3", "B1"}));
+    EXPECT_DOUBLE_EQ(fresh.rows[0].batch.available, 2);
+    EXPECT_DOUBLE_EQ(fresh.rows[1].batch.available, 6);
+}
+
 TEST_P(BatchPopupTest, RatesOfTheLatestInwardMovement)
 {
     companyType(3);
@@ -189,6 +223,43 @@ TEST_P(BatchPopupTest, LandingRates)
     EXPECT_DOUBLE_EQ(d.rows[0].batch.landRate, 9.5);
     EXPECT_DOUBLE_EQ(d.rows[1].batch.landRate, 10);
     EXPECT_DOUBLE_EQ(d.rows[2].batch.landRate, 0);
+}
+
+// Two batches of one number: one's latest inward is an opening whose id is
+// also a purchase line's, the other's that purchase line, bought after an
+// older line at another rate. Each takes the landing rate of its own row.
+TEST_P(BatchPopupTest, TwoBatchesOfOneNumberTakeTheLandingRateOfTheirOwnLatestInward)
+{
+    const long long pur = doc(92, d(2026, 4, 10));
+    const long long det = line(pur, {prd, STRIP, 4, 10});
+    yr().exec("UPDATE SPDet SET Disc1Val = 2, Disc3Val = 1, ExPUnit = 7 WHERE SPDetId = ?", {det});
+    const long long older = doc(92, d(2026, 4, 5));
+    const long long olderDet = line(older, {prd, STRIP, 4, 50});
+    // The opening's id is the purchase line's: only the kind tells them apart.
+    const long long op = opening(prd, STRIP, 10, 10, 0, 1, 1, 10);
+    yr().exec("UPDATE OpStk SET OpStkId = ?, TaxVal = 5 WHERE OpStkId = ?", {det, op});
+    const long long early = batch(prd, "B1", "31/Mar/2028");
+    const long long opMove = move(early, 99, d(2026, 4, 1), 10, Move(), det);
+    yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {det, opMove});
+    const long long late = batch(prd, "B1", "30/Apr/2028");
+    const long long olderMove = move(late, 92, d(2026, 4, 5), 4, Move(), older);
+    const long long lastMove = move(late, 92, d(2026, 4, 10), 4, Move(), pur);
+    yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {olderDet, olderMove});
+    yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {det, lastMove});
+    const long long empty = batch(prd, "B1", "31/May/2028");
+    move(empty, 92, d(2026, 4, 10), 2, Move(), pur);
+    move(empty, 93, d(2026, 5, 10), 2);
+
+    const Data d = Load(st(), params());
+    ASSERT_EQ(batchNos(d), QStringList({"B1", "B1"})) << "the batch with nothing left is not listed";
+    EXPECT_EQ(d.rows[0].batch.prdEntId, early);
+    EXPECT_EQ(d.rows[1].batch.prdEntId, late);
+    EXPECT_DOUBLE_EQ(d.rows[0].batch.landRate, 10.5) << "(10 x 10 + 5) / 10 from the opening";
+    EXPECT_DOUBLE_EQ(d.rows[1].batch.landRate, 11) << "(4 x 10 - 3 + 7) / 4 from the latest line";
+    EXPECT_DOUBLE_EQ(d.rows[0].batch.available, 10);
+    EXPECT_DOUBLE_EQ(d.rows[1].batch.available, 8);
+    EXPECT_DOUBLE_EQ(d.totalAvailable, 18);
+    EXPECT_EQ(d.rows[1].texts.value(11), "11.00");
 }
 
 TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)

@@ -66,7 +66,10 @@ FirstFamily::Party FirstFamily::readParty(const QString& label) const { return r
 
 FirstFamily::Party FirstFamily::readParty(const QString& label, long long actId) const
 {
+    if (const auto it = m_parties.constFind(actId); it != m_parties.cend())
+        return *it;
     Party p;
+    bool read = false;
     Trap(label, [&] {
         QSqlQuery q =
             m_st.gcnMst->exec(QStringLiteral("Select * from ActDet where ActId = ?"), {actId}, label.trimmed());
@@ -82,9 +85,13 @@ FirstFamily::Party FirstFamily::readParty(const QString& label, long long actId)
             p.cstNo = Text(r, "CSTNo");
             p.exRegNo = Text(r, "ExRegNo");
         }
+        read = true;
     });
     p.name = LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId})
                  .toString();
+    // A failed read is tried again on the next page, as it always was.
+    if (read)
+        m_parties.insert(actId, p);
     return p;
 }
 
@@ -134,7 +141,9 @@ void FirstFamily::writeTitle(int blanks, const QString& title)
 void FirstFamily::writeSalesTitle()
 {
     if (docId() == 93 || docId() == 210) {
-        if (MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'")))
+        if (!m_cashParty)
+            m_cashParty = MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'"));
+        if (*m_cashParty)
             WriteLine(Spaces(30) + kDoubleWidth + QStringLiteral("CASH TAX INVOICE"));
         else
             WriteLine(Spaces(28) + kDoubleWidth + QStringLiteral("CREDIT TAX INVOICE"));

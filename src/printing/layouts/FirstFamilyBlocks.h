@@ -7,7 +7,9 @@
 
 #include "printing/layouts/TextBillEngine.h"
 
+#include <QHash>
 #include <QStringList>
+#include <optional>
 
 namespace TextBill {
 
@@ -93,6 +95,10 @@ private:
     // "Consignee", the party and its address, then the column captions.
     void writeConsignee(const Party& p);
     FirstFamilyLabels m_labels;
+    // The party and whether it is a cash account, read once a print: every
+    // page's header shows them, and each read is a round trip on the server.
+    mutable QHash<long long, Party> m_parties;
+    std::optional<bool> m_cashParty;
 };
 
 // Column header A (normal pitch) and B (condensed) of the first family.

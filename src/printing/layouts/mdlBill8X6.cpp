@@ -1,7 +1,6 @@
 #include "printing/layouts/mdlBill8X6.h"
 
 #include "core/BillAmount.h"
-#include "core/LibFun01.h"
 #include "printing/layouts/FirstFamilyBlocks.h"
 #include "printing/layouts/PharmacyFields.h"
 
@@ -77,10 +76,7 @@ QString Bill8X6::writeItem(const QSqlRecord& r)
 {
     const QString b = QStringLiteral(" ");
     const QString name = productName(r);
-    const QString unit =
-        LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
-                            {r.value(QStringLiteral("UnitId"))})
-            .toString();
+    const QString unit = unitShortName(r);
     const double qty = Number(r, "Qty");
     const double free = Number(r, "Qty1");
     const double amount = BillAmount::LineAmount(r);
