@@ -235,6 +235,9 @@ public:
                 // godowns keep their stock.
                 QList<long long>& ids = stored.opStk[godownKey(l.prdId, l.batchNo, in.gdnId)];
                 if (ids.size() >= 2) {
+                    // What waits is written first: a shown row this save
+                    // moves out of the batch must not go with its rows.
+                    opStkRows.flush();
                     yr.execute(QStringLiteral("Delete from OpStk where PrdId = ? And NewId = ? And "
                                               "upper(trim(PrdExt1)) = ? And GdnId = ?"),
                                {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper(), in.gdnId}, kStep);

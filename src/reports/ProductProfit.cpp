@@ -1246,7 +1246,17 @@ struct RunRows::State : Listing {
     qsizetype pieceSize = 0;
     bool paged = false;  // the first rows were asked for: later pieces may read the period's lines
 
-    State(const AppState& st, const Choice& c) : Listing(st, c), pieceSize(firstPieceOf(c.mode)) {}
+    // The company's connections the rows are read on: a company closed or
+    // opened again under a preview still growing ends its rows.
+    const AppState& st;
+    const Connection* year;
+    const Connection* mst;
+
+    State(const AppState& st, const Choice& c)
+        : Listing(st, c), pieceSize(firstPieceOf(c.mode)), st(st), year(st.gcnYear.get()), mst(st.gcnMst.get())
+    {
+    }
+    bool companyGone() const { return st.gcnYear.get() != year || st.gcnMst.get() != mst; }
 
     // Every row at once, as Fill makes them, put in list order.
     void whole()
@@ -1279,6 +1289,10 @@ const QStringList& RunRows::Fields()
 bool RunRows::more(qsizetype n)
 {
     State& s = *d;
+    if (s.companyGone()) {
+        s.nextHead = s.order.size();
+        return false;
+    }
     if (s.nextHead == 0 && n == std::numeric_limits<qsizetype>::max()) {
         s.whole();
         return false;

@@ -598,17 +598,18 @@ Loaded LoadDoc(AppState& st, long long spId, bool godownPerLine)
     };
     if (!batchIds.isEmpty() && godownPerLine) {
         // Each line's godown at the year's end, what this return takes
-        // counted back: one query per godown.
+        // counted back: one read per godown.
         QHash<long long, QList<long long>> batchesIn;
         for (const TradeLine& t : d.lines)
             if (t.prdEntId.value_or(0) > 0 && !batchesIn.value(t.gdnId.value_or(0)).contains(t.prdEntId.value_or(0)))
                 batchesIn[t.gdnId.value_or(0)] << t.prdEntId.value_or(0);
         for (auto g = batchesIn.cbegin(); g != batchesIn.cend(); ++g) {
             const int gdn = static_cast<int>(g.key());
-            const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, g.value(), st.gdtToDate, gdn,
-                                                       st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
-            const auto own = mdlPhrmTmp::DocBatchMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
-                                                       st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
+            const auto both =
+                mdlPhrmTmp::KeptBalancesWithDocMoves(yr, st.gintNewId, st.gintOldId, g.value(), spId, {docId},
+                                                     st.gdtToDate, gdn, st.gintLocId, QStringLiteral("CL"));
+            const auto& bal = both.balances;
+            const auto& own = both.docMoves;
             for (TradeLine& t : d.lines)
                 if (t.prdEntId.value_or(0) > 0 && t.gdnId.value_or(0) == g.key())
                     showBalance(t, LibFun01::RoundAmount(bal.value(t.prdEntId.value_or(0)).balance() -

@@ -763,7 +763,6 @@ private:
             d.addOther = money(h.totals.fields.aoVal);
             d.lessOther = money(h.totals.fields.loVal);
             d.roundOff = money(h.totals.roundOff);
-            d.roundedNet = net;
             r.links.file1Id = DocVoucher::Save(st, d).file1Id;
             return;
         }

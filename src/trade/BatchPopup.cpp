@@ -167,8 +167,10 @@ QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p) { ret
 
 namespace {
 
-// OwnIssues' statement, its rows a batch, 0, the quantity, 0, 0: the form a
-// read along with the batch balances takes. Empty without a document.
+// What the edited document (p.spId) already takes from each batch of the
+// product in movements of those kinds, its rows a batch, 0, the quantity, 0,
+// 0: the form a read along with the batch balances takes. Empty without a
+// document.
 QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
 {
     if (p.spId <= 0)
@@ -187,19 +189,6 @@ QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& pa
 }
 
 }  // namespace
-
-QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
-{
-    QHash<long long, double> out;
-    QVariantList params;
-    const QString sql = ownIssuesText(p, kinds, params);
-    if (sql.isEmpty())
-        return out;
-    QSqlQuery& q = cnYear.execKept(sql, params, kStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(2)));
-    return out;
-}
 
 Product ProductOf(Connection& cnMst, long long prdId)
 {

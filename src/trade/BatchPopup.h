@@ -88,9 +88,6 @@ struct Inward {
     int docId = 0;
 };
 QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p);
-// What the edited document (p.spId) already takes from each batch of the
-// product in movements of those kinds.
-QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds);
 
 // The twelve list columns; column 8 by the party and company type.
 QList<Column> Columns(int partyType, int compType);

@@ -212,6 +212,32 @@ TEST_P(OpeningStockSaveTest, ANewLineTakesOverTheRowOfItsBatchInItsGodownAndTwoR
     EXPECT_DOUBLE_EQ(position(amx), 8);
 }
 
+// A shown row whose line takes another batch keeps its line when a later
+// line makes the two rows of its old batch one, on both back ends.
+TEST_P(OpeningStockSaveTest, AShownRowMovedToAnotherBatchOutlivesTheMergeOfItsOldBatchsRows)
+{
+    const long long amx = product(QStringLiteral("AMOXY 250"));
+    OpeningStockSave::SaveOpeningStock(st(), input({line(amx, "A7", 2, STRIP, 4), line(amx, "X1", 3, STRIP, 4)}));
+    yr().execute("UPDATE OpStk SET PrdExt1 = 'A7' WHERE PrdExt1 = 'X1'");
+    OpeningStockLoad::Selection sel = OpeningStockLoad::OpenSelection(st(), GDN, COST, 0);
+    QList<OpLine> shown = OpeningStockLoad::NextPage(st(), sel);
+    ASSERT_EQ(shown.size(), 2);
+    OpLine moved = shown[0];
+    moved.batchNo = QStringLiteral("C9");
+    moved.prdEntId = 0;
+    moved.qty = 6;
+
+    Input in = input({moved, line(amx, "A7", 8, STRIP, 4)});
+    in.shown = true;
+    in.shownIds = QSet<long long>(sel.ids.begin(), sel.ids.end());
+    ASSERT_TRUE(OpeningStockSave::SaveOpeningStock(st(), in).saved()) << rec.texts().join(u'|').toStdString();
+
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdExt1 = 'C9'").toDouble(), 6);
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk WHERE PrdExt1 = 'A7'"), 1);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdExt1 = 'A7'").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(batchBalance(amx, "C9"), 6);
+}
+
 TEST_P(OpeningStockSaveTest, AFailingSaveLeavesEverythingAsItWas)
 {
     const long long pcm = product(QStringLiteral("PARACIP 500"));

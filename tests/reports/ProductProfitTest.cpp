@@ -488,6 +488,25 @@ TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
     }
 }
 
+// A company closed (or another opened) under a preview still growing ends
+// its rows instead of reading on through connections that are gone.
+TEST_P(ProductProfitTest, RowsStillToMakeEndWhenTheCompanyCloses)
+{
+    manyProducts(true);
+    for (Mode mode : {Mode::AllTransactions, Mode::AsPerSales}) {
+        ProductProfit::RunRows rows(st(), choice(mode));
+        ASSERT_TRUE(rows.more(5));
+        const qsizetype made = rows.size();
+        EXPECT_GT(made, 0);
+        const ConnectionPtr year = st().gcnYear;
+        st().gcnYear.reset();
+        EXPECT_FALSE(rows.more(5));
+        EXPECT_EQ(rows.size(), made);
+        st().gcnYear = year;
+        EXPECT_FALSE(rows.more(5));
+    }
+}
+
 // The lines of a rich-text file as a word processor reads them: one paragraph
 // a line, the escapes undone, the page breaks and print date left out.
 QStringList paragraphs(const QByteArray& rtf)
