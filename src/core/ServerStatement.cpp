@@ -227,6 +227,7 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     if (!PQenterPipelineMode(m_conn))
         fail(nullptr, true);
     m_declaring = true;
+    m_synced = false;
     const auto send = [&](const QByteArray& sql, int count = 0, const Oid* t = nullptr,
                           const char* const* v = nullptr) {
         if (!PQsendQueryParams(m_conn, sql.constData(), count, t, v, nullptr, nullptr, 0))
@@ -244,6 +245,7 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
     if (!PQpipelineSync(m_conn))
         fail(nullptr, true);
+    m_synced = true;
     m_fetching = true;
 }
 
@@ -443,6 +445,10 @@ void ServerStatement::fail(PGresult* res, bool first)
     if (m_conn) {
         if (m_declaring) {
             m_declaring = false;
+            // A statement refused before it was sent: what went before it
+            // answers only at a sync, which the drain below waits for.
+            if (!m_synced)
+                PQpipelineSync(m_conn);
             // What the pipeline still holds, to its end.
             for (int nulls = 0; nulls <= m_pipelined && PQstatus(m_conn) != CONNECTION_BAD;) {
                 PGresult* left = PQgetResult(m_conn);

@@ -99,6 +99,7 @@ private:
     bool m_own = false;
     QByteArray m_cursor;
     bool m_declaring = false;  // the cursor's statements sent, their results not yet taken
+    bool m_synced = false;     // the cursor's statements closed by a sync
     int m_pipelined = 0;       // how many
     bool m_fetching = false;   // a batch asked for and not yet taken
     bool m_ended = false;      // the cursor gave its last row

@@ -289,10 +289,16 @@ struct TableFeed {
 
 }  // namespace
 
-void ReportRequest::run()
+// A file run without its file fails before any row is read or made.
+void ReportRequest::checkOutput() const
 {
     if (m_destination == Destination::File && outputPath().isEmpty())
         throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
+}
+
+void ReportRequest::run()
+{
+    checkOutput();
     if (m_destination == Destination::Window && m_subreports.isEmpty() && presenter() && QCoreApplication::instance()) {
         const ReportDefinition def = definition();
         if (ReportBuilder::streams(def)) {
@@ -312,8 +318,7 @@ void ReportRequest::run()
 
 void ReportRequest::runRows(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows)
 {
-    if (m_destination == Destination::File && outputPath().isEmpty())
-        throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
+    checkOutput();
     ReportBuilder::Growing growing(definition(), fields, formulasOf(m_formulas), std::move(rows));
     growing.grown();
     growing.finish();
@@ -325,6 +330,7 @@ std::shared_ptr<const ReportDocument> ReportRequest::runFed(const QStringList& f
                                                             Grow more, qsizetype slice)
 {
     if (m_destination != Destination::Window || !QCoreApplication::instance()) {
+        checkOutput();
         more(std::numeric_limits<qsizetype>::max());
         runRows(fields, std::move(rows));
         return {};

@@ -158,6 +158,7 @@ public:
     static constexpr qsizetype kTableSlice = 2000;
 
 private:
+    void checkOutput() const;
     void send(std::shared_ptr<const ReportDocument> doc);
     // Shows a growing report once its first page is whole and reads on from the event loop.
     std::shared_ptr<const ReportDocument> present(ReportBuilder::Growing growing, Grow more, QObject* context,

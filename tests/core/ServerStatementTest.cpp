@@ -391,6 +391,26 @@ TEST_P(ServerStatementTest, AReadLeftEarlyLeavesTheConnectionAsItFoundIt)
 // A failure in a later batch of a read inside a save fails the save's
 // transaction as the statement alone would, and the save is taken back
 // whole; outside a transaction the connection is ready at once.
+// A read in batches the library refuses to send (more values than a
+// statement may bind) fails at once and leaves the connection as it was.
+TEST_P(ServerStatementTest, AReadInBatchesRefusedBeforeItIsSentFailsAndLeavesTheConnectionIdle)
+{
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < 70000; ++i) {
+        marks << QStringLiteral("?");
+        values << i;
+    }
+    const QString sql = QStringLiteral("SELECT K FROM T WHERE K IN (") + marks.join(u',') + u')';
+    EXPECT_ANY_THROW(ServerStatement(*cn, sql, values, QStringLiteral("Read step"), ServerStatement::Sent::Plain,
+                                     ServerStatement::Fetch::InBatches));
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT 1")).toInt(), 1);
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    EXPECT_EQ(other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int"), {backendPid()})
+                  .toString(),
+              QStringLiteral("idle"));
+}
+
 TEST_P(ServerStatementTest, AFailureInALaterBatchInsideASaveTakesTheSaveBack)
 {
     const QString failing = QStringLiteral("SELECT 10 / (n - ?) FROM generate_series(1, 20000) n");

@@ -507,6 +507,23 @@ TEST_P(ProductProfitTest, RowsStillToMakeEndWhenTheCompanyCloses)
     }
 }
 
+// A file asked for without its name fails before any row is made.
+TEST_P(ProductProfitTest, AFileWithoutItsNameFailsBeforeAnyRowIsMade)
+{
+    manyProducts(true);
+    auto rows = std::make_shared<ProductProfit::RunRows>(st(), choice(Mode::AllTransactions));
+    ReportRequest r(st());
+    r.setReportFileName(QStringLiteral("\\RptPrdPrftAll.rpt"));
+    r.setDestination(ReportRequest::Destination::File);
+    try {
+        r.runFed(ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); });
+        ADD_FAILURE() << "no failure";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("No output file name was given."));
+    }
+    EXPECT_EQ(rows->size(), 0);
+}
+
 // The lines of a rich-text file as a word processor reads them: one paragraph
 // a line, the escapes undone, the page breaks and print date left out.
 QStringList paragraphs(const QByteArray& rtf)
