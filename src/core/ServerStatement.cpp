@@ -388,15 +388,15 @@ PGresult* ServerStatement::fromWire()
         PGresult* res = fetched();
         if (!res)
             return nullptr;
-        if (m_ended) {
-            try {
+        try {
+            if (m_ended)
                 endCursor();
-            } catch (...) {
-                PQclear(res);
-                throw;
-            }
-        } else
-            sendFetch(std::min(m_asked * 2, kLargestBatch));  // on its way while these rows are read
+            else
+                sendFetch(std::min(m_asked * 2, kLargestBatch));  // on its way while these rows are read
+        } catch (...) {
+            PQclear(res);
+            throw;
+        }
         if (PQntuples(res) == 0) {
             PQclear(res);
             return nullptr;

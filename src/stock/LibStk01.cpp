@@ -177,7 +177,8 @@ QHash<long long, double> GetPositions(const AppState& st, Connection& cnYear, co
     if (!jq || out.isEmpty())
         return out;
     jq->prdIds = out.keys();
-    // The same query as GetPos's over the listed products, by the same indexes.
+    // The listed products' lines summed as GetPos sums a product's lines
+    // when it reads them, by the same indexes.
     std::unordered_map<long long, std::vector<StockQuery::UnitSums>> byProduct;
     for (const StockQuery::UnitSums& u : StockQuery::positionSums(cnYear, *jq))
         byProduct[u.prdId].push_back(u);

@@ -325,6 +325,21 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     compare(together);
     together << &cases.back();
     compare(together);
+    // The kept road reads the kept positions: altered, its closing moves
+    // while the pass's stays.
+    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    };
+    const QList<StockQuery::Journal> closing{journalOf(cases.front())};
+    const double passed = basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]);
+    yr().exec("UPDATE PrdPos SET BasQty = BasQty + 1000 WHERE PrdId = ? AND DocId = 92", {prd});
+    EXPECT_GE(basOf(StockQuery::journalSumsOfAll(yr(), closing)[0]) - passed, 999);
+    EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]), passed);
+    yr().exec("UPDATE PrdPos SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92", {prd});
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     EXPECT_TRUE(rec.boxes.empty());
 }
