@@ -96,6 +96,17 @@ QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 
 QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray)
 {
+    if (asArray) {
+        // Each product's few lines by the index, kept apart (OFFSET 0) so the
+        // server cannot join them as one: it took a range per product for a
+        // tenth of the lines and hashed every line of the year instead.
+        return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
+               QStringLiteral(" SELECT ") + columns +
+               QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p CROSS JOIN LATERAL (SELECT * FROM SPDet "
+                              "WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId BETWEEN p.Lo AND p.Hi OFFSET 0) SPDet "
+                              "INNER JOIN SP ON SP.SPId = SPDet.SPId") +
+               where;
+    }
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
            QStringLiteral(" SELECT ") + columns +
            QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p INNER JOIN SPDet ON SPDet.PrdId = p.PrdId AND "
