@@ -84,8 +84,16 @@ QString BillsOfDaysText()
 
 QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 {
-    // Materialised, so the server looks each product up once, not once for
-    // the join and again for the columns.
+    // On the server the look-up gives the bill's date with it: one step for
+    // each product, and no second read of the bills.
+    if (asArray)
+        return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
+               QStringLiteral(" SELECT p.PrdId, x.SPId, x.DocDate FROM p CROSS JOIN LATERAL (SELECT SPDet.SPId, "
+                              "SP.DocDate FROM SPDet INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = "
+                              "p.PrdId AND SPDet.SPId <= ? AND ") +
+               conditions + QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) x");
+    // Materialised, so each product is looked up once, not once for the join
+    // and again for the columns.
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
            QStringLiteral(", x AS MATERIALIZED (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet INNER JOIN SP ON "
                           "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +

@@ -350,6 +350,11 @@ TEST_P(StockReportsTest, EveryProductsLatestLinesByTheIndexOverAYearsStatistics)
                {SqlText::idArray(prds), SqlText::idArray(lows), SqlText::idArray(highs), newId, oldId, d(2027, 4, 1)});
     EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
     EXPECT_FALSE(between.contains("Seq Scan on spdet")) << between.toStdString();
+    // Each product's highest bill comes with its date from the same step.
+    const QString highest = PlanOf(yr(), StockValuation::HighestBillText(conds, kProducts, true),
+                                   {SqlText::idArray(prds), 104000, newId, oldId, d(2027, 4, 1)});
+    EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
+    EXPECT_FALSE(highest.contains("Seq Scan")) << highest.toStdString();
 }
 
 TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
