@@ -46,6 +46,15 @@ protected:
         return QStringLiteral("\\") + QLatin1String(base) +
                (server() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt"));
     }
+    // 120 payments over four days of June: several pages of the day book.
+    void junePayments()
+    {
+        for (int i = 0; i < 120; ++i) {
+            header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
+                   QStringLiteral("Rent part ") + QString::number(i));
+            line(100 + i, 100 + i, kCash, "2", 10 + i);
+        }
+    }
     int runRows(const QString& table) { return datWk().value(QStringLiteral("Select count(*) from ") + table).toInt(); }
 };
 
@@ -128,12 +137,7 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
 // those of the run written whole for a file.
 TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
 {
-    // 120 payments over four days of June: several pages.
-    for (int i = 0; i < 120; ++i) {
-        header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
-               QStringLiteral("Rent part ") + QString::number(i));
-        line(100 + i, 100 + i, kCash, "2", 10 + i);
-    }
+    junePayments();
     std::shared_ptr<const ReportDocument> shown;
     int presented = 0;
     const ReportRequest::Presenter old =
@@ -200,11 +204,7 @@ TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
 // box; the preview ends with the rows read before it.
 TEST_P(RegisterWindowsTest, DayBookReadFailingAfterItsFirstPageSaysSoOnceAndEnds)
 {
-    for (int i = 0; i < 120; ++i) {
-        header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
-               QStringLiteral("Rent part ") + QString::number(i));
-        line(100 + i, 100 + i, kCash, "2", 10 + i);
-    }
+    junePayments();
     std::shared_ptr<const ReportDocument> shown;
     const ReportRequest::Presenter old = ReportRequest::setPresenter(
         [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
