@@ -121,11 +121,6 @@ void BM_StockLedgerTreeFile(benchmark::State& state)
         r.setReportFileName(QStringLiteral("\\RptStkLdgrTree.rpt"));
         r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
         const QString file = QDir(y.st.dataFolder).filePath(QStringLiteral("StkLdgr.doc"));
-        if (!shown) {
-            r.setDestination(ReportRequest::Destination::File);
-            r.setPrintFileType(17);
-            r.setPrintFileName(file);
-        }
         long long run = 0;
         const auto send = [&] {
             if (fromRun) {
@@ -140,13 +135,7 @@ void BM_StockLedgerTreeFile(benchmark::State& state)
                      std::make_shared<ReportBuilder::RowsOf<StockLedgerTree::RunRows>>(rows),
                      [rows](qsizetype n) { return rows->more(n); });
         };
-        if (shown) {
-            TimeShownReport(state, false, send);
-        } else {
-            for (auto _ : state)
-                send();
-            state.counters["bytes"] = double(QFileInfo(file).size());
-        }
+        TimeReportSent(state, r, file, shown, send);
         if (run > 0)
             ReportRun::Delete(*y.st.gcnDatWk, StockLedger::GroupedTable(), run);
     });

@@ -57,6 +57,14 @@ protected:
     {
         return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
     }
+    // Every ledger of the year to the preview, its first page made of 20 rows.
+    static void previewEveryLedger(RptStkLdgrTree& w)
+    {
+        w.tree->chSel->click();
+        w.dtpEndDate->setDate(d(2027, 3, 31));
+        w.reportSlice = 20;
+        w.optPrinter->setChecked(true);
+    }
     // Forty more products under both main groups, named against their id
     // order, each with a few purchases and sales out of date order.
     void manyLedgers()
@@ -206,10 +214,7 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerReportOverItsPiecesIsTheReportOfItsRun)
     manyLedgers();
     RptStkLdgrTree w(st());
     show(w);
-    w.tree->chSel->click();
-    w.dtpEndDate->setDate(d(2027, 3, 31));
-    w.reportSlice = 20;
-    w.optPrinter->setChecked(true);
+    previewEveryLedger(w);
     EXPECT_EQ(w.cmdOk_Click(), nullptr);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(shown);
@@ -262,10 +267,7 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerReportFailingBeforeOrAfterItsFirstPageS
     manyLedgers();
     RptStkLdgrTree w(st());
     show(w);
-    w.tree->chSel->click();
-    w.dtpEndDate->setDate(d(2027, 3, 31));
-    w.reportSlice = 20;
-    w.optPrinter->setChecked(true);
+    previewEveryLedger(w);
     const auto expectBox = [&] {
         ASSERT_EQ(rec.boxes.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Information Message"));

@@ -58,6 +58,28 @@ protected:
         }
     }
 
+    // A choice of the tree's ledgers; sameSubGroupNames: SYRUPS named TABLETS
+    // too while the case runs.
+    struct TreeCase {
+        QList<long long> groups;
+        int unitChoice;
+        int gdn;
+        QDate fr;
+        bool sameSubGroupNames;
+    };
+    void eachCase(const QList<TreeCase>& cases,
+                  const std::function<void(const TreeCase&, const StockLedger::Choice&)>& run)
+    {
+        for (const TreeCase& c : cases) {
+            SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
+            if (c.sameSubGroupNames)
+                mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
+            run(c, {.frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice});
+            if (c.sameSubGroupNames)
+                mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
+        }
+    }
+
     static QStringList cells(const StockLedgerTree::ListRow& r, std::initializer_list<int> columns)
     {
         QStringList out;
@@ -305,28 +327,16 @@ TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUn
 
 TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
 {
-    struct Case {
-        QList<long long> groups;
-        int unitChoice;
-        int gdn;
-        QDate fr;
-        bool sameSubGroupNames;
-    };
-    const QList<Case> cases{{{1, 2}, 0, 0, d(2026, 4, 1), false},   {{1, 2}, 1, 0, d(2026, 4, 16), false},
-                            {{1}, 0, 2, d(2026, 4, 1), false},      {{2, 1}, 0, 0, d(2026, 4, 1), true},
-                            {{1, 2, 3}, 1, 1, d(2026, 5, 1), true}, {{}, 0, 0, d(2026, 4, 1), false}};
+    const QList<TreeCase> cases{{{1, 2}, 0, 0, d(2026, 4, 1), false},   {{1, 2}, 1, 0, d(2026, 4, 16), false},
+                                {{1}, 0, 2, d(2026, 4, 1), false},      {{2, 1}, 0, 0, d(2026, 4, 1), true},
+                                {{1, 2, 3}, 1, 1, d(2026, 5, 1), true}, {{}, 0, 0, d(2026, 4, 1), false}};
     const auto texts = [](const QList<StockLedgerTree::ListRow>& rows) {
         QList<QStringList> out;
         for (const StockLedgerTree::ListRow& r : rows)
             out << (QStringList{QString::number(int(r.kind))} + r.cells);
         return out;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
-        const StockLedger::Choice choice{
-            .frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice};
+    eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
         const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
         const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
 
@@ -342,9 +352,7 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
             const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
             EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
         }
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
-    }
+    });
 }
 
 // The report's rows made a few products at a time are the rows of the whole
@@ -360,25 +368,13 @@ TEST_P(StockLedgerTreeTest, TheReportsRowsMadeInPiecesAreTheWrittenRunsInTheRepo
     for (int i = 0; i < 12; ++i)
         journal(i % 2 ? 93 : 92, d(2026, 4, 3).addDays((i * 29) % 200),
                 product(QStringLiteral("PART %1").arg(11 - i), 1 + i % 2), STRIP, 1 + i, 1 + i);
-    struct Case {
-        QList<long long> groups;
-        int unitChoice;
-        int gdn;
-        QDate fr;
-        bool sameSubGroupNames;
-    };
-    const QList<Case> cases{{{1, 2, 3}, 0, 0, d(2026, 4, 1), false},
-                            {{3, 2, 1}, 1, 0, d(2026, 4, 16), true},
-                            {{1}, 0, 2, d(2026, 4, 1), false},
-                            {{}, 0, 0, d(2026, 4, 1), false}};
+    const QList<TreeCase> cases{{{1, 2, 3}, 0, 0, d(2026, 4, 1), false},
+                                {{3, 2, 1}, 1, 0, d(2026, 4, 16), true},
+                                {{1}, 0, 2, d(2026, 4, 1), false},
+                                {{}, 0, 0, d(2026, 4, 1), false}};
     const QStringList columns = StockLedger::GroupedTable().columns;
     const auto texts = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
-        const StockLedger::Choice choice{
-            .frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice};
+    eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
         const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
         QSqlQuery q = datWk().exec(QStringLiteral("SELECT %1 FROM StkLdgr WHERE SLId = ? ORDER BY PrdMnGrp, PrdSubGrp, "
                                                   "PrdName, TempId")
@@ -418,9 +414,7 @@ TEST_P(StockLedgerTreeTest, TheReportsRowsMadeInPiecesAreTheWrittenRunsInTheRepo
         StockLedgerTree::RunRows all(st(), choice, c.groups, datWk().isServer());
         EXPECT_FALSE(all.more(std::numeric_limits<qsizetype>::max()));
         EXPECT_EQ(made(all), expected);
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
-    }
+    });
 }
 
 // Pieces of many products take their lines from one read of the period's
