@@ -63,6 +63,22 @@ public:
     QVariant value(int c) const;
     void read(int c, StatementCell& out) const;
 
+    // While one lives, a read can run on the connection between the batches
+    // of a read in batches, its cursor left open (a report's look-up): the
+    // batch on its way is taken in first. A write still takes the rest in.
+    class ReadBeside {
+    public:
+        explicit ReadBeside(ServerStatement* s);
+        ~ReadBeside();
+        ReadBeside(const ReadBeside&) = delete;
+        ReadBeside& operator=(const ReadBeside&) = delete;
+
+    private:
+        ServerStatement* m_s;
+    };
+    // The last row has come over the wire (the rest may still be in hand).
+    bool received() const { return !m_conn; }
+
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
     void declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
@@ -76,7 +92,9 @@ private:
     void endCursor();
     void takeRest() override;
     void letGo() override;
-    bool holdsConnection() const override { return m_conn != nullptr; }
+    bool holdsConnection() const override { return m_conn != nullptr && !m_aside; }
+    void stepAside();
+    void goOn();
     // The next result from the wire; nullptr once the read has ended.
     pg_result* fromWire();
     [[noreturn]] void fail(pg_result* res, bool first);
@@ -103,6 +121,7 @@ private:
     int m_pipelined = 0;       // how many
     bool m_fetching = false;   // a batch asked for and not yet taken
     bool m_ended = false;      // the cursor gave its last row
+    bool m_aside = false;      // a read runs beside the cursor
     int m_asked = 0;           // the rows asked for in the batch on its way
     long long m_received = 0;  // rows that came over the wire
     std::vector<Kind> m_kinds;

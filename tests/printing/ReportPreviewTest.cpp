@@ -561,6 +561,74 @@ column ActMst.ActName "Account" width 14
         EXPECT_LT(made(), 4000);
 }
 
+// A short run, shown or taken whole, and a long one taken whole look up
+// only the keys their rows meet: none reads the look-up's table whole (its
+// row 5000 cannot be made), and a long run taken whole on the server still
+// leaves the rest of its rows to be read.
+TEST_P(ReportPreviewTest, ARunLooksUpOnlyTheKeysItMeetsUnlessItIsShownAndLong)
+{
+    godownsFailingAt5000();
+    const ReportDefinition accounts = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Accounts and a godown"
+data masters
+from ActMst
+lookup masters GdnMst on GdnMst.GdnId = ActMst.ActId
+order ActMst.ActId
+column ActMst.ActName "Account" width 14
+column GdnMst.GdnName "Godown" width 14
+)"));
+    const long long count = mst().value(QStringLiteral("SELECT count(*) FROM ActMst")).toLongLong();
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, 256);
+    ASSERT_LT(mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong(), 5000);
+    for (const auto taken : {ReportBuilder::Reading::Taken::Whole, ReportBuilder::Reading::Taken::AsShown}) {
+        SCOPED_TRACE(taken == ReportBuilder::Reading::Taken::Whole ? "whole" : "shown");
+        ReportBuilder::Reading reading(st(), accounts, {}, taken);
+        EXPECT_FALSE(reading.read(500));
+        EXPECT_TRUE(reading.isWhole());
+        const int id = int(reading.fields().indexOf(QStringLiteral("ActMst.ActId")));
+        const int name = int(reading.fields().indexOf(QStringLiteral("GdnMst.GdnName")));
+        ASSERT_GE(name, 0);
+        const auto rows = reading.rows();
+        ASSERT_EQ(rows->size(), count);
+        for (qsizetype r = 0; r < rows->size(); ++r) {
+            const long long key = id >= 0 ? rows->value(r, id).toLongLong() : 0;
+            const QString godown = rows->value(r, name).toString().trimmed();
+            if (id >= 0)
+                EXPECT_EQ(godown, key <= 10000 && key > 0
+                                      ? QStringLiteral("Godown %1").arg(key, 5, 10, QLatin1Char('0'))
+                                      : QString())
+                    << "row " << r;
+        }
+    }
+    const ReportDefinition godowns = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Godowns and an account"
+data masters
+from GdnMst
+lookup masters ActMst on ActMst.ActId = GdnMst.LocId
+order GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+column ActMst.ActName "Account" width 14
+)"));
+    if (GetParam() == BackEnd::Server)
+        made();
+    {
+        ReportBuilder::Reading reading(st(), godowns, {}, ReportBuilder::Reading::Taken::Whole);
+        for (int slice = 0; slice < 4; ++slice)
+            ASSERT_TRUE(reading.read(250));
+        const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
+        ASSERT_GE(name, 0);
+        const QString account =
+            mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
+        const auto rows = reading.rows();
+        ASSERT_EQ(rows->size(), 1000);
+        for (qsizetype r = 0; r < rows->size(); ++r)
+            ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
+    }
+    if (GetParam() == BackEnd::Server)
+        EXPECT_LT(made(), 4000);
+}
+
 // A company closed under a run still read ends the reading where it is,
 // with the rows read so far.
 TEST_P(ReportPreviewTest, ACompanyClosedUnderARunEndsItsReading)
