@@ -240,13 +240,13 @@ BENCHMARK(BM_StockMovementReport)
 // its first slice read as the preview shows it. Arguments: back end, batches.
 long long PharmaStockRun(YearData::Year& y, long long batches)
 {
-    const long long run = 900000 + batches;
+    const long long run = batches;  // its rows' keys clear of every other run's
     Transaction tr(*y.st.gcnYear);
     y.st.gcnYear->execute(QStringLiteral("DELETE FROM TempTbl WHERE RunId = ?"), {run});
     y.st.gcnYear->execute(
         QStringLiteral("INSERT INTO TempTbl (TempId, PrdEntId, Opening, Received, Issued, BalQty, RunId, PrdId) "
                        "SELECT PrdEntId + ?, PrdEntId, 1, 2, 1, 2, ?, PrdId FROM PrdEnt WHERE PrdEntId <= ?"),
-        {run * 1000000, run, batches});
+        {run * 100000, run, batches});
     tr.commit();
     return run;
 }
@@ -270,7 +270,7 @@ void BM_PharmaStockPrint(benchmark::State& state)
 BENCHMARK(BM_PharmaStockPrint)
     ->ArgsProduct({{0, 1}, {20, 5000}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_PharmaStockFirstSlice(benchmark::State& state)
@@ -289,7 +289,7 @@ void BM_PharmaStockFirstSlice(benchmark::State& state)
 BENCHMARK(BM_PharmaStockFirstSlice)
     ->ArgsProduct({{0, 1}, {20, 5000}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2012,9 +2012,10 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->serverRowInHand = m->server->next();
             if (!m->serverRowInHand)
                 m->serverOpen = false;
-            // A long run shown as it is read meets most of a look-up's table:
-            // read once, beside the run, rather than a query a slice.
-            if (taken == Taken::AsShown && m->serverOpen && !m->server->received()) {
+            // A run longer than its first batch, shown or printed, meets much
+            // of a look-up's table: read once, beside the run, rather than a
+            // query a slice (a print of 5,000 batches took a fifth longer so).
+            if (m->serverOpen && !m->server->received()) {
                 const ServerStatement::ReadBeside beside(m->server.get());
                 for (const std::unique_ptr<Lookup>& l : m->lookups)
                     l->readWhole(*m->cn);

@@ -561,11 +561,11 @@ column ActMst.ActName "Account" width 14
         EXPECT_LT(made(), 4000);
 }
 
-// A short run, shown or taken whole, and a long one taken whole look up
-// only the keys their rows meet: none reads the look-up's table whole (its
-// row 5000 cannot be made), and a long run taken whole on the server still
-// leaves the rest of its rows to be read.
-TEST_P(ReportPreviewTest, ARunLooksUpOnlyTheKeysItMeetsUnlessItIsShownAndLong)
+// A short run, shown or taken whole, looks up only the keys its rows meet:
+// it does not read the look-up's table whole (its row 5000 cannot be made).
+// A long run taken whole on the server leaves the rest of its rows to be
+// read as its look-up is read.
+TEST_P(ReportPreviewTest, AShortRunLooksUpOnlyTheKeysItMeets)
 {
     godownsFailingAt5000();
     const ReportDefinition accounts = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
