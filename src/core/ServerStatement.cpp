@@ -275,16 +275,28 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
         send(QByteArrayLiteral("SELECT set_config('kv.cursor_tuple_fraction', "
                                "current_setting('cursor_tuple_fraction'), true)"));
     send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+    m_fractionSet = !m_own;
     send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
-    if (!m_own)
-        send(QByteArrayLiteral("SELECT set_config('cursor_tuple_fraction', "
-                               "current_setting('kv.cursor_tuple_fraction'), true)"));
+    if (!m_own && !restoreFraction())
+        fail(nullptr, true);
     m_asked = kFirstBatch;
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
     if (!PQpipelineSync(m_conn))
         fail(nullptr, true);
     m_synced = true;
     m_fetching = true;
+}
+
+bool ServerStatement::restoreFraction()
+{
+    m_fractionSet = false;
+    if (!PQsendQueryParams(m_conn,
+                           "SELECT set_config('cursor_tuple_fraction', current_setting('kv.cursor_tuple_fraction'), "
+                           "true)",
+                           0, nullptr, nullptr, nullptr, nullptr, 0))
+        return false;
+    ++m_pipelined;
+    return true;
 }
 
 PGresult* ServerStatement::declared()
@@ -492,8 +504,12 @@ void ServerStatement::fail(PGresult* res, bool first)
             m_declaring = false;
             // A statement refused before it was sent: what went before it
             // answers only at a sync, which the drain below waits for.
-            if (!m_synced)
+            if (!m_synced) {
+                // The caller's setting back even so.
+                if (m_fractionSet)
+                    restoreFraction();
                 PQpipelineSync(m_conn);
+            }
             // What the pipeline still holds, to its end.
             for (int nulls = 0; nulls <= m_pipelined && PQstatus(m_conn) != CONNECTION_BAD;) {
                 PGresult* left = PQgetResult(m_conn);

@@ -432,7 +432,7 @@ TEST_P(ServerStatementTest, AFailureInALaterBatchInsideASaveTakesTheSaveBack)
 
 // The cursor's plan for all its rows is the read's own: a caller's
 // transaction has its own setting back after the read, read whole, left
-// early or failed beside another read.
+// early, or refused before it was sent; the save then commits.
 TEST_P(ServerStatementTest, ACallersCursorSettingIsBackAfterALongRead)
 {
     const QString setting = QStringLiteral("SELECT current_setting('cursor_tuple_fraction')");
@@ -451,6 +451,17 @@ TEST_P(ServerStatementTest, ACallersCursorSettingIsBackAfterALongRead)
         const ServerStatement::ReadBeside beside(&s);
         EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
     }
+    EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
+    // A read the library refuses to send (more values than a statement binds).
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < 70000; ++i) {
+        marks << QStringLiteral("?");
+        values << i;
+    }
+    EXPECT_ANY_THROW(ServerStatement(*cn, QStringLiteral("SELECT K FROM T WHERE K IN (") + marks.join(u',') + u')',
+                                     values, QStringLiteral("Save"), ServerStatement::Sent::Plain,
+                                     ServerStatement::Fetch::InBatches));
     EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
     cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
     t.commit();
