@@ -103,6 +103,47 @@ protected:
         return n;
     }
 
+    // The godowns with their location's account, looked up on the rows' own
+    // connection; `more` adds a column.
+    static ReportDefinition godownsAndTheirAccount(const QString& more)
+    {
+        return ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Godowns and an account"
+data masters
+from GdnMst
+lookup masters ActMst on ActMst.ActId = GdnMst.LocId
+order GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+%1
+column ActMst.ActName "Account" width 14
+)")
+                                                                       .arg(more));
+    }
+    // A thousand rows read in slices each name the first account, and on the
+    // server the run has made only some of its rows.
+    void expectAThousandRowsNamingTheFirstAccount(const ReportDefinition& def, ReportBuilder::Reading::Taken taken,
+                                                  int slice)
+    {
+        const QString account =
+            mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
+        ASSERT_FALSE(account.isEmpty());
+        if (GetParam() == BackEnd::Server)
+            made();
+        {
+            ReportBuilder::Reading reading(st(), def, {}, taken);
+            for (int read = 0; read < 1000; read += slice)
+                ASSERT_TRUE(reading.read(slice));
+            const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
+            ASSERT_GE(name, 0);
+            const auto rows = reading.rows();
+            ASSERT_EQ(rows->size(), 1000);
+            for (qsizetype r = 0; r < rows->size(); ++r)
+                ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
+        }
+        if (GetParam() == BackEnd::Server)
+            EXPECT_LT(made(), 4000);
+    }
+
     // The footer's page count, right-aligned, is what the early pages lack.
     static QString uncounted(QString page)
     {
@@ -532,33 +573,9 @@ TEST_P(ReportPreviewTest, ARunShownAsItIsReadIsPlannedForItsFirstRows)
 TEST_P(ReportPreviewTest, ALookUpOnTheRowsOwnConnectionLeavesTheRestOfTheRunToBeRead)
 {
     godownsFailingAt5000();
-    const QString account = mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
-    ASSERT_FALSE(account.isEmpty());
-    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
-title "Godowns and an account"
-data masters
-from GdnMst
-lookup masters ActMst on ActMst.ActId = GdnMst.LocId
-order GdnMst.GdnId
-column GdnMst.GdnCode "Code" width 8
-column GdnMst.GdnName "Name" width 14
-column ActMst.ActName "Account" width 14
-)"));
-    if (GetParam() == BackEnd::Server)
-        made();
-    {
-        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
-        ASSERT_TRUE(reading.read(500));
-        ASSERT_TRUE(reading.read(500));
-        const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
-        ASSERT_GE(name, 0);
-        const auto rows = reading.rows();
-        ASSERT_EQ(rows->size(), 1000);
-        for (qsizetype r = 0; r < rows->size(); ++r)
-            ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
-    }
-    if (GetParam() == BackEnd::Server)
-        EXPECT_LT(made(), 4000);
+    expectAThousandRowsNamingTheFirstAccount(
+        godownsAndTheirAccount(QStringLiteral("column GdnMst.GdnName \"Name\" width 14")),
+        ReportBuilder::Reading::Taken::AsShown, 500);
 }
 
 // A short run, shown or taken whole, looks up only the keys its rows meet:
@@ -601,32 +618,9 @@ column GdnMst.GdnName "Godown" width 14
                     << "row " << r;
         }
     }
-    const ReportDefinition godowns = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
-title "Godowns and an account"
-data masters
-from GdnMst
-lookup masters ActMst on ActMst.ActId = GdnMst.LocId
-order GdnMst.GdnId
-column GdnMst.GdnCode "Code" width 8
-column ActMst.ActName "Account" width 14
-)"));
-    if (GetParam() == BackEnd::Server)
-        made();
-    {
-        ReportBuilder::Reading reading(st(), godowns, {}, ReportBuilder::Reading::Taken::Whole);
-        for (int slice = 0; slice < 4; ++slice)
-            ASSERT_TRUE(reading.read(250));
-        const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
-        ASSERT_GE(name, 0);
-        const QString account =
-            mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
-        const auto rows = reading.rows();
-        ASSERT_EQ(rows->size(), 1000);
-        for (qsizetype r = 0; r < rows->size(); ++r)
-            ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
-    }
-    if (GetParam() == BackEnd::Server)
-        EXPECT_LT(made(), 4000);
+    // Printed, without the godowns' names that the whole run's plan would
+    // make for every godown.
+    expectAThousandRowsNamingTheFirstAccount(godownsAndTheirAccount({}), ReportBuilder::Reading::Taken::Whole, 250);
 }
 
 // A company closed under a run still read ends the reading where it is,
