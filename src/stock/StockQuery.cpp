@@ -28,26 +28,28 @@ struct Sql {
     QVariantList params;
 };
 
-// The kinds and dates a header must have, on SF1 columns.
-Sql kindCondition(const Journal& j, const QList<int>& dated)
+// The kinds and dates a header must have, on SF1 columns (or those of the
+// table named, the kept rows' DocId and DocDate).
+Sql kindCondition(const Journal& j, const QList<int>& dated, const QString& t = QStringLiteral("SF1."))
 {
     Sql c;
     if (!dated.isEmpty()) {
-        c.text = QStringLiteral("SF1.DocId IN (") + SqlText::placeholders(dated.size()) + QLatin1Char(')');
+        c.text = t + QStringLiteral("DocId IN (") + SqlText::placeholders(dated.size()) + QLatin1Char(')');
         for (int id : dated)
             c.params << id;
         if (j.from.isValid()) {
-            c.text += QStringLiteral(" AND SF1.DocDate >= ?");
+            c.text += QStringLiteral(" AND ") + t + QStringLiteral("DocDate >= ?");
             c.params << j.from;
         }
         if (j.before.isValid()) {
-            c.text += QStringLiteral(" AND SF1.DocDate < ?");
+            c.text += QStringLiteral(" AND ") + t + QStringLiteral("DocDate < ?");
             c.params << j.before;
         }
     }
     if (j.withAlwaysInward) {
-        c.text = c.text.isEmpty() ? QStringLiteral("SF1.DocId = ?")
-                                  : QStringLiteral("((") + c.text + QStringLiteral(") OR SF1.DocId = ?)");
+        c.text = c.text.isEmpty()
+                     ? t + QStringLiteral("DocId = ?")
+                     : QStringLiteral("((") + c.text + QStringLiteral(") OR ") + t + QStringLiteral("DocId = ?)");
         c.params << StockMath::kAlwaysInwardDocId;
     }
     return c;
@@ -273,12 +275,12 @@ QList<int> datedKinds(const Journal& j)
 bool takesLines(const Journal& j) { return !datedKinds(j).isEmpty() || j.withAlwaysInward; }
 
 // The sign of a journal's line: -1 for its outward kinds, else 1.
-Sql signOf(const Journal& j)
+Sql signOf(const Journal& j, const QString& t = QStringLiteral("SF1."))
 {
     if (j.outward.isEmpty())
         return {QStringLiteral("1"), {}};
     Sql out{
-        QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END").arg(SqlText::placeholders(j.outward.size())),
+        QStringLiteral("CASE WHEN %1DocId IN (%2) THEN -1 ELSE 1 END").arg(t, SqlText::placeholders(j.outward.size())),
         {}};
     for (int id : j.outward)
         out.params << id;
@@ -775,6 +777,150 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
     return out;
 }
 
+// The kept rows that answer journals over every product whatever their
+// dates: the positions kept by day (PrdDay) inside each journal's dates,
+// and the kept positions (PrdPos) for what no date bounds, the always-inward
+// kind whatever its date and a journal without dates whole (its undated
+// headers with it). Each row with its sign in every journal (Null: not
+// taken); grouped on the server, as kept on the file (grouping there would
+// sort every row).
+Sql keptRowsOf(const QList<Journal>& js, bool grouped)
+{
+    const Journal& j = js.first();
+    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
+    struct Part {
+        QStringList flags, conds;
+        QVariantList flagParams, condParams;
+        bool all = false;  // a journal takes every row of the table
+    } day, pos;
+    const auto take = [](Part& part, const Sql& cond, const Sql& sign) {
+        if (cond.text.isEmpty()) {
+            part.flags << QStringLiteral("NULL");
+            return;
+        }
+        const Sql flag = flagOf(cond, sign);
+        part.flags << flag.text;
+        part.flagParams << flag.params;
+        part.conds << QLatin1Char('(') + cond.text + QLatin1Char(')');
+        part.condParams << cond.params;
+    };
+    for (qsizetype k = 0; k < js.size(); ++k) {
+        const Journal& f = js[k];
+        const Sql sign = signOf(f, QString());
+        if (!f.from.isValid() && !f.before.isValid()) {
+            take(day, {}, sign);
+            take(pos, kindCondition(f, datedKinds(f), QString()), sign);
+            pos.all = true;
+            continue;
+        }
+        Journal inDays = f;
+        inDays.withAlwaysInward = false;
+        Sql cond = datedKinds(f).isEmpty() ? Sql{} : kindCondition(inDays, datedKinds(f), QString());
+        if (f.withAlwaysInward && !cond.text.isEmpty()) {
+            cond.text = QLatin1Char('(') + cond.text + QStringLiteral(") AND DocId <> ?");
+            cond.params << StockMath::kAlwaysInwardDocId;
+        }
+        take(day, cond, sign);
+        take(pos, f.withAlwaysInward ? Sql{QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId}} : Sql{}, sign);
+    }
+    Sql out;
+    QStringList selects;
+    const auto read = [&](const QString& table, const Part& part) {
+        if (part.conds.isEmpty())
+            return;
+        SqlText::Where w;
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        if (oneGodown)
+            w.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
+        if (!part.all) {
+            w.conds << (part.conds.size() > 1
+                            ? QLatin1Char('(') + part.conds.join(QStringLiteral(" OR ")) + QLatin1Char(')')
+                            : part.conds.first());
+            w.params << part.condParams;
+        }
+        QStringList flags;
+        for (qsizetype k = 0; k < part.flags.size(); ++k)
+            flags << part.flags[k] + QStringLiteral(" AS f") + QString::number(k);
+        selects << QStringLiteral("SELECT PrdId, UnitId, PGdnId, BasQty, Qty, Qty1, ") +
+                       flags.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + w.sql();
+        out.params << part.flagParams << w.params;
+    };
+    read(QStringLiteral("PrdDay"), day);
+    read(QStringLiteral("PrdPos"), pos);
+    out.text = selects.join(QStringLiteral(" UNION ALL "));
+    if (grouped) {
+        QStringList flags;
+        for (qsizetype k = 0; k < js.size(); ++k)
+            flags << QStringLiteral("l.f") + QString::number(k);
+        const QString f = flags.join(QStringLiteral(", "));
+        out.text = QStringLiteral("SELECT l.PrdId, l.UnitId, l.PGdnId, sum(l.BasQty), sum(l.Qty), sum(l.Qty1), ") + f +
+                   QStringLiteral(" FROM (") + out.text +
+                   QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId, l.PGdnId, ") + f;
+    }
+    return out;
+}
+
+// Journals over every product from the kept rows (keptRowsOf), summed by
+// product and unit, rounded as a kept position is. They hold no line
+// without a product, and a line without a unit under unit 0.
+std::vector<std::vector<UnitSums>> keptRowSums(Connection& cnYear, const QList<Journal>& js)
+{
+    const size_t n = size_t(js.size());
+    const bool oneGodown =
+        std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == js.first().gdnId; });
+    struct Group {
+        bool taken = false;
+        double bas = 0, qty = 0, free = 0;
+    };
+    std::vector<std::pair<long long, long long>> keys;
+    std::vector<Group> groups;  // n a key
+    std::unordered_map<long long, std::vector<std::pair<long long, size_t>>> byProduct;
+    const Sql sql = keptRowsOf(js, cnYear.isServer());
+    FileStatement::eachRow(cnYear, sql.text, sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+        const long long prdId = q.whole(0), unitId = q.whole(1);
+        std::vector<std::pair<long long, size_t>>& units = byProduct[prdId];
+        auto it = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == unitId; });
+        if (it == units.end()) {
+            units.emplace_back(unitId, keys.size());
+            it = units.end() - 1;
+            keys.emplace_back(prdId, unitId);
+            groups.resize(groups.size() + n);
+        }
+        Group* g = &groups[it->second * n];
+        const long long gdn = q.whole(2);
+        const double bas = q.number(3), qty = q.number(4), free = q.number(5);
+        for (size_t k = 0; k < n; ++k) {
+            const long long sign = q.whole(6 + int(k));  // Null: 0
+            if (sign == 0)
+                continue;
+            const int want = js[qsizetype(k)].gdnId;
+            if (!oneGodown && want > 0 && gdn != want)
+                continue;
+            g[k].taken = true;
+            g[k].bas += double(sign) * bas;
+            g[k].qty += double(sign) * qty;
+            g[k].free += double(sign) * free;
+        }
+    });
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::vector<UnitSums>> out(n);
+    for (size_t i : order)
+        for (size_t k = 0; k < n; ++k) {
+            const Group& g = groups[i * n + k];
+            if (!g.taken)
+                continue;
+            const Journal& f = js[qsizetype(k)];
+            out[k].push_back({keys[i].first, int(keys[i].second), f.bas ? StockMath::keptRounded(g.bas) : 0,
+                              f.qty ? StockMath::keptRounded(g.qty) : 0, f.free ? StockMath::keptRounded(g.free) : 0});
+        }
+    return out;
+}
+
 }  // namespace
 
 bool hasStockIndex(Connection& cnYear)
@@ -830,6 +976,8 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     std::optional<std::vector<std::vector<UnitSums>>> few;
     if (fewFirst)
         few = fewHeaderSums(cnYear, taken);
+    if (fewFirst && !few)
+        few = keptRowSums(cnYear, taken);
     if (few) {
         for (size_t k = 0; k < at.size(); ++k)
             out[at[k]] = std::move((*few)[k]);
@@ -866,6 +1014,13 @@ QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bo
         params << s.params;
     }
     return texts;
+}
+
+QString keptRowsText(const QList<Journal>& js, bool grouped, QVariantList& params)
+{
+    const Sql sql = keptRowsOf(js, grouped);
+    params = sql.params;
+    return sql.text;
 }
 
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
