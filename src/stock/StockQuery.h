@@ -70,8 +70,8 @@ std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
 // a few (and the undated), the pass is spared (unless fewFirst is off): the
 // sums come from those headers' lines, or from the kept positions (PrdPos)
 // less theirs, rounded as kept positions are. Other dates read the
-// positions kept by day (PrdDay) inside them, rounded so too; only with
-// fewFirst off do they run the pass.
+// positions kept by day (PrdDay) inside them, rounded so too, where the year
+// keeps them in well under a row a line; else they run the pass.
 std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst = true);
 // The statements of that choice for one journal, for a look at their
 // plans: the look-up of the headers its dates take (up to one past the

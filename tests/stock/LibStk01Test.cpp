@@ -222,9 +222,49 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
 TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
 {
     const long long p2 = product("SECOND");
-    for (int i = 0; i < 40; ++i)
-        journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2, i % 5 ? STRIP : BOX,
-                0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    const auto movements = [&] {
+        for (int i = 0; i < 40; ++i)
+            journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2,
+                    i % 5 ? STRIP : BOX, 0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    };
+    // The server chooses by its estimates of the tables' rows.
+    const auto estimate = [&] {
+        if (GetParam() != BackEnd::Files)
+            yr().execRaw("ANALYZE PrdDay, SF2");
+    };
+    movements();
+    estimate();
+    // Kept by day about a row a line, the year's lines are summed afresh:
+    // an altered day row moves nothing.
+    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    };
+    const QList<StockQuery::Journal> midYear{{.newId = newId,
+                                              .oldId = oldId,
+                                              .inward = {92, 96},
+                                              .outward = {93, 95},
+                                              .withAlwaysInward = true,
+                                              .before = d(2026, 10, 1)}};
+    const auto alterDay = [&](const QDate& day, double by) {
+        yr().exec("INSERT INTO PrdDay (PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                  "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, DocDate, "
+                  "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = PrdDay.BasQty + excluded.BasQty",
+                  {prd, newId, oldId, day, STRIP, by});
+    };
+    {
+        const double passed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
+        alterDay(d(2026, 9, 30), 1000);
+        EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), passed);
+        alterDay(d(2026, 9, 30), -1000);
+    }
+    // Two more movements on each day: the days keep a row for three lines.
+    movements();
+    movements();
+    estimate();
     const long long undated = journal(92, d(2026, 6, 1), p2, STRIP, 1.1, 1.1);
     yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
     const long long noUnit = journal(93, d(2027, 3, 25), prd, STRIP, 0.3, 0.3);
@@ -357,13 +397,6 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     compare(together);
     // The kept road reads the kept positions: altered, its closing moves
     // while the pass's stays.
-    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
-        double t = 0;
-        for (const StockQuery::UnitSums& u : rows)
-            if (u.prdId == prd)
-                t += u.bas;
-        return t;
-    };
     const QList<StockQuery::Journal> closing{journalOf(cases.front())};
     const double passed = basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]);
     yr().exec("UPDATE PrdPos SET BasQty = BasQty + 1000 WHERE PrdId = ? AND DocId = 92", {prd});
@@ -372,25 +405,16 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     yr().exec("UPDATE PrdPos SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92", {prd});
     // The road by day reads the positions kept by day: one day before the
     // date altered moves its closing, one on the date does not.
-    const Case& midYear =
-        *std::find_if(cases.begin(), cases.end(), [](const Case& c) { return c.read == Read::ByDay; });
-    const QList<StockQuery::Journal> mid{journalOf(midYear)};
-    const double midPassed = basOf(StockQuery::journalSumsOfAll(yr(), mid, false)[0]);
-    const auto alterDay = [&](const QDate& day, double by) {
-        yr().exec("INSERT INTO PrdDay (PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
-                  "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, DocDate, "
-                  "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = PrdDay.BasQty + excluded.BasQty",
-                  {prd, newId, oldId, day, STRIP, by});
-    };
-    alterDay(midYear.before.addDays(-1), 1000);
-    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), mid)[0]) - midPassed, 1000, 1e-6);
-    EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), mid, false)[0]), midPassed);
-    alterDay(midYear.before.addDays(-1), -1000);
-    alterDay(midYear.before, 1000);
-    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), mid)[0]), midPassed, 1e-9);
-    alterDay(midYear.before, -1000);
+    const double midPassed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
+    alterDay(d(2026, 9, 30), 1000);
+    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]) - midPassed, 1000, 1e-6);
+    EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]), midPassed);
+    alterDay(d(2026, 9, 30), -1000);
+    alterDay(d(2026, 10, 1), 1000);
+    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), midPassed, 1e-9);
+    alterDay(d(2026, 10, 1), -1000);
     yr().exec("DELETE FROM PrdDay WHERE PrdId = ? AND DocDate IN (?, ?) AND Lines = 1 AND BasQty = 0 AND Qty = 0",
-              {prd, midYear.before.addDays(-1), midYear.before});
+              {prd, d(2026, 9, 30), d(2026, 10, 1)});
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     EXPECT_TRUE(rec.boxes.empty());
 }
