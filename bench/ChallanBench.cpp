@@ -108,29 +108,61 @@ Year* year(int backEnd)
     return c.emplace(backEnd, std::move(y)).first->second.get();
 }
 
-void BM_SaveChallan(benchmark::State& state)
+// The year of the back end with its fifty batch lines; null after the
+// benchmark is skipped.
+Year* linesYear(benchmark::State& state)
 {
     Year* y = year(int(state.range(0)));
     if (!y->error.empty()) {
         state.SkipWithError(y->error.c_str());
-        return;
+        return nullptr;
     }
     if (y->lines.size() < kLines) {
         state.SkipWithError("not enough batches");
-        return;
+        return nullptr;
     }
-    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-        state.SkipWithError(qPrintable(b.text));
-        return b.defaultButton;
-    });
+    return y;
+}
+
+// While it stands, a message box skips the benchmark with its text.
+class BoxesSkip {
+public:
+    explicit BoxesSkip(benchmark::State& state)
+        : m_previous(Msg::setHandler([&state](const Msg::Box& b) {
+              state.SkipWithError(qPrintable(b.text));
+              return b.defaultButton;
+          }))
+    {
+    }
+    ~BoxesSkip() { Msg::setHandler(m_previous); }
+    BoxesSkip(const BoxesSkip&) = delete;
+    BoxesSkip& operator=(const BoxesSkip&) = delete;
+
+private:
+    Msg::Handler m_previous;
+};
+
+// A new challan of the series of the fifty lines, party 1, godown 1.
+ChallanDoc::Input challanOf(const Year& y, const QString& pref)
+{
     ChallanDoc::Input in;
-    in.header.docPref = QStringLiteral("DCB");
+    in.header.docPref = pref;
     in.header.docDate = QDate(2026, 9, 30);
     in.header.dueDate = in.header.docDate;
     in.header.partyId = 1;
     in.header.gdnId = 1;
     in.header.costId = 1;
-    in.lines = y->lines;
+    in.lines = y.lines;
+    return in;
+}
+
+void BM_SaveChallan(benchmark::State& state)
+{
+    Year* y = linesYear(state);
+    if (!y)
+        return;
+    const BoxesSkip boxes(state);
+    ChallanDoc::Input in = challanOf(*y, QStringLiteral("DCB"));
     auto save = [&] {
         in.header.newDoc = true;
         in.header.spId = 0;
@@ -141,7 +173,6 @@ void BM_SaveChallan(benchmark::State& state)
     // The first save of a connection prepares its statements.
     if (!save()) {
         state.SkipWithError("the challan was not saved");
-        Msg::setHandler(previous);
         return;
     }
     for (auto _ : state) {
@@ -150,35 +181,17 @@ void BM_SaveChallan(benchmark::State& state)
             break;
         }
     }
-    Msg::setHandler(previous);
 }
 
 // The 50-line challan saved once, then loaded: its header, lines, batches and
 // each batch's balance.
 void BM_LoadChallan(benchmark::State& state)
 {
-    Year* y = year(int(state.range(0)));
-    if (!y->error.empty()) {
-        state.SkipWithError(y->error.c_str());
+    Year* y = linesYear(state);
+    if (!y)
         return;
-    }
-    if (y->lines.size() < kLines) {
-        state.SkipWithError("not enough batches");
-        return;
-    }
-    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-        state.SkipWithError(qPrintable(b.text));
-        return b.defaultButton;
-    });
-    ChallanDoc::Input in;
-    in.header.docPref = QStringLiteral("DCL");
+    ChallanDoc::Input in = challanOf(*y, QStringLiteral("DCL"));
     in.header.docNo = QString::number(++y->docNo);
-    in.header.docDate = QDate(2026, 9, 30);
-    in.header.dueDate = in.header.docDate;
-    in.header.partyId = 1;
-    in.header.gdnId = 1;
-    in.header.costId = 1;
-    in.lines = y->lines;
     // The lines name their batches as the masters do, so that a load that
     // finds them by number and expiry finds them too.
     QVariantList ids;
@@ -196,8 +209,10 @@ void BM_LoadChallan(benchmark::State& state)
         l.batch = no;
         l.expiry = expiry;
     }
-    const ChallanDoc::Result r = ChallanDoc::SaveDoc(y->st, in);
-    Msg::setHandler(previous);
+    const ChallanDoc::Result r = [&] {
+        const BoxesSkip boxes(state);
+        return ChallanDoc::SaveDoc(y->st, in);
+    }();
     if (!r.saved()) {
         state.SkipWithError("the challan was not saved");
         return;
