@@ -237,6 +237,9 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         m_conn = conn;
         declare(text, n, types.data(), pointers.data(), settings);
     } else {
+        // Beside a cursor the connection is in that cursor's transaction
+        // though the caller opened none.
+        m_own = PQtransactionStatus(conn) == PQTRANS_IDLE;
         if (!PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0))
             fail(nullptr, true);
         m_conn = conn;
@@ -400,7 +403,7 @@ ServerStatement::~ServerStatement()
         // inside one that would fail the transaction. A later batch on its
         // way is a few thousand rows at most: taking them costs less than a
         // cancel, which opens a connection of its own to the server.
-        const bool outside = m_batched ? m_own && m_declaring : m_cn.transactionDepth() == 0;
+        const bool outside = m_own && (!m_batched || m_declaring);
         if (outside && PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
                 char why[256];

@@ -116,7 +116,8 @@ private:
     bool m_first = true;
     // Read through a cursor, a batch a result.
     bool m_batched = false;
-    // The cursor's transaction is the read's own (none was open).
+    // No transaction was open as the read began: a cursor's transaction is
+    // the read's own, and a read left early may be cancelled.
     bool m_own = false;
     QByteArray m_cursor;
     bool m_declaring = false;    // the cursor's statements sent, their results not yet taken

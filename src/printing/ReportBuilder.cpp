@@ -1491,16 +1491,21 @@ public:
         }
     }
 
+    // Whether filling may query the server connection the rows come over.
+    bool queriesOn(const Connection& rowsOn) const
+    {
+        return !m_columns.isEmpty() && !m_table && rowsOn.isServer() && connection(m_st, m_l.data).get() == &rowsOn;
+    }
+
     // On the server, a look-up on the connection the rows come over of a
     // long run: its table read whole (a numeric key's table: a year's
     // batches).
+    bool readsWhole(const Connection& rowsOn) const { return m_numericKey && queriesOn(rowsOn); }
     void readWhole(const Connection& rowsOn)
     {
-        if (m_columns.isEmpty() || !m_numericKey || !rowsOn.isServer())
+        if (!readsWhole(rowsOn))
             return;
         const ConnectionPtr cn = connection(m_st, m_l.data);
-        if (cn.get() != &rowsOn)
-            return;
         QHash<QString, QVariantList> table;
         readInto(table, *cn, QString(), m_preferParams);
         m_table = std::move(table);
@@ -1806,6 +1811,14 @@ struct Reading::Impl : Connection::OpenRead {
     // still hold it when this read is taken in.
     std::unique_ptr<ServerStatement> server;
     bool serverOpen = false;
+    bool anyQueriesOn(const Connection& c) const
+    {
+        return std::any_of(lookups.begin(), lookups.end(), [&](const auto& l) { return l->queriesOn(c); });
+    }
+    bool anyReadsWhole(const Connection& c) const
+    {
+        return std::any_of(lookups.begin(), lookups.end(), [&](const auto& l) { return l->readsWhole(c); });
+    }
     // Its first row, read as the run is asked for so that a statement the
     // server refuses fails there.
     bool serverRowInHand = false;
@@ -1901,8 +1914,9 @@ struct Reading::Impl : Connection::OpenRead {
             // The raw fields grow together: the first's length ends the slice.
             qsizetype end = rows->filled(0);
             {
-                // A look-up on the rows' own connection leaves the rest of the run to be read.
-                const ServerStatement::ReadBeside beside(serverOpen && !lookups.empty() ? server.get() : nullptr);
+                // A look-up on the rows' own connection leaves the rest of the
+                // run to be read; others need not wait for its next batch.
+                const ServerStatement::ReadBeside beside(serverOpen && anyQueriesOn(*cn) ? server.get() : nullptr);
                 for (const std::unique_ptr<Lookup>& l : lookups)
                     l->fill(*rows, from, end);
             }
@@ -2015,7 +2029,7 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // A run longer than its first batch, shown or printed, meets much
             // of a look-up's table: read once, beside the run, rather than a
             // query a slice (a print of 5,000 batches took a fifth longer so).
-            if (m->serverOpen && !m->server->received()) {
+            if (m->serverOpen && !m->server->received() && m->anyReadsWhole(*m->cn)) {
                 const ServerStatement::ReadBeside beside(m->server.get());
                 for (const std::unique_ptr<Lookup>& l : m->lookups)
                     l->readWhole(*m->cn);

@@ -241,6 +241,25 @@ TEST_P(RegisterWindowsTest, DayBookReadFailingAfterItsFirstPageSaysSoOnceAndEnds
     EXPECT_EQ(shown->rowCount, read);
 }
 
+// A day book to a file or the printer whose read fails says so once and
+// writes nothing: no "No record found" after the box, no part of the period
+// as if it were the whole.
+TEST_P(RegisterWindowsTest, DayBookReadFailingOffTheScreenWritesNothing)
+{
+    junePayments();
+    frmDayBookRpt day(st());
+    day.dtpfrom->setDate(QDate(2026, 6, 1));
+    day.dtpto->setDate(QDate(2026, 6, 30));
+    day.optFile->click();
+    day.txtFileName->setText(QStringLiteral("dayfail.txt"));
+    yr().execRaw(QStringLiteral("ALTER TABLE File2 RENAME TO File2Kept"));
+    day.cmdOk_Click();
+    yr().execRaw(QStringLiteral("ALTER TABLE File2Kept RENAME TO File2"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Into Temp) "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(written(QStringLiteral("dayfail.txt")), QStringLiteral("no file dayfail.txt"));
+}
+
 TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)
 {
     frmDebitNoteRegRpt notes(st());

@@ -179,12 +179,14 @@ TEST_P(RptRmndLtrTest, TheRunGoesWithTheWindowAndARefusedDeleteIsSaid)
     struct Case {
         const char* name;
         bool refused;
-        bool closed;  // closed, or gone without its close
+        bool closed;        // closed, or gone without its close
+        bool stillRefused;  // closed, and the delete refused again at the window's end
     };
-    const Case cases[] = {{"closed", false, true},
-                          {"gone without its close", false, false},
-                          {"closed, delete refused", true, true},
-                          {"gone, delete refused", true, false}};
+    const Case cases[] = {{"closed", false, true, false},
+                          {"gone without its close", false, false, false},
+                          {"closed, delete refused", true, true, false},
+                          {"gone, delete refused", true, false, false},
+                          {"closed, delete refused to the end", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rec.clear();
@@ -204,7 +206,7 @@ TEST_P(RptRmndLtrTest, TheRunGoesWithTheWindowAndARefusedDeleteIsSaid)
             if (c.closed) {
                 w.CmdClose->click();
                 EXPECT_EQ(w.runId(), c.refused ? run : 0);
-                if (c.refused)
+                if (c.refused && !c.stillRefused)
                     allowDeletes(datWk(), QStringLiteral("RemLet"), QStringLiteral("KeepRemLet"));
             }
         }
@@ -214,7 +216,8 @@ TEST_P(RptRmndLtrTest, TheRunGoesWithTheWindowAndARefusedDeleteIsSaid)
                       QStringLiteral("(Form Unload) ") +
                           refusedDeleteText(datWk(), QStringLiteral("KeepRemLet"), QStringLiteral("letters kept")));
             EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
-            if (!c.closed) {
+            // Said once: the window's end after a close that said it tries quietly.
+            if (!c.closed || c.stillRefused) {
                 EXPECT_EQ(runRows(run), QStringList{QStringLiteral("31:600")});
                 allowDeletes(datWk(), QStringLiteral("RemLet"), QStringLiteral("KeepRemLet"));
                 datWk().execute(QStringLiteral("DELETE FROM RemLet WHERE RemLetId = ?"), {run});
@@ -224,6 +227,32 @@ TEST_P(RptRmndLtrTest, TheRunGoesWithTheWindowAndARefusedDeleteIsSaid)
         }
         EXPECT_TRUE(runRows(run).isEmpty());
     }
+}
+
+// A run that cannot be written prints nothing: not the letters of the run
+// before it, nor an empty one.
+TEST_P(RptRmndLtrTest, ARunNotWrittenPrintsNoLetters)
+{
+    RptRmndLtr w(st());
+    w.DTPDate->setDate(onDate);
+    w.CmdShow->click();
+    tick(w, {QStringLiteral("ASHA MEDICALS")});
+    w.CmdPrint->click();
+    ASSERT_EQ(runs, 1);
+    const long long run = w.runId();
+    ASSERT_EQ(runRows(run), QStringList{QStringLiteral("31:600")});
+
+    datWk().execRaw(QStringLiteral("ALTER TABLE RemLet RENAME TO RemLetKept"));
+    for (bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "preview" : "print");
+        rec.clear();
+        (preview ? w.CmdPreVw : w.CmdPrint)->click();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(PopTemTbl) "))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(runs, 1);
+    }
+    datWk().execRaw(QStringLiteral("ALTER TABLE RemLetKept RENAME TO RemLet"));
+    EXPECT_EQ(runRows(run), QStringList{QStringLiteral("31:600")});
 }
 
 TEST_P(RptRmndLtrTest, TheLettersOfEachPaper)

@@ -123,7 +123,7 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
     QPointer<LVWStkLdg> empty = w.cmdOk_Click();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->lvwLedger->topLevelItemCount(), 0);
-    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), w.lSLID()), 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
     empty->close();
 
     w.tree->chSel->click();
@@ -142,7 +142,6 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
     EXPECT_EQ(list->lvwLedger->topLevelItem(9)->foreground(3).color(), QColor(Qt::magenta));
     EXPECT_TRUE(list->lvwLedger->isColumnHidden(9));
     // The list on the screen writes no run; printing and the file read the list.
-    EXPECT_EQ(w.lSLID(), 0);
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     QTest::keyClick(list->cmdPrint, Qt::Key_Space);
@@ -173,9 +172,8 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
     }
     list->close();
 
-    const long long run = w.lSLID();
     w.close();
-    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), run), 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 }
 
 TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
@@ -189,7 +187,6 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
     // The preview lays the ledgers out as they are made: nothing is written for it.
-    EXPECT_EQ(w.lSLID(), 0);
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     w.optFile->setChecked(true);
@@ -200,7 +197,6 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("PARACIP 500")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("ZINCO")));
-    EXPECT_EQ(w.lSLID(), 0);
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 }
 

@@ -605,17 +605,16 @@ column GdnMst.GdnName "Godown" width 14
         EXPECT_TRUE(reading.isWhole());
         const int id = int(reading.fields().indexOf(QStringLiteral("ActMst.ActId")));
         const int name = int(reading.fields().indexOf(QStringLiteral("GdnMst.GdnName")));
+        ASSERT_GE(id, 0);
         ASSERT_GE(name, 0);
         const auto rows = reading.rows();
         ASSERT_EQ(rows->size(), count);
         for (qsizetype r = 0; r < rows->size(); ++r) {
-            const long long key = id >= 0 ? rows->value(r, id).toLongLong() : 0;
+            const long long key = rows->value(r, id).toLongLong();
             const QString godown = rows->value(r, name).toString().trimmed();
-            if (id >= 0)
-                EXPECT_EQ(godown, key <= 10000 && key > 0
-                                      ? QStringLiteral("Godown %1").arg(key, 5, 10, QLatin1Char('0'))
-                                      : QString())
-                    << "row " << r;
+            EXPECT_EQ(godown, key <= 10000 && key > 0 ? QStringLiteral("Godown %1").arg(key, 5, 10, QLatin1Char('0'))
+                                                      : QString())
+                << "row " << r;
         }
     }
     // Printed, without the godowns' names that the whole run's plan would

@@ -104,7 +104,6 @@ void pressAlt(QWidget* w, Qt::Key key)
     }
 }
 
-// Tables, columns, indexes and every row, in a stable order.
 void refuseDeletes(Connection& cn, const QString& table, const QString& trigger, const QString& message)
 {
     if (!cn.isServer()) {
@@ -138,6 +137,7 @@ QString refusedDeleteText(const Connection& cn, const QString& trigger, const QS
         .arg(message, trigger.toLower());
 }
 
+// Tables, columns, indexes and every row, in a stable order.
 QStringList queryRows(Connection& cn, const QString& sql, bool trimmed)
 {
     QStringList out;

@@ -92,8 +92,13 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
     connect(CmdPrint, &QPushButton::clicked, this, &RptRmndLtr::CmdPrint_Click);
 }
 
-// A window gone without its close says a failed delete too.
-RptRmndLtr::~RptRmndLtr() { m_run.closeStep(QStringLiteral("(Form Unload) ")); }
+// A window gone without its close says a failed delete too; after a close
+// that said one, the run's end tries again quietly.
+RptRmndLtr::~RptRmndLtr()
+{
+    if (!m_closeSaid)
+        m_run.closeStep(QStringLiteral("(Form Unload) "));
+}
 
 void RptRmndLtr::CmdShow_Click()
 {
@@ -129,7 +134,7 @@ void RptRmndLtr::PopListView()
     }
 }
 
-void RptRmndLtr::PopTemTbl()
+bool RptRmndLtr::PopTemTbl()
 {
     PrgBar->setValue(0);
     PrgBar->setMaximum(qMax(1, LVWAct->topLevelItemCount()));
@@ -142,14 +147,17 @@ void RptRmndLtr::PopTemTbl()
                            item->data(ColBal, Qt::UserRole).toDouble()});
         PrgBar->setValue(i + 1);
     }
-    ErrorBox::guardStep(QStringLiteral("(PopTemTbl) "),
-                        [&] { m_runId = ReminderLetters::WriteRun(*m_st.gcnDatWk, m_runId, ticked); });
+    const bool written = ErrorBox::guardStep(
+        QStringLiteral("(PopTemTbl) "), [&] { m_runId = ReminderLetters::WriteRun(*m_st.gcnDatWk, m_runId, ticked); });
     PrgBar->hide();
+    return written;
 }
 
 void RptRmndLtr::runLetters(bool preview)
 {
-    PopTemTbl();
+    // No letters from an earlier run when this one was not written.
+    if (!PopTemTbl())
+        return;
     if (preview)
         Cr.reset();
     Cr.SetReportWindow();
@@ -190,6 +198,6 @@ void RptRmndLtr::CmdPrint_Click() { runLetters(false); }
 
 void RptRmndLtr::closeEvent(QCloseEvent* e)
 {
-    m_run.closeStep(QStringLiteral("(Form Unload) "));
+    m_closeSaid = !m_run.closeStep(QStringLiteral("(Form Unload) "));
     QWidget::closeEvent(e);
 }

@@ -16,7 +16,8 @@ public:
     ~RptRmndLtr() override;
 
     void PopListView();
-    void PopTemTbl();
+    // Writes the ticked debtors' run; false after the box when it could not.
+    bool PopTemTbl();
     void CmdShow_Click();
     void CmdPreVw_Click();
     void CmdPrint_Click();
@@ -44,4 +45,5 @@ private:
 
     long long m_runId = 0;
     WorkRun m_run;
+    bool m_closeSaid = false;  // the close has shown its failed delete
 };

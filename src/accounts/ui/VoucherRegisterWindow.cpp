@@ -121,7 +121,8 @@ void VoucherRegisterWindow::showDayBook()
         return;
     struct Reading {
         std::optional<VoucherRegisters::DayBookReader> reader;
-        qsizetype told = 0;  // vouchers without lines already told
+        qsizetype told = 0;   // vouchers without lines already told
+        bool failed = false;  // a read said its failure
     };
     auto reading = std::make_shared<Reading>();
     AppState& st = m_st;
@@ -131,8 +132,10 @@ void VoucherRegisterWindow::showDayBook()
         if (!reading->reader || !st.gcnYear || !st.gcnMst)
             return false;
         bool remain = false;
-        if (!ErrorBox::guardStep(label, [&] { remain = reading->reader->next(n); }))
+        if (!ErrorBox::guardStep(label, [&] { remain = reading->reader->next(n); })) {
+            reading->failed = true;
             return false;
+        }
         const QList<long long>& missing = reading->reader->run().withoutLines;
         missingLines(Kind::DayBook, missing, reading->told);
         reading->told = missing.size();
@@ -143,6 +146,10 @@ void VoucherRegisterWindow::showDayBook()
     // On the screen the first day with vouchers, and the preview reads on
     // until its first page is whole; elsewhere the whole period.
     const bool remain = more(screen ? 1 : std::numeric_limits<qsizetype>::max());
+    // A read that failed has said so; neither "No record found" nor a part
+    // of the period printed or written as if it were all of it.
+    if (reading->failed)
+        return;
     const std::shared_ptr<const VoucherRegisters::Listing> rows = reading->reader->rows();
     if (rows->size() == 0) {
         if (!remain)

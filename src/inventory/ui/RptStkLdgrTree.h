@@ -29,8 +29,6 @@ public:
     // (returned, shown modal), else the report.
     LVWStkLdg* cmdOk_Click();
 
-    // The run the list window shows (none is written).
-    long long lSLID() const { return runId(); }
     // The rows made before the report window shows its first page.
     qsizetype reportSlice = ReportRequest::kTableSlice;
 
