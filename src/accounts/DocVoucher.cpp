@@ -161,19 +161,9 @@ public:
     }
     void add(long long grp, long long act, const QString& effect, double amt, const QString& tag)
     {
-        ColumnRow r;
-        r.set("File2Id", m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
-                                : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id")));
-        r.set("File1Id", m_file1Id);
-        r.set("GrpId", grp);
-        r.set("ActId", act);
-        r.set("ActEffect", effect);
-        r.set("Amt", money(amt));
-        r.set("ChqNo", tag);
-        r.set("ChqDate", QDate::currentDate());
-        r.set("DrawnBank", 0);
-        r.set("DocRmk", QString());
-        m_rows.add(r);
+        m_rows.add(LineRow(m_keys ? m_keys->take(QStringLiteral("File2"), QStringLiteral("File2Id"))
+                                  : m_yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id")),
+                           m_file1Id, grp, act, effect, amt, tag));
         // A key read from the table needs the row before it is read again.
         if (!m_keys)
             write();
@@ -300,6 +290,23 @@ Written Save(AppState& st, const Doc& bill)
         st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
     writeLines(st, bill, w.file1Id, w.accounts, groups, w.mainLineAmt);
     return w;
+}
+
+ColumnRow LineRow(long long file2Id, long long file1Id, long long grp, long long act, const QString& effect, double amt,
+                  const QString& tag)
+{
+    ColumnRow r;
+    r.set("File2Id", file2Id);
+    r.set("File1Id", file1Id);
+    r.set("GrpId", grp);
+    r.set("ActId", act);
+    r.set("ActEffect", effect);
+    r.set("Amt", money(amt));
+    r.set("ChqNo", tag);
+    r.set("ChqDate", QDate::currentDate());
+    r.set("DrawnBank", 0);
+    r.set("DocRmk", QString());
+    return r;
 }
 
 }  // namespace DocVoucher

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/RowBatch.h"
 #include "core/SaveKeys.h"
 #include "masters/GstStates.h"
 
@@ -96,5 +97,10 @@ QList<TaxLine> TaxLines(AppState& st, const Doc& doc, double& mainLine);
 // Finds the footer accounts, writes the header (new or in place), links the
 // document to it and writes its lines. Throws DbError.
 Written Save(AppState& st, const Doc& doc);
+
+// A new File2 line of voucher file1Id: account act of group grp on side
+// effect ("1" debit, "2" credit) for amt, tagged by tag, dated today.
+ColumnRow LineRow(long long file2Id, long long file1Id, long long grp, long long act, const QString& effect, double amt,
+                  const QString& tag);
 
 }  // namespace DocVoucher

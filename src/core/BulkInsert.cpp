@@ -236,8 +236,11 @@ bool columnArrays(const QHash<QString, QString>& types, const QStringList& names
         if (text && (whole || real))
             return false;
         QString type;
+        // A fraction's literal reaches a double column through its text, as
+        // its element would: numeric on the way only costs the server.
         if (real)
-            type = QStringLiteral("numeric");
+            type = types.value(names.at(c).toLower()) == QLatin1String("float8") ? QStringLiteral("float8")
+                                                                                 : QStringLiteral("numeric");
         else if (whole)
             type = QStringLiteral("bigint");
         else

@@ -24,9 +24,14 @@ void SaveKeys::readAll(const TableKeys& tableKeys)
         }
     if (wanted.isEmpty())
         return;
-    QSqlQuery q = m_cn.exec(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
-    if (!q.next())
+    // Kept: on the server, planning the reads of a dozen indexes cost more
+    // than reading them, at every save; without values it is planned once.
+    QSqlQuery& q = m_cn.execKept(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
+    if (!q.next()) {
+        q.finish();
         throw DbError(DbError::Kind::Other, m_step, QString(), QStringLiteral("No highest keys were read."));
+    }
     for (int i = 0; i < wanted.size(); ++i)
         m_next.insert(wanted[i].first, q.value(i).toLongLong() + 1);
+    q.finish();
 }

@@ -778,15 +778,16 @@ private:
             return;
         // One credit line per bill line, its share of the net.
         yr.execute(QStringLiteral("Delete from File2 where File1Id = ?"), {r.links.file1Id}, kStep);
+        // Their keys follow the table's highest after the delete, in the lines' order.
         const QList<double> shares = Shares(h.lines, h.totals.fields, net);
+        const long long first = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"), kStep);
+        RowBatch credits(yr, QStringLiteral("File2"), kStep);
         for (int i = 0; i < h.lines.size(); ++i) {
             const long long act = static_cast<long long>(num(h.lines[i].actId));
-            yr.execute(QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, "
-                                      "ChqDate, DrawnBank, DocRmk) values (?, ?, ?, ?, '2', ?, '', ?, 0, '')"),
-                       {yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id")), r.links.file1Id,
-                        groups.value(act), act, shares[i], QDate::currentDate()},
-                       kStep);
+            credits.add(DocVoucher::LineRow(first + i, r.links.file1Id, groups.value(act), act, QStringLiteral("2"),
+                                            shares[i], QString()));
         }
+        credits.flush();
     }
 
     const Kind& k;

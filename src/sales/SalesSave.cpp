@@ -287,12 +287,7 @@ private:
                                     QStringLiteral("3"), yr, h.loadedNet, QStringLiteral("2"));
         }
         SalesVoucher::Bill b = VoucherBill(h, in.footer);
-        b.spId = r.spId;
-        b.file1Id = r.links.file1Id;
-        b.fresh = m_freshVoucher;
-        b.docNo = docNo();
-        b.keys = &keys;
-        b.partyGroup = {m_partyActId, m_partyGrpId};
+        putVoucherIdentity(b, h.docId);
         const SalesVoucher::Written w = SalesVoucher::Save(st, b);
         r.links.file1Id = w.file1Id;
         LibFin01::UpdateAccount(r.partyActId, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,

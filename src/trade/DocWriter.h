@@ -339,7 +339,10 @@ protected:
         d.file1Id = r.links.file1Id;
         d.fresh = m_freshVoucher;
         d.docPref = h.docPref;
-        d.docNo = r.docNo;
+        if constexpr (std::is_same_v<decltype(r.docNo), QString>)
+            d.docNo = static_cast<long long>(LibFun01::Val(r.docNo));
+        else
+            d.docNo = r.docNo;
         d.docDate = h.docDate;
         d.partyId = h.partyId;
         d.costId = h.costId;

@@ -308,6 +308,52 @@ TEST_P(PharmaSalesDocTest, EachKindsNewBillTakesTheNextKeyOfEveryTableItWrites)
     }
 }
 
+// The account-per-line bill's voucher lines are its lines' credits alone, each
+// on its account and group for its share, keyed on from the table's highest
+// in the lines' order, as new and as edited.
+TEST_P(PharmaSalesDocTest, TheAccountPerLineBillsCreditsAreKeyedInTheLinesOrder)
+{
+    batch(101, QStringLiteral("B3"), 10, 9, 9.5);
+    P::Bill b = bill(P::Variant::AccountPerLine);
+    b.lines << line(b, 3, QStringLiteral("B3"), 2, 10);
+    recompute(b);
+    const long long next =
+        static_cast<long long>(one(QStringLiteral("SELECT coalesce(max(File2Id), 0) + 1 FROM File2")));
+    const auto expectCredits = [&](const P::Bill& saved, long long file1Id, const char* at) {
+        SCOPED_TRACE(at);
+        const QList<double> shares = P::Shares(saved.lines, saved.totals.fields, saved.totals.roundedNet);
+        QSqlQuery q = yr().exec(QStringLiteral("SELECT File2Id, GrpId, ActId, ActEffect, Amt, ChqNo, DrawnBank, DocRmk "
+                                               "FROM File2 WHERE File1Id = ? ORDER BY File2Id"),
+                                {file1Id});
+        const long long acts[] = {2, kExportSales, kExportSales};
+        int i = 0;
+        for (; q.next(); ++i) {
+            ASSERT_LT(i, 3);
+            EXPECT_EQ(q.value(0).toLongLong(), next + i);
+            EXPECT_EQ(q.value(1).toLongLong(), 6);
+            EXPECT_EQ(q.value(2).toLongLong(), acts[i]);
+            EXPECT_EQ(q.value(3).toString(), QStringLiteral("2"));
+            EXPECT_DOUBLE_EQ(q.value(4).toDouble(), shares[i]);
+            EXPECT_EQ(q.value(5).toString(), QString());
+            EXPECT_EQ(q.value(6).toLongLong(), 0);
+            EXPECT_EQ(q.value(7).toString(), QString());
+        }
+        EXPECT_EQ(i, 3);
+        expectBalanced(file1Id, saved.totals.roundedNet, at);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    };
+    const P::Result r = P::Save(st(), b);
+    ASSERT_TRUE(r.saved());
+    expectCredits(b, r.links.file1Id, "new");
+
+    std::optional<P::Bill> l = P::Load(st(), r.spId, P::Variant::AccountPerLine, P::TaxInFooter);
+    ASSERT_TRUE(l.has_value());
+    ASSERT_TRUE(P::TakeQty(l->lines[1], 1, P::Variant::AccountPerLine, P::TaxInFooter));
+    recompute(*l);
+    ASSERT_TRUE(P::Save(st(), *l).saved());
+    expectCredits(*l, r.links.file1Id, "edited");
+}
+
 TEST_P(PharmaSalesDocTest, TheSharesOfTheAccountPerLineBillAddUpToTheNet)
 {
     P::Line a, b;

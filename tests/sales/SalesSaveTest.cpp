@@ -295,6 +295,32 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
 // A line keeps the manufacturing date and best-before of its batch as the
 // batch pop-up put them (text) or as a loaded bill holds them (a date); a
 // line without them gets the date of saving and 0.
+// Each new bill reads the highest keys of every table it writes in one
+// statement, on the server kept and planned once for all the saves, and
+// takes the next of each.
+TEST_P(SalesSaveTest, EachNewBillReadsTheHighestKeysInOneStatementPlannedOnce)
+{
+    for (long long n = 1; n <= 3; ++n) {
+        SalesSave::Input in = smallBill();
+        in.header.docNo = QString::number(n);
+        const SalesSave::Result r = save(in);
+        EXPECT_EQ(r.spId, n);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT min(SPDetId) FROM SPDet WHERE SPId = ?"), {r.spId}).toLongLong(),
+                  2 * n - 1);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {r.spId}).toLongLong(),
+                  r.links.file1Id);
+    }
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    if (!yr().isServer())
+        return;
+    QStringList plans;
+    QSqlQuery q = yr().exec(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE "
+                                           "statement LIKE '%SELECT (SELECT max(SPId) FROM SP)%'"));
+    while (q.next())
+        plans << QStringLiteral("%1 generic, %2 custom").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+    EXPECT_EQ(plans, QStringList{QStringLiteral("3 generic, 0 custom")});
+}
+
 TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
 {
     LineSpec fromPopup;
