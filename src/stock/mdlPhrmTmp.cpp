@@ -450,7 +450,10 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
             all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
             params += with.params;
         }
-        take(cnYear.execKept(all, params, step), 0, 3);
+        // Planned once for any values: planning it for each run's values cost
+        // more than running it. Each part still reaches the batches' rows by
+        // their index (the batches a bound array), a busy batch's included.
+        take(cnYear.execKept(all, params, step, Connection::Plan::Once), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);

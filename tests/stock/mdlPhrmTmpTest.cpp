@@ -499,6 +499,31 @@ TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemBy
         EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
     for (const QString& plan : {plans[0], plans[2]})
         EXPECT_FALSE(plan.contains(QRegularExpression("Filter: .*prdentid = ANY"))) << plan.toStdString();
+    // The server plans the read once for any values: its generic plan still
+    // reaches the busy batch's rows by the bound array, never by a scan.
+    yr().execRaw(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    for (int i = 0; i < 3; ++i) {
+        QString text = sql[i];
+        QStringList values;
+        for (int n = 1; text.contains('?'); ++n)
+            text.replace(text.indexOf('?'), 1, QString("$%1").arg(n));
+        for (const QVariant& v : few[i])
+            values << WithValuesInText(QStringLiteral("?"), {v});
+        yr().execRaw(QString("PREPARE kept%1 AS ").arg(i) + text);
+        QStringList lines;
+        QSqlQuery q = yr().exec(QString("EXPLAIN EXECUTE kept%1 (%2)").arg(i).arg(values.join(", ")));
+        while (q.next())
+            lines << q.value(0).toString();
+        yr().execRaw(QString("DEALLOCATE kept%1").arg(i));
+        const QString plan = lines.join('\n');
+        EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
+        if (i != 1)
+            EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")))
+                << plan.toStdString();
+    }
+    yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+    yr().execRaw(QStringLiteral("RESET plan_cache_mode"));
     // The busy batch's balance is what the fresh sums give.
     const auto kept =
         mdlPhrmTmp::BatchBalances(yr(), newId, oldId, many, d(2026, 9, 1), 1, 0, "CL", mdlPhrmTmp::Read::Kept);
