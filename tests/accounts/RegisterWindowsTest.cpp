@@ -46,6 +46,15 @@ protected:
         return QStringLiteral("\\") + QLatin1String(base) +
                (server() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt"));
     }
+    // 120 payments over four days of June: several pages of the day book.
+    void junePayments()
+    {
+        for (int i = 0; i < 120; ++i) {
+            header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
+                   QStringLiteral("Rent part ") + QString::number(i));
+            line(100 + i, 100 + i, kCash, "2", 10 + i);
+        }
+    }
     int runRows(const QString& table) { return datWk().value(QStringLiteral("Select count(*) from ") + table).toInt(); }
 };
 
@@ -128,12 +137,7 @@ TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
 // those of the run written whole for a file.
 TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
 {
-    // 120 payments over four days of June: several pages.
-    for (int i = 0; i < 120; ++i) {
-        header(100 + i, 68, QStringLiteral("P"), 100 + i, QDate(2026, 6, 1 + i / 30), 1, kRent, "1", 10 + i,
-               QStringLiteral("Rent part ") + QString::number(i));
-        line(100 + i, 100 + i, kCash, "2", 10 + i);
-    }
+    junePayments();
     std::shared_ptr<const ReportDocument> shown;
     int presented = 0;
     const ReportRequest::Presenter old =
@@ -194,6 +198,47 @@ TEST_P(RegisterWindowsTest, DayBookShownWhileReadIsTheWholeRunsReport)
     firstEarly.replace(QStringLiteral("Page 1 of %1").arg(early),
                        QStringLiteral("Page 1 of %1").arg(whole->pageCount()));
     EXPECT_EQ(firstEarly, whole->pageText(0));
+}
+
+// A read failing after the first page is shown says so once in the step's
+// box; the preview ends with the rows read before it.
+TEST_P(RegisterWindowsTest, DayBookReadFailingAfterItsFirstPageSaysSoOnceAndEnds)
+{
+    junePayments();
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter old = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    frmDayBookRpt day(st());
+    day.firstRows = 1;
+    day.dtpfrom->setDate(QDate(2026, 6, 1));
+    day.dtpto->setDate(QDate(2026, 6, 30));
+    day.cmdOk_Click();
+    ReportRequest::setPresenter(old);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(shown->pages.isWhole());
+    const int read = shown->rowCount;
+    ASSERT_LT(read, 240);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+
+    yr().execRaw(QStringLiteral("ALTER TABLE File2 RENAME TO File2Kept"));
+    for (int i = 0; i < 10000 && !shown->pages.isWhole(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(shown->pages.isWhole());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    yr().execRaw(QStringLiteral("ALTER TABLE File2Kept RENAME TO File2"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    // The server's words quote the statement around the missing table.
+    const QString& box = rec.boxes[0].text;
+    if (server()) {
+        EXPECT_TRUE(box.startsWith(QStringLiteral("(Into Temp) 0 ERROR:  relation \"file2\" does not exist\n")))
+            << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("\n(42P01) QPSQL: Unable to prepare statement"))) << box.toStdString();
+    } else {
+        EXPECT_EQ(box, QStringLiteral("(Into Temp) 1 no such table: File2"));
+    }
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(shown->rowCount, read);
 }
 
 TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)

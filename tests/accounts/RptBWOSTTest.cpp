@@ -323,6 +323,40 @@ TEST_P(RptBWOSTTest, WorkTableFailureIsShownAndNothingRuns)
     EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();  // no run to delete
 }
 
+// A run the next Ok cannot delete: the step's box, nothing made, the run
+// kept for the close, which deletes it.
+TEST_P(RptBWOSTTest, ARunTheNextOkCannotDeleteStopsItAndGoesAtTheClose)
+{
+    rptBWOST w(st());
+    show(w);
+    typeCode(w, QStringLiteral("RM"));
+    w.DTPToDt->setDate(d(7, 1));
+    toFile(w, QStringLiteral("first.txt"));
+    w.cmdOk->click();
+    ASSERT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    const long long run = w.runId();
+    ASSERT_GT(run, 0);
+    ASSERT_EQ(workRows(), 4);
+
+    refuseDeletes(datWk(), QStringLiteral("TmpBW"), QStringLiteral("KeepTmpBW"), QStringLiteral("bills kept"));
+    toFile(w, QStringLiteral("second.txt"));
+    w.cmdOk->click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("(Printing) ") + refusedDeleteText(datWk(), QStringLiteral("KeepTmpBW"),
+                                                                                   QStringLiteral("bills kept")));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(w.runId(), run);
+    EXPECT_EQ(workRows(), 4);
+    EXPECT_EQ(written(QStringLiteral("second.txt")), QStringLiteral("no file second.txt"));
+
+    allowDeletes(datWk(), QStringLiteral("TmpBW"), QStringLiteral("KeepTmpBW"));
+    rec.clear();
+    w.cmdClose->click();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(w.runId(), 0);
+    EXPECT_EQ(workRows(), 0);
+}
+
 TEST_P(RptBWOSTTest, GroupWindowDefaults)
 {
     rptBWOSTGrp w(st());

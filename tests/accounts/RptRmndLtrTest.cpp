@@ -172,6 +172,60 @@ TEST_P(RptRmndLtrTest, EachPrintReplacesTheRunOfTheTickedDebtors)
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM RemLet")).toInt(), 1);
 }
 
+// The window's run goes when it closes, or when it goes without its close; a
+// delete refused says so in the step's box, and the run stays for the next try.
+TEST_P(RptRmndLtrTest, TheRunGoesWithTheWindowAndARefusedDeleteIsSaid)
+{
+    struct Case {
+        const char* name;
+        bool refused;
+        bool closed;  // closed, or gone without its close
+    };
+    const Case cases[] = {{"closed", false, true},
+                          {"gone without its close", false, false},
+                          {"closed, delete refused", true, true},
+                          {"gone, delete refused", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        long long run = 0;
+        {
+            RptRmndLtr w(st());
+            w.DTPDate->setDate(onDate);
+            w.CmdShow->click();
+            tick(w, {QStringLiteral("ASHA MEDICALS")});
+            w.CmdPrint->click();
+            run = w.runId();
+            ASSERT_GT(run, 0);
+            ASSERT_EQ(runRows(run), QStringList{QStringLiteral("31:600")});
+            if (c.refused)
+                refuseDeletes(datWk(), QStringLiteral("RemLet"), QStringLiteral("KeepRemLet"),
+                              QStringLiteral("letters kept"));
+            if (c.closed) {
+                w.CmdClose->click();
+                EXPECT_EQ(w.runId(), c.refused ? run : 0);
+                if (c.refused)
+                    allowDeletes(datWk(), QStringLiteral("RemLet"), QStringLiteral("KeepRemLet"));
+            }
+        }
+        if (c.refused) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text,
+                      QStringLiteral("(Form Unload) ") +
+                          refusedDeleteText(datWk(), QStringLiteral("KeepRemLet"), QStringLiteral("letters kept")));
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+            if (!c.closed) {
+                EXPECT_EQ(runRows(run), QStringList{QStringLiteral("31:600")});
+                allowDeletes(datWk(), QStringLiteral("RemLet"), QStringLiteral("KeepRemLet"));
+                datWk().execute(QStringLiteral("DELETE FROM RemLet WHERE RemLetId = ?"), {run});
+            }
+        } else {
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_TRUE(runRows(run).isEmpty());
+    }
+}
+
 TEST_P(RptRmndLtrTest, TheLettersOfEachPaper)
 {
     struct Case {

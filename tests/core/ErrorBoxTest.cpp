@@ -132,9 +132,46 @@ TEST(WorkRunClose, EachCloseDeletesOnceAndAFailedStepIsTriedAgainAtTheEnd)
     int ran = 0;
     {
         WorkRun run(none, [&](long long) { ++ran; });
-        run.closeStep(QStringLiteral("(Closing) "));
+        EXPECT_TRUE(run.closeStep(QStringLiteral("(Closing) ")));
     }
     EXPECT_EQ(ran, 0);
+}
+
+// Before a new run the delete runs also for run 0, so a work table that
+// cannot be written stops the run; a failed delete keeps the id.
+TEST(WorkRunClose, ARestartDeletesEvenRunZeroAndSaysAFailure)
+{
+    struct Case {
+        const char* name;
+        long long id;
+        bool fails;
+        bool result;
+        long long idAfter;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"no run yet", 0, false, true, 0, {}},
+        {"no run yet, table refused", 0, true, false, 0, {QStringLiteral("(Printing) 0 no such table: TmpBW")}},
+        {"a run", 5, false, true, 0, {}},
+        {"a run, table refused", 5, true, false, 5, {QStringLiteral("(Printing) 0 no such table: TmpBW")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder rec;
+        QList<long long> deletes;
+        long long id = c.id;
+        WorkRun run(id, [&](long long runId) {
+            deletes << runId;
+            if (c.fails)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Deleting"), QString(),
+                              QStringLiteral("no such table: TmpBW"));
+        });
+        EXPECT_EQ(run.restartStep(QStringLiteral("(Printing) ")), c.result);
+        EXPECT_EQ(id, c.idAfter);
+        EXPECT_EQ(deletes, QList<long long>{c.id});
+        EXPECT_EQ(rec.texts(), c.boxes);
+        id = 0;  // nothing left for the end
+    }
 }
 
 TEST(DbErrorUserText, Forms)

@@ -105,6 +105,39 @@ void pressAlt(QWidget* w, Qt::Key key)
 }
 
 // Tables, columns, indexes and every row, in a stable order.
+void refuseDeletes(Connection& cn, const QString& table, const QString& trigger, const QString& message)
+{
+    if (!cn.isServer()) {
+        cn.execRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                       .arg(trigger, table, message));
+        return;
+    }
+    cn.execRaw(QStringLiteral("CREATE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                   .arg(trigger, message));
+    cn.execRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1_fn()")
+                   .arg(trigger, table));
+}
+
+void allowDeletes(Connection& cn, const QString& table, const QString& trigger)
+{
+    if (!cn.isServer()) {
+        cn.execRaw(QStringLiteral("DROP TRIGGER %1").arg(trigger));
+        return;
+    }
+    cn.execRaw(QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
+    cn.execRaw(QStringLiteral("DROP FUNCTION %1_fn()").arg(trigger));
+}
+
+QString refusedDeleteText(const Connection& cn, const QString& trigger, const QString& message)
+{
+    if (!cn.isServer())
+        return QStringLiteral("1811 %1 Unable to fetch row").arg(message);
+    return QStringLiteral("0 ERROR:  %1\nCONTEXT:  PL/pgSQL function %2_fn() line 1 at RAISE\n(P0001) QPSQL: Unable "
+                          "to create query")
+        .arg(message, trigger.toLower());
+}
+
 QStringList queryRows(Connection& cn, const QString& sql, bool trimmed)
 {
     QStringList out;

@@ -51,6 +51,13 @@ QStringList queryRows(Connection& cn, const QString& sql, bool trimmed = false);
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 
+// Makes every delete from the table fail with the message (a trigger named
+// trigger) until allowDeletes drops it, on either back end.
+void refuseDeletes(Connection& cn, const QString& table, const QString& trigger, const QString& message);
+void allowDeletes(Connection& cn, const QString& table, const QString& trigger);
+// What a step's box says after its label for such a refused delete.
+QString refusedDeleteText(const Connection& cn, const QString& trigger, const QString& message);
+
 // Keeps every box shown; answers questions from a script (default: the box's default).
 class MessageRecorder {
 public:

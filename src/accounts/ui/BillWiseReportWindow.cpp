@@ -277,13 +277,9 @@ bool BillWiseReportWindow::checkDestination()
 
 bool BillWiseReportWindow::startRun()
 {
-    const long long last = m_runId;
-    return ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        // Until its rows are written the window holds run 0, which no run
-        // takes: an id taken without rows is free for another desk's rows.
-        BillWiseRun::DeleteRun(*m_st.gcnDatWk, last);
-        m_runId = 0;
-    });
+    // Until its rows are written the window holds run 0, which no run takes:
+    // an id taken without rows is free for another desk's rows.
+    return m_run.restartStep(QStringLiteral("(Printing) "));
 }
 
 bool BillWiseReportWindow::writeRows(const QString& label, const QList<BillWiseRun::Row>& rows)

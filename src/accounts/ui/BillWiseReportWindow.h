@@ -73,7 +73,8 @@ protected:
     // The name list of the company's accounts (parties with m_partiesOnly).
     void fillAccounts();
 
-    // Deletes the previous run and takes a new id; false after the error box.
+    // Deletes the previous run, run 0 too (a work table that cannot be
+    // written stops the report there); false after the error box.
     bool startRun();
     // Collects the rows (a failure in the error box of label), says
     // emptyMessage when the query found nothing, and writes them under the

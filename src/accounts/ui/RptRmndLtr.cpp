@@ -28,7 +28,8 @@ enum Column { ColName = 0, ColBal = 1, ColActId = 2 };
 
 RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
     : ReportWindow(st, parent, Qt::WindowFlags(), QStringLiteral("RptRmndLtr"),
-                   QStringLiteral("Reminder Letters for Payment"))
+                   QStringLiteral("Reminder Letters for Payment")),
+      m_run(m_runId, [&st](long long id) { ReminderLetters::DeleteRun(*st.gcnDatWk, id); })
 {
     usePreview();
 
@@ -91,11 +92,8 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent)
     connect(CmdPrint, &QPushButton::clicked, this, &RptRmndLtr::CmdPrint_Click);
 }
 
-RptRmndLtr::~RptRmndLtr()
-{
-    if (m_runId != 0)
-        deleteRun(QStringLiteral("(Form Unload) "));
-}
+// A window gone without its close says a failed delete too.
+RptRmndLtr::~RptRmndLtr() { m_run.closeStep(QStringLiteral("(Form Unload) ")); }
 
 void RptRmndLtr::CmdShow_Click()
 {
@@ -190,14 +188,8 @@ void RptRmndLtr::CmdPreVw_Click() { runLetters(true); }
 
 void RptRmndLtr::CmdPrint_Click() { runLetters(false); }
 
-void RptRmndLtr::deleteRun(const QString& label)
-{
-    if (ErrorBox::guardStep(label, [&] { ReminderLetters::DeleteRun(*m_st.gcnDatWk, m_runId); }))
-        m_runId = 0;
-}
-
 void RptRmndLtr::closeEvent(QCloseEvent* e)
 {
-    deleteRun(QStringLiteral("(Form Unload) "));
+    m_run.closeStep(QStringLiteral("(Form Unload) "));
     QWidget::closeEvent(e);
 }

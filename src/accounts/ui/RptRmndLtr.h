@@ -5,6 +5,7 @@
 
 #include "printing/ui/ReportWindow.h"
 #include "core/ui/WidgetsFwd.h"
+#include "core/ui/WorkRun.h"
 
 class DateField;
 
@@ -40,7 +41,7 @@ protected:
 
 private:
     void runLetters(bool preview);
-    void deleteRun(const QString& label);
 
     long long m_runId = 0;
+    WorkRun m_run;
 };

@@ -6,7 +6,6 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -159,12 +158,7 @@ void VoucherRegisterWindow::showDayBook()
     if (!remain)
         more = [](qsizetype) { return false; };
     try {
-        if (!screen) {
-            Cr.runRows(VoucherRegisters::RunFields(), rows);
-            return;
-        }
-        // Fed from the application's loop: the preview outlives this window.
-        shown = Cr.showFed(VoucherRegisters::RunFields(), rows, std::move(more), qApp, firstRows);
+        shown = Cr.runFed(VoucherRegisters::RunFields(), rows, std::move(more), firstRows);
     } catch (const ReportError& e) {
         Msg::error(e.printingText(), QStringLiteral("Information message"));
     }

@@ -15,10 +15,14 @@ void WorkRun::close(const QString& label)
     m_id = 0;
 }
 
-void WorkRun::closeStep(const QString& label)
+bool WorkRun::closeStep(const QString& label) { return m_id == 0 || restartStep(label); }
+
+bool WorkRun::restartStep(const QString& label)
 {
-    if (m_id != 0 && ErrorBox::guardStep(label, [&] { m_remove(m_id); }))
-        m_id = 0;
+    if (!ErrorBox::guardStep(label, [&] { m_remove(m_id); }))
+        return false;
+    m_id = 0;
+    return true;
 }
 
 void WorkRun::closeQuietly()

@@ -21,8 +21,13 @@ public:
     // so closing always goes on.
     void close(const QString& label);
     // Deletes the rows, a failure in the step's box under the label; a failed
-    // delete keeps the id, for the window's end to try again quietly.
-    void closeStep(const QString& label);
+    // delete keeps the id, for the window's end to try again quietly. False
+    // after the box; true with no rows to delete.
+    bool closeStep(const QString& label);
+    // closeStep before a new run, with a delete also of run 0 (no run's
+    // rows): a work table that cannot be written is found before anything
+    // is made.
+    bool restartStep(const QString& label);
     // The same, a failure said nowhere.
     void closeQuietly();
 
