@@ -51,6 +51,23 @@ void TimeShownReport(benchmark::State& state, bool whole, Open&& open)
     state.counters["rows"] = rows;
 }
 
+// Times send() sending request r: to its file (type 17; the counters get its
+// bytes) or, shown, to its first page in the preview.
+template <typename Send>
+void TimeReportSent(benchmark::State& state, ReportRequest& r, const QString& file, bool shown, Send&& send)
+{
+    if (shown) {
+        TimeShownReport(state, false, send);
+        return;
+    }
+    r.setDestination(ReportRequest::Destination::File);
+    r.setPrintFileType(17);
+    r.setPrintFileName(file);
+    for (auto _ : state)
+        send();
+    state.counters["bytes"] = double(QFileInfo(file).size());
+}
+
 inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)
 {
     frmDayBookRpt w(st);

@@ -109,11 +109,6 @@ void BM_ProductProfitReport(benchmark::State& state)
         r.setReportFileName(c.mode == ProductProfit::Mode::AllTransactions ? QStringLiteral("\\RptPrdPrftAll.rpt")
                                                                            : QStringLiteral("\\RptPrdPrftSale.rpt"));
         const QString file = QDir(y.st.dataFolder).filePath(QStringLiteral("PrdWsePrft.doc"));
-        if (!shown) {
-            r.setDestination(ReportRequest::Destination::File);
-            r.setPrintFileType(17);
-            r.setPrintFileName(file);
-        }
         long long run = 0;
         const auto send = [&] {
             if (fromRun) {
@@ -125,13 +120,7 @@ void BM_ProductProfitReport(benchmark::State& state)
             auto rows = std::make_shared<ProductProfit::RunRows>(y.st, c);
             r.runFed(ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); });
         };
-        if (shown) {
-            TimeShownReport(state, false, send);
-        } else {
-            for (auto _ : state)
-                send();
-            state.counters["bytes"] = double(QFileInfo(file).size());
-        }
+        TimeReportSent(state, r, file, shown, send);
         if (run > 0)
             ProductProfit::DeleteRun(*y.st.gcnDatWk, run);
     });

@@ -4,6 +4,7 @@
 // basis and on the sales basis, whose rates come from every sales line, and
 // the stock movement of every product.
 // Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
+#include "DayBookShown.h"
 #include "YearData.h"
 
 #include "printing/ReportRequest.h"
@@ -16,6 +17,8 @@
 #include "stock/StockValuation.h"
 #include "stock/mdlRptFun.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -98,6 +101,46 @@ void BM_StockLedgerTreeRun(benchmark::State& state)
     });
 }
 BENCHMARK(BM_StockLedgerTreeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same ledgers' report as the window sends it: written to its file, or
+// (third argument 1) shown in the preview up to its first page. Second
+// argument: every ledger made and written as a run, then read back by the
+// report (0, as the window did), or the rows made a few products at a time
+// and laid out without a run (1, as it does now).
+void BM_StockLedgerTreeFile(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QList<long long> groups;
+        for (long long g = 1; g <= 50; ++g)
+            groups << g;
+        const StockLedger::Choice c{.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate};
+        const bool fromRun = state.range(1) == 0;
+        const bool shown = state.range(2) == 1;
+        const bool server = y.st.gcnDatWk->isServer();
+        ReportRequest r(y.st);
+        r.setReportFileName(QStringLiteral("\\RptStkLdgrTree.rpt"));
+        r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
+        const QString file = QDir(y.st.dataFolder).filePath(QStringLiteral("StkLdgr.doc"));
+        long long run = 0;
+        const auto send = [&] {
+            if (fromRun) {
+                StockLedgerTree::ListPages pages(y.st, c, groups, server);
+                run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, pages.ledgers());
+                r.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
+                r.run();
+                return;
+            }
+            auto rows = std::make_shared<StockLedgerTree::RunRows>(y.st, c, groups, server);
+            r.runFed(StockLedgerTree::RunRows::Fields(),
+                     std::make_shared<ReportBuilder::RowsOf<StockLedgerTree::RunRows>>(rows),
+                     [rows](qsizetype n) { return rows->more(n); });
+        };
+        TimeReportSent(state, r, file, shown, send);
+        if (run > 0)
+            ReportRun::Delete(*y.st.gcnDatWk, StockLedger::GroupedTable(), run);
+    });
+}
+BENCHMARK(BM_StockLedgerTreeFile)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same ledger's first page of 500 list rows, what the window shows before
 // it makes the rest from the event loop.

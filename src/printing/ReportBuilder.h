@@ -104,6 +104,19 @@ public:
     QList<QVariantList> rows;
 };
 
+// The rows of a source from a library below this one, by its size() and
+// value(row, field).
+template <class Rows>
+class RowsOf : public RowSource {
+public:
+    explicit RowsOf(std::shared_ptr<const Rows> rows) : m_rows(std::move(rows)) {}
+    qsizetype size() const override { return m_rows->size(); }
+    QVariant value(qsizetype row, int field) const override { return m_rows->value(row, field); }
+
+private:
+    std::shared_ptr<const Rows> m_rows;
+};
+
 // Rows kept a column at a time, each value in its own kind (a whole number,
 // a double, a date, a text shared with the equal ones before it), given
 // back as the same QVariant it was put in as: a year's register is 800,000

@@ -1,5 +1,6 @@
 #include "printing/ReportRequest.h"
 
+#include "core/DbError.h"
 #include "core/Msg.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
@@ -339,6 +340,34 @@ std::shared_ptr<const ReportDocument> ReportRequest::runFed(const QStringList& f
         more = [](qsizetype) { return false; };
     // Laid out from the application's loop: the preview outlives the window that asked.
     return showFed(fields, std::move(rows), std::move(more), QCoreApplication::instance(), slice);
+}
+
+bool ReportRequest::runFedAndReport(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows,
+                                    Grow more, const std::function<void(const DbError&)>& failed, qsizetype slice)
+{
+    // Rows made after the report is shown fail in their box and end the reading there.
+    auto shown = std::make_shared<bool>(false);
+    Grow guarded = [more = std::move(more), shown, failed](qsizetype n) {
+        if (!*shown)
+            return more(n);
+        try {
+            return more(n);
+        } catch (const DbError& e) {
+            failed(e);
+            return false;
+        }
+    };
+    bool sent = false;
+    try {
+        runFed(fields, std::move(rows), std::move(guarded), slice);
+        sent = true;
+    } catch (const ReportError& e) {
+        Msg::error(e.printingText(), QStringLiteral("Information message"));
+    } catch (const DbError& e) {
+        failed(e);
+    }
+    *shown = true;
+    return sent;
 }
 
 void ReportRequest::send(std::shared_ptr<const ReportDocument> doc)

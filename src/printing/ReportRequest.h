@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+class DbError;
+
 // The preview window's settings.
 struct ReportWindowOptions {
     bool maximised = false;
@@ -145,6 +147,12 @@ public:
     std::shared_ptr<const ReportDocument> runFed(const QStringList& fields,
                                                  std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
                                                  qsizetype slice = kTableSlice);
+    // runFed, each failure in a box: a printing failure in the printing box
+    // ("Information message"); a database error by failed, before the first
+    // page as while the rest are made (which then end there). False after a
+    // failure before the report was shown or sent.
+    bool runFedAndReport(const QStringList& fields, std::shared_ptr<const ReportBuilder::RowSource> rows, Grow more,
+                         const std::function<void(const DbError&)>& failed, qsizetype slice = kTableSlice);
     // The report file's definition with the sort fields put first.
     ReportDefinition definition() const;
 

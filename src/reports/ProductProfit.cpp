@@ -6,6 +6,7 @@
 #include "core/SqlText.h"
 #include "stock/GroupedLedger.h"
 #include "stock/LibStk01.h"
+#include "stock/PieceRunner.h"
 #include "stock/StockLedger.h"
 #include "stock/StockLedgerTree.h"
 #include "stock/StockQuery.h"
@@ -259,45 +260,49 @@ double lineProfit(const Line& l, Mode mode)
     return l.isuQty * l.rate - l.rctQty * l.profit;
 }
 
-// The text as the column keeps it: itself when it fits, else cut into room.
-const QString& cut(const QString& s, qsizetype width, QString& room)
+// A row's value in column `field` of Table(), as the run stores it.
+QVariant column(const Product& p, const Line& l, Mode mode, int field)
 {
-    if (!s.isNull() && s.size() <= width)
-        return s;
-    room = stored(s, width);
-    return room;
+    switch (field) {
+    case 0: return p.head.prdId;
+    case 1: return p.name;
+    case 2: return p.subGroup;
+    case 3: return p.mainGroup;
+    case 4: return l.docDate;
+    case 5: return stored(l.docNo, 50);
+    case 6: return stored(l.docType, 5);
+    case 7: return stored(l.partyName, 100);
+    case 8: return l.opQty;
+    case 9: return quantity(l, Line::ClStk, l.clStk);
+    case 10: return quantity(l, Line::RctQty, l.rctQty);
+    case 11: return quantity(l, Line::IsuQty, l.isuQty);
+    case 12: return l.rate;
+    case 13: return l.profit;
+    case 14: return l.trnId;
+    case 15: return l.docId;
+    case 16: return 0;
+    case 17: return l.docUnitId;
+    case 18: return p.unit;
+    case 19: return lineProfit(l, mode);
+    default: return {};
+    }
 }
 
-// A row's values in the order of Table(), each put as it is typed.
+// A row's values in the order of Table().
 void putRow(BulkInsert::Values& v, const Product& p, const Line& l, Mode mode)
 {
-    QString room;
-    v.integer(p.head.prdId);
-    v.text(p.name);
-    v.text(p.subGroup);
-    v.text(p.mainGroup);
-    v.date(l.docDate);
-    v.text(cut(l.docNo, 50, room));
-    v.text(cut(l.docType, 5, room));
-    v.text(cut(l.partyName, 100, room));
-    v.real(l.opQty);
-    const auto putQuantity = [&](Line::Null n, double q) {
-        if (l.nulls & n)
-            v.null();
-        else
-            v.real(q);
-    };
-    putQuantity(Line::ClStk, l.clStk);
-    putQuantity(Line::RctQty, l.rctQty);
-    putQuantity(Line::IsuQty, l.isuQty);
-    v.real(l.rate);
-    v.real(l.profit);
-    v.integer(l.trnId);
-    v.integer(l.docId);
-    v.integer(0);
-    v.integer(l.docUnitId);
-    v.text(p.unit);
-    v.real(lineProfit(l, mode));
+    // Each value put as it is typed: a year's run is most of a million rows.
+    for (int f = 0; f < 20; ++f) {
+        const QVariant x = column(p, l, mode, f);
+        switch (x.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: v.integer(x.toLongLong()); break;
+        case QMetaType::Double: v.real(x.toDouble()); break;
+        case QMetaType::QString: v.text(x.toString()); break;
+        case QMetaType::QDate: v.date(x.toDate()); break;
+        default: v.null(); break;
+        }
+    }
 }
 
 // The lines of one product in a list ordered by product: [from, to).
@@ -1099,38 +1104,39 @@ namespace {
 struct Listing {
     Maker maker;
     QList<qsizetype> order;  // every head's index, in list order
-    qsizetype nextHead = 0;
+    PieceRunner runner;
 
-    Listing(const AppState& st, const Choice& c) : maker(st, c, false), order(maker.every())
+    Listing(const AppState& st, const Choice& c, qsizetype first)
+        : maker(st, c, false), order(maker.every()), runner(st, order.size(), first)
     {
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             return listedBefore(maker.products[size_t(a)], maker.products[size_t(b)]);
         });
     }
 
-    bool atEnd() const { return nextHead >= order.size(); }
-
-    // How many products the first piece takes: as per sales, of the first
-    // `most`, those whose lines fill `rows` (at least one).
-    qsizetype firstPiece(qsizetype most, qsizetype rows) const
+    // The first piece as per sales: of the first `most`, the products whose
+    // lines fill `rows` (at least one); else the most.
+    PieceRunner::Fit fit(qsizetype rows) const
     {
-        QList<long long> ids;
-        for (qsizetype h : order.mid(0, most))
-            ids << maker.heads.at(h).prdId;
-        return StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, rows);
+        if (maker.c.mode != Mode::AsPerSales)
+            return {};
+        return [this, rows](qsizetype most) {
+            QList<long long> ids;
+            for (qsizetype h : order.mid(0, most))
+                ids << maker.heads.at(h).prdId;
+            return StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, rows);
+        };
     }
 
-    // The rows of the next n heads in list order, appended to made. late:
-    // a piece made after the first page, which shares the openings.
-    void makePiece(qsizetype n, bool late, QList<Line>& made)
+    // The rows of the n heads from list position from, appended to made.
+    // late: a piece made after the first page, which shares the openings.
+    void makePiece(qsizetype from, qsizetype n, bool late, QList<Line>& made)
     {
         // Each product's rows are made in product id order, then put in list order.
-        const bool first = nextHead == 0;
-        QList<qsizetype> heads = order.mid(nextHead, n);
-        nextHead += heads.size();
+        QList<qsizetype> heads = order.mid(from, n);
         std::sort(heads.begin(), heads.end());
         QList<Line> rows;
-        maker.rows(heads, rows, !first, late);
+        maker.rows(heads, rows, from > 0, late);
         QHash<qsizetype, std::pair<qsizetype, qsizetype>> of;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             auto it = of.find(rows.at(i).product);
@@ -1140,7 +1146,7 @@ struct Listing {
                 it->second = i + 1;
         }
         made.reserve(made.size() + rows.size());
-        for (qsizetype h = nextHead - heads.size(); h < nextHead; ++h) {
+        for (qsizetype h = from; h < from + heads.size(); ++h) {
             const auto it = of.constFind(order.at(h));
             if (it == of.constEnd())
                 continue;
@@ -1153,10 +1159,8 @@ struct Listing {
 }  // namespace
 
 struct ListPages::State : Listing {
-    qsizetype pieceSize = 16;
     bool byLines = false;  // the first piece is cut to the lines of the first page
     qsizetype wanted = 0;  // rows the first page asks for
-    bool paged = false;    // the first page was asked for: later pieces share the openings
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
     bool dropped = false;  // laid-out rows were let go
@@ -1164,25 +1168,22 @@ struct ListPages::State : Listing {
     bool done = false;
 
     State(const AppState& st, const Choice& c, qsizetype first)
-        : Listing(st, c), pieceSize(first > 0 ? first : firstPieceOf(c.mode)),
-          byLines(first <= 0 && c.mode == Mode::AsPerSales), layout(c.mode)
+        : Listing(st, c, first > 0 ? first : firstPieceOf(c.mode)), byLines(first <= 0 && c.mode == Mode::AsPerSales),
+          layout(c.mode)
     {
     }
 
     bool read(Stored& s)
     {
         while (at >= made.size()) {
-            if (nextHead >= order.size())
+            if (runner.atEnd())
                 return false;
             // The list keeps its rows, not the run's rows they came from.
             dropped = dropped || !made.isEmpty();
             made.clear();
             at = 0;
-            if (nextHead == 0 && byLines && wanted > 0)
-                pieceSize = firstPiece(pieceSize, 2 * wanted);
-            makePiece(pieceSize, paged, made);
-            // The first piece is small, for the first page; later ones larger, for fewer queries.
-            pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
+            const auto [from, n] = runner.take(byLines && wanted > 0 ? fit(2 * wanted) : PieceRunner::Fit{});
+            makePiece(from, n, runner.late(), made);
         }
         const Line& l = made.at(at++);
         storedOf(maker.products[size_t(l.product)], l, maker.c.mode, s);
@@ -1209,7 +1210,7 @@ ListPages::~ListPages() = default;
 bool ListPages::more(qsizetype n, QList<ListRow>& out)
 {
     const qsizetype target = out.size() + n;
-    if (!d->paged)
+    if (!d->runner.late())
         d->wanted = n;
     while (!d->done && out.size() < target)
         if (!d->layout.next([this](Stored& s) { return d->read(s); }, out) || d->layout.atEnd()) {
@@ -1217,7 +1218,7 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
             d->layout.close(out);
             d->done = true;
         }
-    d->paged = true;
+    d->runner.paged();
     return !d->done;
 }
 
@@ -1234,8 +1235,11 @@ QList<Row> ListPages::rows()
         return d->rowsOf(lines);
     }
     // Rows not laid out yet are made without their list rows.
-    if (d->nextHead < d->order.size())
-        d->makePiece(d->order.size() - d->nextHead, d->paged, d->made);
+    if (!d->runner.atEnd()) {
+        const qsizetype from = d->runner.next();
+        d->runner.finish();
+        d->makePiece(from, d->order.size() - from, d->runner.late(), d->made);
+    }
     QList<Line> lines = d->made;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.product < b.product; });
     return d->rowsOf(lines);
@@ -1243,22 +1247,10 @@ QList<Row> ListPages::rows()
 
 struct RunRows::State : Listing {
     QList<Line> rows;  // in list order
-    qsizetype pieceSize = 0;
-    bool paged = false;  // the first rows were asked for: later pieces may read the period's lines
 
-    // The company's connections the rows are read on: a company closed or
-    // opened again under a preview still growing ends its rows.
-    const AppState& st;
-    const Connection* year;
-    const Connection* mst;
+    State(const AppState& st, const Choice& c) : Listing(st, c, firstPieceOf(c.mode)) {}
 
-    State(const AppState& st, const Choice& c)
-        : Listing(st, c), pieceSize(firstPieceOf(c.mode)), st(st), year(st.gcnYear.get()), mst(st.gcnMst.get())
-    {
-    }
-    bool companyGone() const { return st.gcnYear.get() != year || st.gcnMst.get() != mst; }
-
-    // Every row at once, as Fill makes them, put in list order.
+    // Every row at once, as the pieces would make them, put in list order.
     void whole()
     {
         maker.rows(maker.every(), rows);
@@ -1267,7 +1259,6 @@ struct RunRows::State : Listing {
             rank[order.at(i)] = i;
         std::stable_sort(rows.begin(), rows.end(),
                          [&](const Line& a, const Line& b) { return rank.at(a.product) < rank.at(b.product); });
-        nextHead = order.size();
     }
 };
 
@@ -1289,57 +1280,21 @@ const QStringList& RunRows::Fields()
 bool RunRows::more(qsizetype n)
 {
     State& s = *d;
-    if (s.companyGone()) {
-        s.nextHead = s.order.size();
-        return false;
-    }
-    if (s.nextHead == 0 && n == std::numeric_limits<qsizetype>::max()) {
-        s.whole();
-        return false;
-    }
-    const qsizetype target = s.rows.size() + std::min(n, std::numeric_limits<qsizetype>::max() - s.rows.size());
-    while (!s.atEnd() && s.rows.size() < target) {
-        if (s.nextHead == 0 && s.maker.c.mode == Mode::AsPerSales)
-            s.pieceSize = s.firstPiece(s.pieceSize, n);
-        s.makePiece(s.pieceSize, s.paged, s.rows);
-        // The first piece is small, for the first page; later ones larger, for fewer queries.
-        s.pieceSize = std::min<qsizetype>(s.pieceSize * 2, 400);
-    }
-    s.paged = true;
-    return !s.atEnd();
+    return s.runner.more(
+        n, {.size = [&] { return s.rows.size(); },
+            .make = [&](qsizetype from, qsizetype count, bool late) { s.makePiece(from, count, late, s.rows); },
+            .whole = [&] { s.whole(); },
+            .fit = s.fit(n)});
 }
 
 qsizetype RunRows::size() const { return d->rows.size(); }
 
 QVariant RunRows::value(qsizetype row, int field) const
 {
+    if (field == Table().columns.size())
+        return row + 1;
     const Line& l = d->rows.at(row);
-    const Product& p = d->maker.products[size_t(l.product)];
-    // As putRow writes them.
-    switch (field) {
-    case 0: return p.head.prdId;
-    case 1: return p.name;
-    case 2: return p.subGroup;
-    case 3: return p.mainGroup;
-    case 4: return l.docDate;
-    case 5: return stored(l.docNo, 50);
-    case 6: return stored(l.docType, 5);
-    case 7: return stored(l.partyName, 100);
-    case 8: return l.opQty;
-    case 9: return quantity(l, Line::ClStk, l.clStk);
-    case 10: return quantity(l, Line::RctQty, l.rctQty);
-    case 11: return quantity(l, Line::IsuQty, l.isuQty);
-    case 12: return l.rate;
-    case 13: return l.profit;
-    case 14: return l.trnId;
-    case 15: return l.docId;
-    case 16: return 0;
-    case 17: return l.docUnitId;
-    case 18: return p.unit;
-    case 19: return lineProfit(l, d->maker.c.mode);
-    case 20: return row + 1;
-    default: return {};
-    }
+    return column(d->maker.products[size_t(l.product)], l, d->maker.c.mode, field);
 }
 
 }  // namespace ProductProfit

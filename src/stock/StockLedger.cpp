@@ -640,12 +640,29 @@ namespace {
 // A quantity left empty is a typed null, which every back end binds.
 QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
 
+// A line's value in the columns of Table() after the product's two.
+QVariant lineValue(const Line& l, int column)
+{
+    switch (column) {
+    case 2: return l.docDate;
+    case 3: return SqlText::notNull(l.docNo);
+    case 4: return l.docType.left(5);
+    case 5: return SqlText::notNull(l.partyName);
+    case 6: return l.opQty;
+    case 7: return quantity(l.clStk);
+    case 8: return quantity(l.rctQty);
+    case 9: return quantity(l.isuQty);
+    case 10: return l.rate;
+    default: return {};
+    }
+}
+
 // The columns of Table() of one line; prdId and prdName are the ledger's, as bound.
 void lineRow(QVariantList& r, const QVariant& prdId, const QVariant& prdName, const Line& l)
 {
-    r << prdId << prdName << l.docDate << SqlText::notNull(l.docNo) << l.docType.left(5)
-      << SqlText::notNull(l.partyName) << l.opQty << quantity(l.clStk) << quantity(l.rctQty) << quantity(l.isuQty)
-      << l.rate;
+    r << prdId << prdName;
+    for (int c = 2; c < 11; ++c)
+        r << lineValue(l, c);
 }
 
 // The rows of GroupedTable(), one ledger line after another.
@@ -665,31 +682,50 @@ public:
     void next(QVariantList& r)
     {
         while (m_ledger < 0 || m_line >= m_ledgers.at(m_ledger).lines.size()) {
-            head(m_ledgers.at(++m_ledger));
+            m_head = GroupedHead(m_ledgers.at(++m_ledger));
             m_line = 0;
         }
         const Line& l = m_ledgers.at(m_ledger).lines.at(m_line++);
-        lineRow(r, m_prdId, m_prdName, l);
-        r << m_subGroup << m_mainGroup << l.trnId << l.docId << 0 << l.docUnitId << m_unit;
+        for (int c = 0; c < GroupedTable().columns.size(); ++c)
+            r << GroupedValue(m_head, l, c);
     }
 
 private:
-    void head(const Ledger& led)
-    {
-        m_prdId = led.prdId;
-        m_prdName = SqlText::notNull(led.prdName.trimmed().toUpper());
-        m_subGroup = led.subGroup.left(100);
-        m_mainGroup = led.mainGroup.left(100);
-        m_unit = led.unitName.left(10);
-    }
-
     const QList<Ledger>& m_ledgers;
     qsizetype m_ledger = -1;
     qsizetype m_line = 0;
-    QVariant m_prdId, m_prdName, m_subGroup, m_mainGroup, m_unit;
+    GroupedHead m_head;
 };
 
 }  // namespace
+
+namespace {
+// A missing text as the table gives it back: a null of its type.
+QVariant textOrNull(const QString& s) { return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+}  // namespace
+
+GroupedHead::GroupedHead(const Ledger& led)
+    : prdId(led.prdId), prdName(SqlText::notNull(led.prdName.trimmed().toUpper())),
+      subGroup(textOrNull(led.subGroup.left(100))), mainGroup(textOrNull(led.mainGroup.left(100))),
+      unit(textOrNull(led.unitName.left(10)))
+{
+}
+
+QVariant GroupedValue(const GroupedHead& head, const Line& l, int column)
+{
+    switch (column) {
+    case 0: return head.prdId;
+    case 1: return head.prdName;
+    case 11: return head.subGroup;
+    case 12: return head.mainGroup;
+    case 13: return l.trnId;
+    case 14: return l.docId;
+    case 15: return 0;
+    case 16: return l.docUnitId;
+    case 17: return head.unit;
+    default: return lineValue(l, column);
+    }
+}
 
 QList<QVariantList> Rows(const Ledger& ledger)
 {

@@ -222,6 +222,14 @@ QList<QVariantList> Rows(const Ledger& ledger);
 // upper-cased, groups, header ids, kinds, units.
 const ReportRun::Table& GroupedTable();
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
+// What a ledger's rows of GroupedTable() share, as they are stored.
+struct GroupedHead {
+    GroupedHead() = default;
+    explicit GroupedHead(const Ledger& led);
+    QVariant prdId, prdName, subGroup, mainGroup, unit;
+};
+// A line's value in column `column` of GroupedTable(), as it is stored.
+QVariant GroupedValue(const GroupedHead& head, const Line& l, int column);
 // Writes the ledgers as run lastRunId's successor of GroupedTable(), as
 // GroupedRows gives them, without copying the rows; returns the run id.
 // Throws DbError.

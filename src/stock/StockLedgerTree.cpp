@@ -3,6 +3,7 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/GroupedLedger.h"
+#include "stock/PieceRunner.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
@@ -308,14 +309,41 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
     return out;
 }
 
-struct ListPages::State {
+namespace {
+
+// The ledgers in list order, made a piece at a time.
+struct Listing {
     const AppState& st;
     StockLedger::Pieces pieces;
     QList<StockLedger::Ledger> order;  // every head, in list order
-    qsizetype nextHead = 0;
-    qsizetype pieceSize = 8;
+    PieceRunner runner;
+
+    Listing(const AppState& st, const StockLedger::Choice& c, const QList<long long>& prdIds, bool nullsLast,
+            qsizetype firstPiece)
+        : st(st), pieces(st, c, prdIds), order(pieces.heads()), runner(st, order.size(), firstPiece)
+    {
+        std::stable_sort(order.begin(), order.end(),
+                         [nullsLast](const auto& a, const auto& b) { return listedBefore(a, b, nullsLast); });
+    }
+
+    // Of the first `most` products, those whose lines fill `rows`.
+    PieceRunner::Fit fit(qsizetype rows) const
+    {
+        return [this, rows](qsizetype most) {
+            if (most <= 1)
+                return most;
+            QList<long long> ids;
+            for (const StockLedger::Ledger& h : order.mid(0, most))
+                ids << h.prdId;
+            return StockSql::ProductsFilling(st, QStringLiteral("SF2"), ids, rows);
+        };
+    }
+};
+
+}  // namespace
+
+struct ListPages::State : Listing {
     qsizetype wanted = 0;             // rows the first page asks for
-    bool paged = false;               // the first page was given
     QList<StockLedger::Ledger> made;  // the last piece's ledgers, in list order
     qsizetype ledger = 0, line = 0;   // the next line to lay out
     bool dropped = false;             // laid-out ledgers were let go
@@ -326,11 +354,8 @@ struct ListPages::State {
 
     State(const AppState& st, const StockLedger::Choice& c, const QList<long long>& prdIds, bool nullsLast,
           const QString& dateFormat, qsizetype firstPiece)
-        : st(st), pieces(st, c, prdIds), order(pieces.heads()), pieceSize(std::max<qsizetype>(1, firstPiece)),
-          layout(dateFormat)
+        : Listing(st, c, prdIds, nullsLast, firstPiece), layout(dateFormat)
     {
-        std::stable_sort(order.begin(), order.end(),
-                         [nullsLast](const auto& a, const auto& b) { return listedBefore(a, b, nullsLast); });
     }
 
     // The next line in list order, making the next piece of ledgers when the
@@ -343,7 +368,7 @@ struct ListPages::State {
                 line = 0;
                 continue;
             }
-            if (nextHead >= order.size())
+            if (runner.atEnd())
                 return false;
             // The list keeps its rows, not the ledgers they came from: a year's
             // ledgers need not stay in memory for a list that writes no run.
@@ -351,17 +376,8 @@ struct ListPages::State {
             made.clear();
             ledger = 0;
             headLedger = -1;
-            if (nextHead == 0 && wanted > 0 && pieceSize > 1) {
-                QList<long long> ids;
-                for (const StockLedger::Ledger& h : order.mid(0, pieceSize))
-                    ids << h.prdId;
-                pieceSize = StockSql::ProductsFilling(st, QStringLiteral("SF2"), ids, 2 * wanted);
-            }
-            const qsizetype n = std::min(pieceSize, order.size() - nextHead);
-            made = pieces.build(order.mid(nextHead, n), paged);
-            nextHead += n;
-            // The first piece is small, for the first page; later ones larger, for fewer queries.
-            pieceSize = std::min<qsizetype>(pieceSize * 2, 400);
+            const auto [from, n] = runner.take(wanted > 0 ? fit(2 * wanted) : PieceRunner::Fit{});
+            made = pieces.build(order.mid(from, n), runner.late());
         }
         const StockLedger::Ledger& led = made.at(ledger);
         if (headLedger != ledger) {
@@ -384,14 +400,14 @@ ListPages::~ListPages() = default;
 bool ListPages::more(qsizetype n, QList<ListRow>& out)
 {
     const qsizetype target = out.size() + n;
-    if (d->nextHead == 0)
+    if (d->runner.next() == 0)
         d->wanted = n;
     while (!d->done && out.size() < target)
         if (!d->layout.next([this](Line& l) { return d->read(l); }, out))
             d->done = true;
     // The last line read ahead says the list has ended.
     d->done = d->done || d->layout.atEnd();
-    d->paged = true;
+    d->runner.paged();
     return !d->done;
 }
 
@@ -401,10 +417,72 @@ QList<StockLedger::Ledger> ListPages::ledgers()
 {
     // Those let go are made again; those not laid out yet without their list rows.
     QList<StockLedger::Ledger> out =
-        d->dropped ? d->pieces.build(d->order, true)
-                   : d->made + d->pieces.build(d->order.mid(std::min(d->nextHead, d->order.size())), true);
+        d->dropped ? d->pieces.build(d->order, true) : d->made + d->pieces.build(d->order.mid(d->runner.next()), true);
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
     return out;
+}
+
+struct RunRows::State : Listing {
+    QList<StockLedger::Ledger> made;              // in list order
+    std::vector<StockLedger::GroupedHead> heads;  // of each made ledger
+    std::vector<qsizetype> starts;                // each made ledger's first row
+    std::vector<qint32> ledgerOf;                 // each row's ledger
+    qsizetype rows = 0;
+
+    State(const AppState& st, const StockLedger::Choice& c, const QList<long long>& prdIds, bool nullsLast)
+        : Listing(st, c, prdIds, nullsLast, 8)
+    {
+    }
+
+    void take(QList<StockLedger::Ledger> ledgers)
+    {
+        for (StockLedger::Ledger& led : ledgers) {
+            const auto at = qint32(made.size());
+            heads.emplace_back(led);
+            starts.push_back(rows);
+            rows += led.lines.size();
+            ledgerOf.insert(ledgerOf.end(), size_t(led.lines.size()), at);
+            made.append(std::move(led));
+        }
+    }
+};
+
+RunRows::RunRows(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds, bool nullsLast)
+    : d(std::make_unique<State>(st, c, ProductsOf(st, subGroupIds), nullsLast))
+{
+}
+
+RunRows::~RunRows() = default;
+
+const QStringList& RunRows::Fields()
+{
+    static const QStringList fields = [] {
+        QStringList f;
+        for (const QString& column : StockLedger::GroupedTable().columns)
+            f << QStringLiteral("StkLdgr.") + column;
+        return f << QStringLiteral("StkLdgr.TempId");
+    }();
+    return fields;
+}
+
+bool RunRows::more(qsizetype n)
+{
+    State& s = *d;
+    return s.runner.more(n, {.size = [&] { return s.rows; },
+                             .make = [&](qsizetype from, qsizetype count,
+                                         bool late) { s.take(s.pieces.build(s.order.mid(from, count), late)); },
+                             .whole = [&] { s.take(s.pieces.build(s.order, true)); },
+                             .fit = s.fit(n)});
+}
+
+qsizetype RunRows::size() const { return d->rows; }
+
+QVariant RunRows::value(qsizetype row, int field) const
+{
+    if (field == StockLedger::GroupedTable().columns.size())
+        return row + 1;
+    const qint32 at = d->ledgerOf[size_t(row)];
+    return StockLedger::GroupedValue(d->heads[size_t(at)], d->made.at(at).lines.at(row - d->starts[size_t(at)]), field);
 }
 
 }  // namespace StockLedgerTree

@@ -91,6 +91,30 @@ private:
     std::unique_ptr<State> d;
 };
 
+// The run's rows as the report reads them from StkLdgr (the columns of
+// StockLedger::GroupedTable() and TempId), made a few products at a time in
+// the report's order (ListRows' order) without writing the run: the preview
+// shows its first page once its products are made. Throws DbError.
+class RunRows {
+public:
+    RunRows(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds, bool nullsLast);
+    ~RunRows();
+    RunRows(const RunRows&) = delete;
+    RunRows& operator=(const RunRows&) = delete;
+
+    // The run's columns as the report files name them ("StkLdgr.PrdId", ...).
+    static const QStringList& Fields();
+    // Makes at least n more rows (every row at once for the most a
+    // qsizetype holds); false once every product is made. Throws DbError.
+    bool more(qsizetype n);
+    qsizetype size() const;
+    QVariant value(qsizetype row, int field) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 }  // namespace StockLedgerTree
 
 Q_DECLARE_TYPEINFO(StockLedgerTree::ListRow, Q_RELOCATABLE_TYPE);

@@ -84,8 +84,16 @@ QString BillsOfDaysText()
 
 QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 {
-    // Materialised, so the server looks each product up once, not once for
-    // the join and again for the columns.
+    // On the server the look-up gives the bill's date with it: one step for
+    // each product, and no second read of the bills.
+    if (asArray)
+        return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
+               QStringLiteral(" SELECT p.PrdId, x.SPId, x.DocDate FROM p CROSS JOIN LATERAL (SELECT SPDet.SPId, "
+                              "SP.DocDate FROM SPDet INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = "
+                              "p.PrdId AND SPDet.SPId <= ? AND ") +
+               conditions + QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) x");
+    // Materialised, so each product is looked up once, not once for the join
+    // and again for the columns.
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
            QStringLiteral(", x AS MATERIALIZED (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet INNER JOIN SP ON "
                           "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
@@ -96,6 +104,17 @@ QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 
 QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray)
 {
+    if (asArray) {
+        // Each product's few lines by the index, kept apart (OFFSET 0) so the
+        // server cannot join them as one: it took a range per product for a
+        // tenth of the lines and hashed every line of the year instead.
+        return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
+               QStringLiteral(" SELECT ") + columns +
+               QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p CROSS JOIN LATERAL (SELECT * FROM SPDet "
+                              "WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId BETWEEN p.Lo AND p.Hi OFFSET 0) SPDet "
+                              "INNER JOIN SP ON SP.SPId = SPDet.SPId") +
+               where;
+    }
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId, Lo, Hi)"), n, 3, asArray) +
            QStringLiteral(" SELECT ") + columns +
            QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM p INNER JOIN SPDet ON SPDet.PrdId = p.PrdId AND "

@@ -3,6 +3,7 @@
 // checks, the messages, the list printed and written to CSV (against golden
 // files and read back by a CSV reader), the reports and the runs left behind.
 #include "core/MenuTree.h"
+#include "core/ReportRun.h"
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
@@ -14,6 +15,7 @@
 #include "inventory/ui/RptStkLdgrTree.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportRequest.h"
+#include "stock/StockLedgerTree.h"
 
 #include "support/StockReportWindowFixture.h"
 
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -54,20 +57,24 @@ protected:
     {
         return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
     }
-    // A run of StkLdgr as the report reads it, every column but the ids, in row order.
-    QList<QStringList> ledgerRun(long long id)
+    // Every ledger of the year to the preview, its first page made of 20 rows.
+    static void previewEveryLedger(RptStkLdgrTree& w)
     {
-        QSqlQuery q = datWk().exec(QStringLiteral("SELECT %1 FROM StkLdgr WHERE SLId = ? ORDER BY TempId")
-                                       .arg(StockLedger::GroupedTable().columns.join(QStringLiteral(", "))),
-                                   {id});
-        QList<QStringList> out;
-        while (q.next()) {
-            QStringList r;
-            for (int c = 0; c < q.record().count(); ++c)
-                r << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
-            out << r;
-        }
-        return out;
+        w.tree->chSel->click();
+        w.dtpEndDate->setDate(d(2027, 3, 31));
+        w.reportSlice = 20;
+        w.optPrinter->setChecked(true);
+    }
+    // Forty more products under both main groups, named against their id
+    // order, each with a few purchases and sales out of date order.
+    void manyLedgers()
+    {
+        QList<long long> products;
+        for (int i = 0; i < 40; ++i)
+            products << product(QStringLiteral("MANY %1").arg(39 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
+        for (int i = 0; i < 160; ++i)
+            journal(i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 300), products[(i * 7) % products.size()],
+                    STRIP, 1 + i % 5, 1 + i % 5);
     }
 };
 
@@ -181,11 +188,9 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     EXPECT_EQ(w.cmdOk_Click(), nullptr);
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
-    // The preview's run holds the rows of the ledgers made whole.
-    const long long whole =
-        StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups()));
-    EXPECT_EQ(ledgerRun(w.lSLID()).size(), 8);
-    EXPECT_EQ(ledgerRun(w.lSLID()), ledgerRun(whole));
+    // The preview lays the ledgers out as they are made: nothing is written for it.
+    EXPECT_EQ(w.lSLID(), 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     w.optFile->setChecked(true);
     w.cmdOk_Click();
@@ -195,6 +200,108 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("PARACIP 500")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("ZINCO")));
+    EXPECT_EQ(w.lSLID(), 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
+}
+
+// The preview and the file over the ledgers made a few products at a time,
+// as the window sends them, are the report of the same ledgers written whole
+// as a run and read back: the first page shown before the rest is made, the
+// whole preview, and the file byte for byte. Products listed out of their id
+// order, under both main groups, with lines out of date order.
+TEST_P(StockLedgerWindowsTest, TreeLedgerReportOverItsPiecesIsTheReportOfItsRun)
+{
+    manyLedgers();
+    RptStkLdgrTree w(st());
+    show(w);
+    previewEveryLedger(w);
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(shown);
+    const std::shared_ptr<const ReportDocument> early = shown;
+    const QString firstPage = early->pageText(0);
+    const qsizetype earlyRows = early->rowCount;
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
+
+    // The same request over the ledgers made whole and written as a run.
+    const long long run =
+        StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups()));
+    w.Cr.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
+    const std::shared_ptr<const ReportDocument> whole = w.Cr.build();
+    ASSERT_GT(whole->pageCount(), 2);
+    EXPECT_LT(earlyRows, whole->rowCount);
+    const auto uncounted = [](QString page) {
+        static const QRegularExpression count(QStringLiteral(" *(Page [0-9]+) of [0-9]+"));
+        return page.replace(count, QStringLiteral("\\1"));
+    };
+    EXPECT_EQ(uncounted(firstPage), uncounted(whole->pageText(0)));
+    early->pages.finish();
+    EXPECT_EQ(early->rowCount, whole->rowCount);
+    EXPECT_EQ(early->text(), whole->text());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+
+    w.optFile->setChecked(true);
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    QFile mine(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    const QByteArray written = mine.readAll();
+    EXPECT_GT(written.size(), 5000);
+    const QString theirs = QDir(st().dataFolder).filePath(QStringLiteral("theirs.doc"));
+    w.Cr.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
+    w.Cr.setPrintFileName(theirs);
+    w.Cr.run();
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written, f.readAll());
+    // Nothing but the run written here is in the work table.
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr WHERE SLId <> ?"), {run}).toInt(), 0);
+}
+
+// A database error while the report's rows are made shows the window's box
+// and lets nothing escape: before the first page nothing is shown; after it
+// the preview keeps the rows made and stops there. The window runs again
+// once the books are whole.
+TEST_P(StockLedgerWindowsTest, TreeLedgerReportFailingBeforeOrAfterItsFirstPageShowsTheBox)
+{
+    manyLedgers();
+    RptStkLdgrTree w(st());
+    show(w);
+    previewEveryLedger(w);
+    const auto expectBox = [&] {
+        ASSERT_EQ(rec.boxes.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Information Message"));
+        EXPECT_TRUE(rec.texts().at(0).startsWith(QStringLiteral("(InsertStockRecords) ")))
+            << rec.texts().at(0).toStdString();
+        EXPECT_TRUE(rec.texts().at(0).contains(QStringLiteral("sf2"), Qt::CaseInsensitive))
+            << rec.texts().at(0).toStdString();
+        rec.clear();
+    };
+
+    yr().execRaw(QStringLiteral("ALTER TABLE SF2 RENAME TO SF2Away"));
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    expectBox();
+    EXPECT_FALSE(shown);
+    yr().execRaw(QStringLiteral("ALTER TABLE SF2Away RENAME TO SF2"));
+
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    const qsizetype first = shown->rowCount;
+    EXPECT_GT(first, 0);
+    yr().execRaw(QStringLiteral("ALTER TABLE SF2 RENAME TO SF2Away"));
+    shown->pages.finish();
+    expectBox();
+    EXPECT_GE(shown->rowCount, first);
+    const qsizetype failedAt = shown->rowCount;
+    yr().execRaw(QStringLiteral("ALTER TABLE SF2Away RENAME TO SF2"));
+
+    shown.reset();
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    ASSERT_TRUE(shown);
+    shown->pages.finish();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(shown->rowCount, failedAt);
 }
 
 TEST_P(StockLedgerWindowsTest, FifoLedgerShowsEachLineWithTheLayersLeft)

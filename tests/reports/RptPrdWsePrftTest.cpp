@@ -116,6 +116,70 @@ TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportWithoutARun)
     ReportRequest::setPresenter(previous);
 }
 
+// A database error while the report's rows are made shows the window's
+// "(Processing) " box and lets nothing escape: before the first page nothing
+// is shown; after it the preview keeps the rows made and stops there. The
+// window runs again once the books are whole.
+TEST_P(RptPrdWsePrftTest, AReportFailingBeforeOrAfterItsFirstPageShowsTheProcessingBox)
+{
+    manyProducts(true);
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    auto* w = new RptPrdWsePrft(st());
+    w->dtpEndDate->setDate(d(2027, 3, 31));
+    w->chSel->setChecked(true);
+    w->optPrinter->click();
+    w->reportSlice = 5;
+    // What each piece reads: the parties' names of all transactions (their
+    // lines may come from one read of the period's), the bills' lines as per sales.
+    for (const auto& [all, table] : {std::pair{true, "ActMst"}, std::pair{false, "SPDet"}}) {
+        SCOPED_TRACE(table);
+        (all ? w->OptAll : w->OptSale)->click();
+        Connection& db = all ? mst() : yr();
+        const QString away = QString::fromLatin1(table) + QStringLiteral("Away");
+        const auto expectBox = [&, table = table] {
+            ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join('|').toStdString();
+            EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Processing) ")))
+                << rec.boxes[0].text.toStdString();
+            EXPECT_TRUE(rec.boxes[0].text.contains(QString::fromLatin1(table), Qt::CaseInsensitive))
+                << rec.boxes[0].text.toStdString();
+            rec.clear();
+        };
+        rec.clear();
+        shown.reset();
+        db.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QString::fromLatin1(table), away));
+        w->cmdOk_Click();
+        expectBox();
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_TRUE(w->PrgBar1->isHidden());
+        db.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, QString::fromLatin1(table)));
+
+        w->cmdOk_Click();
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+        ASSERT_NE(shown, nullptr);
+        const qsizetype first = shown->rowCount;
+        EXPECT_GT(first, 0);
+        db.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QString::fromLatin1(table), away));
+        shown->pages.finish();
+        expectBox();
+        const qsizetype failedAt = shown->rowCount;
+        EXPECT_GE(failedAt, first);
+        db.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(away, QString::fromLatin1(table)));
+
+        shown.reset();
+        w->cmdOk_Click();
+        ASSERT_NE(shown, nullptr);
+        shown->pages.finish();
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+        EXPECT_GT(shown->rowCount, failedAt);
+        EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
+    }
+    w->close();
+    delete w;
+    ReportRequest::setPresenter(previous);
+}
+
 }  // namespace
 
 INSTANTIATE_BOTH_BACKENDS(RptPrdWsePrftTest);

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 
 using RowKind = StockLedgerTree::ListRow::Kind;
@@ -53,6 +55,28 @@ protected:
             EXPECT_EQ(a.lines[i].rctQty, b.lines[i].rctQty);
             EXPECT_EQ(a.lines[i].isuQty, b.lines[i].isuQty);
             EXPECT_DOUBLE_EQ(a.lines[i].rate, b.lines[i].rate);
+        }
+    }
+
+    // A choice of the tree's ledgers; sameSubGroupNames: SYRUPS named TABLETS
+    // too while the case runs.
+    struct TreeCase {
+        QList<long long> groups;
+        int unitChoice;
+        int gdn;
+        QDate fr;
+        bool sameSubGroupNames;
+    };
+    void eachCase(const QList<TreeCase>& cases,
+                  const std::function<void(const TreeCase&, const StockLedger::Choice&)>& run)
+    {
+        for (const TreeCase& c : cases) {
+            SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
+            if (c.sameSubGroupNames)
+                mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
+            run(c, {.frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice});
+            if (c.sameSubGroupNames)
+                mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
         }
     }
 
@@ -303,28 +327,16 @@ TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUn
 
 TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
 {
-    struct Case {
-        QList<long long> groups;
-        int unitChoice;
-        int gdn;
-        QDate fr;
-        bool sameSubGroupNames;
-    };
-    const QList<Case> cases{{{1, 2}, 0, 0, d(2026, 4, 1), false},   {{1, 2}, 1, 0, d(2026, 4, 16), false},
-                            {{1}, 0, 2, d(2026, 4, 1), false},      {{2, 1}, 0, 0, d(2026, 4, 1), true},
-                            {{1, 2, 3}, 1, 1, d(2026, 5, 1), true}, {{}, 0, 0, d(2026, 4, 1), false}};
+    const QList<TreeCase> cases{{{1, 2}, 0, 0, d(2026, 4, 1), false},   {{1, 2}, 1, 0, d(2026, 4, 16), false},
+                                {{1}, 0, 2, d(2026, 4, 1), false},      {{2, 1}, 0, 0, d(2026, 4, 1), true},
+                                {{1, 2, 3}, 1, 1, d(2026, 5, 1), true}, {{}, 0, 0, d(2026, 4, 1), false}};
     const auto texts = [](const QList<StockLedgerTree::ListRow>& rows) {
         QList<QStringList> out;
         for (const StockLedgerTree::ListRow& r : rows)
             out << (QStringList{QString::number(int(r.kind))} + r.cells);
         return out;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.groups.size()) * 1000 + c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
-        const StockLedger::Choice choice{
-            .frDate = c.fr, .toDate = d(2027, 3, 31), .gdnId = c.gdn, .unitChoice = c.unitChoice};
+    eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
         const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
         const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
 
@@ -340,9 +352,69 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
             const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
             EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
         }
-        if (c.sameSubGroupNames)
-            mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'SYRUPS' WHERE PrdGrpId = 2");
-    }
+    });
+}
+
+// The report's rows made a few products at a time are the rows of the whole
+// run written and read back in the report's order (main group, sub group,
+// product name, row): the first rows made as the first of the run, then the
+// rest. A product whose sub group has no main group sorts as each back end
+// sorts a missing group; sub groups of one name under two main groups; a
+// second unit, a godown, a later start; no group at all.
+TEST_P(StockLedgerTreeTest, TheReportsRowsMadeInPiecesAreTheWrittenRunsInTheReportsOrder)
+{
+    const long long orphan = product(QStringLiteral("AAA ORPHAN"), 3);
+    journal(92, d(2026, 5, 2), orphan, STRIP, 6, 6);
+    for (int i = 0; i < 12; ++i)
+        journal(i % 2 ? 93 : 92, d(2026, 4, 3).addDays((i * 29) % 200),
+                product(QStringLiteral("PART %1").arg(11 - i), 1 + i % 2), STRIP, 1 + i, 1 + i);
+    const QList<TreeCase> cases{{{1, 2, 3}, 0, 0, d(2026, 4, 1), false},
+                                {{3, 2, 1}, 1, 0, d(2026, 4, 16), true},
+                                {{1}, 0, 2, d(2026, 4, 1), false},
+                                {{}, 0, 0, d(2026, 4, 1), false}};
+    const QStringList columns = StockLedger::GroupedTable().columns;
+    const auto texts = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); };
+    eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
+        const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
+        QSqlQuery q = datWk().exec(QStringLiteral("SELECT %1 FROM StkLdgr WHERE SLId = ? ORDER BY PrdMnGrp, PrdSubGrp, "
+                                                  "PrdName, TempId")
+                                       .arg(columns.join(QStringLiteral(", "))),
+                                   {whole});
+        QList<QStringList> expected;
+        while (q.next()) {
+            QStringList r;
+            for (int f = 0; f < columns.size(); ++f)
+                r << texts(q.value(f));
+            expected << r;
+        }
+        EXPECT_EQ(expected.isEmpty(), c.groups.isEmpty());
+
+        StockLedgerTree::RunRows rows(st(), choice, c.groups, datWk().isServer());
+        ASSERT_EQ(StockLedgerTree::RunRows::Fields().size(), columns.size() + 1);
+        const auto made = [&](const StockLedgerTree::RunRows& source) {
+            QList<QStringList> out;
+            for (qsizetype r = 0; r < source.size(); ++r) {
+                QStringList values;
+                for (int f = 0; f < columns.size(); ++f)
+                    values << texts(source.value(r, f));
+                out << values;
+                EXPECT_EQ(source.value(r, int(columns.size())).toLongLong(), r + 1);
+            }
+            return out;
+        };
+        const bool more = rows.more(3);
+        EXPECT_EQ(more, expected.size() > rows.size());
+        EXPECT_GE(rows.size(), std::min<qsizetype>(3, expected.size()));
+        if (expected.size() > 10)
+            EXPECT_LT(rows.size(), expected.size());
+        EXPECT_EQ(made(rows), expected.mid(0, rows.size()));
+        EXPECT_FALSE(rows.more(std::numeric_limits<qsizetype>::max()));
+        EXPECT_EQ(made(rows), expected);
+        // Made all at once, the same rows.
+        StockLedgerTree::RunRows all(st(), choice, c.groups, datWk().isServer());
+        EXPECT_FALSE(all.more(std::numeric_limits<qsizetype>::max()));
+        EXPECT_EQ(made(all), expected);
+    });
 }
 
 // Pieces of many products take their lines from one read of the period's

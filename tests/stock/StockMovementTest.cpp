@@ -204,6 +204,41 @@ TEST_P(StockMovementReportTest, RatesValuesAndSales)
     EXPECT_DOUBLE_EQ(StockMovement::Value(negative), 0);
 }
 
+// Two products sold on the same two bills of their last day: each takes the
+// last line of its own of the later bill (of the godown asked for), not a
+// back-dated bill of a higher number nor the other product's line.
+TEST_P(StockMovementReportTest, EachProductsSalesRateIsItsOwnLastLineOfTheLastDaysLastBill)
+{
+    const long long earlier = doc(93, d(2026, 6, 10));
+    line(earlier, {.prdId = zinco, .rate = 21, .basRate = 21});
+    line(earlier, {.prdId = paracip, .rate = 11, .basRate = 11});
+    const long long later = doc(93, d(2026, 6, 10));
+    line(later, {.prdId = paracip, .rate = 12, .basRate = 12});
+    line(later, {.prdId = zinco, .rate = 22, .basRate = 22, .gdnId = 2});
+    line(later, {.prdId = paracip, .rate = 13, .basRate = 13, .gdnId = 2});
+    const long long backDated = doc(93, d(2026, 6, 1));
+    line(backDated, {.prdId = paracip, .rate = 99, .basRate = 99});
+    line(backDated, {.prdId = zinco, .rate = 98, .basRate = 98});
+    const struct {
+        int gdn;
+        double paracip, zinco;
+    } cases[] = {{0, 13, 22}, {1, 12, 21}, {2, 13, 22}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.gdn);
+        SM c = year();
+        c.withRate = true;
+        c.salesQty = true;
+        c.basis = StockValuation::Basis::LastSales;
+        c.gdnId = k.gdn;
+        const QList<StockMovement::Row> rows = build(c);
+        ASSERT_EQ(ids(rows), (QList<long long>{paracip, yeast, zinco}));
+        EXPECT_DOUBLE_EQ(rows[0].salRate, k.paracip);
+        EXPECT_DOUBLE_EQ(rows[0].rate, k.paracip);
+        EXPECT_DOUBLE_EQ(rows[2].salRate, k.zinco);
+        EXPECT_DOUBLE_EQ(rows[1].salRate, 0);
+    }
+}
+
 TEST_P(StockMovementReportTest, SourceOfTheProducts)
 {
     const auto sources = StockMovement::Sources(st());

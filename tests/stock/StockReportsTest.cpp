@@ -320,6 +320,43 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
         EXPECT_FALSE(p.contains("SCAN SPDet") || p.contains("SCAN SP ")) << p.toStdString();
 }
 
+// Planned with the statistics of a year of many lines and asked for every
+// product, the server still reads each product's few lines by the index, not
+// every line of the year hashed.
+TEST_P(StockReportsTest, EveryProductsLatestLinesByTheIndexOverAYearsStatistics)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner";
+    constexpr int kProducts = 2000, kBills = 4000, kLines = 40000;
+    yr().exec(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate) SELECT 100000 + g, ?, ?, 93, "
+                             "DATE '2026-04-01' + g / 20 FROM generate_series(1, ?) g"),
+              {newId, oldId, kBills});
+    yr().exec(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, UnitId, Qty, Rate, BasRate) SELECT 100000 + g, "
+                             "100001 + (g - 1) / 10, 1000 + g % ?, 11, 1, g % 50, g % 50 FROM generate_series(1, ?) g"),
+              {kProducts, kLines});
+    yr().execRaw(QStringLiteral("ANALYZE SP"));
+    yr().execRaw(QStringLiteral("ANALYZE SPDet"));
+    QList<long long> prds, lows, highs;
+    for (long long p = 1000; p < 1000 + kProducts; ++p) {
+        prds << p;
+        lows << 103900;
+        highs << 104000;
+    }
+    const QString conds = QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7)");
+    const QString between =
+        PlanOf(yr(),
+               StockValuation::LinesBetweenText(QStringLiteral("SPDet.PrdId, SPDet.Rate"),
+                                                QStringLiteral(" WHERE ") + conds, kProducts, true),
+               {SqlText::idArray(prds), SqlText::idArray(lows), SqlText::idArray(highs), newId, oldId, d(2027, 4, 1)});
+    EXPECT_TRUE(between.contains("using spdet_prdlines")) << between.toStdString();
+    EXPECT_FALSE(between.contains("Seq Scan on spdet")) << between.toStdString();
+    // Each product's highest bill comes with its date from the same step.
+    const QString highest = PlanOf(yr(), StockValuation::HighestBillText(conds, kProducts, true),
+                                   {SqlText::idArray(prds), 104000, newId, oldId, d(2027, 4, 1)});
+    EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
+    EXPECT_FALSE(highest.contains("Seq Scan")) << highest.toStdString();
+}
+
 TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
 {
     using B = StockValuation::Basis;

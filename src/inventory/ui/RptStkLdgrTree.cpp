@@ -37,37 +37,30 @@ bool RptStkLdgrTree::InsertStockRecords()
     PrgBar->setMinimum(0);
     PrgBar->setValue(0);
     m_pages.reset();
-    // The list sorts as the work database would sort the run.
+    m_rows.reset();
+    // The rows sort as the work database would sort a run of them.
     const bool nullsLast = m_st.gcnDatWk->isServer();
-    if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "), [&] {
+    return ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "), [&] {
+        if (optScreen->isChecked())
             m_pages = std::make_shared<StockLedgerTree::ListPages>(m_st, choice(), groups, nullsLast);
-        }))
-        return false;
-    // On the screen the list makes the ledgers as it shows them and needs no
-    // run: the report window and the file read the run whole.
-    if (optScreen->isChecked())
-        return true;
-    return writeRun();
+        else
+            m_rows = std::make_shared<StockLedgerTree::RunRows>(m_st, choice(), groups, nullsLast);
+    });
 }
 
-bool RptStkLdgrTree::writeRun()
+void RptStkLdgrTree::sendReport()
 {
     const QString label = QStringLiteral("(InsertStockRecords) ");
-    QList<StockLedger::Ledger> ledgers;
-    if (!m_pages || !ErrorBox::guardStep(label, [&] { ledgers = m_pages->ledgers(); }))
-        return false;
-    qsizetype lines = 0;
-    for (const StockLedger::Ledger& led : ledgers)
-        lines += led.lines.size();
-    PrgBar->setMaximum(int(std::max<qsizetype>(1, lines)));
-    PrgBar->setValue(int(lines));
-    // A year's ledger is written straight from the ledgers, without a copy of its rows.
-    return replaceRunWith(
-        label, [&](Connection& cn, long long last) { return StockLedger::ReplaceGrouped(cn, last, ledgers); });
+    std::shared_ptr<StockLedgerTree::RunRows> rows = m_rows;
+    Cr.runFedAndReport(
+        StockLedgerTree::RunRows::Fields(), std::make_shared<ReportBuilder::RowsOf<StockLedgerTree::RunRows>>(rows),
+        [rows](qsizetype n) { return rows->more(n); }, [label](const DbError& e) { ErrorBox::step(label, e); },
+        reportSlice);
 }
 
 LVWStkLdg* RptStkLdgrTree::cmdOk_Click()
 {
-    return static_cast<LVWStkLdg*>(
-        ledgerTreeOk([this] { return InsertStockRecords(); }, [this] { return new LVWStkLdg(m_st, this); }));
+    return static_cast<LVWStkLdg*>(ledgerTreeOk([this] { return InsertStockRecords(); },
+                                                [this] { return new LVWStkLdg(m_st, this); }, {},
+                                                [this] { sendReport(); }));
 }

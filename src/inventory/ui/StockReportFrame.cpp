@@ -640,7 +640,7 @@ void StockReportFrame::setReportFile(const QString& name, bool server, const QSt
         Cr.setDataFile(i, dataFiles.at(i));
 }
 
-void StockReportFrame::runLedgerReport(const QString& docFile)
+void StockReportFrame::runLedgerReport(const QString& docFile, const std::function<void()>& send)
 {
     if (optFile->isChecked()) {
         Cr.setPrintFileType(17);
@@ -648,7 +648,10 @@ void StockReportFrame::runLedgerReport(const QString& docFile)
     }
     Cr.setFormula(0, dateValuesFormula());
     setCompanyFormulas();
-    Cr.runAndReport();
+    if (send)
+        send();
+    else
+        Cr.runAndReport();
     PrgBar->hide();
 }
 
@@ -691,7 +694,7 @@ StockReportFrame::Columns StockReportFrame::treeColumns()
 }
 
 QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
-                                        const QString& heading)
+                                        const QString& heading, const std::function<void()>& send)
 {
     if (!checkAndBuild([this] { return Validating(); }, build))
         return nullptr;
@@ -710,7 +713,7 @@ QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, cons
                   {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
     if (!heading.isEmpty())
         Cr.setFormula(6, QStringLiteral("RptHdng = '") + quoted(heading) + QLatin1Char('\''));
-    runLedgerReport(QStringLiteral("StkLdgr.doc"));
+    runLedgerReport(QStringLiteral("StkLdgr.doc"), send);
     return nullptr;
 }
 

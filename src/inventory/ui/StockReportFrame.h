@@ -182,14 +182,16 @@ protected:
     void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
     // The ledgers' end of a request: "File" writes the document file of that
     // name in the program folder, formula 0 the dates and godown, formulas 1
-    // to 5 the company's; then the report runs and the progress bar hides.
-    void runLedgerReport(const QString& docFile);
+    // to 5 the company's; then the report runs (through send when given) and
+    // the progress bar hides.
+    void runLedgerReport(const QString& docFile, const std::function<void()>& send = {});
     // The tree ledgers' Ok: the checks and the build, then on the screen the
     // list window openList makes (shown modal and returned), else the run
     // through "RptStkLdgrTree" in the report window or the file "StkLdgr.doc",
-    // under the heading given (empty: the report's own).
+    // under the heading given (empty: the report's own), sent by send when
+    // given (else over the window's run).
     QWidget* ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
-                          const QString& heading = {});
+                          const QString& heading = {}, const std::function<void()>& send = {});
     // The tree ledgers' layout: the product tree at the left; the dates, the
     // godown and the unit (unit first unless godownFirst) and the destination
     // at the right; Ok and Cancel below.

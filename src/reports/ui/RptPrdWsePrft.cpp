@@ -275,23 +275,6 @@ void RptPrdWsePrft::runReport(ProductProfit::Mode mode, std::shared_ptr<ProductP
     } else {
         Cr.setDestination(ReportRequest::Destination::Window);
     }
-    // Rows made after the first page is shown fail with a box and end the reading there.
-    auto shown = std::make_shared<bool>(false);
-    ReportRequest::Grow more = [rows, shown](qsizetype n) {
-        if (!*shown)
-            return rows->more(n);
-        bool remain = false;
-        ErrorBox::guardWith([&] { remain = rows->more(n); }, failed);
-        return remain;
-    };
-    ErrorBox::guardWith(
-        [&] {
-            try {
-                Cr.runFed(ProductProfit::RunRows::Fields(), rows, std::move(more));
-            } catch (const ReportError& e) {
-                Msg::error(e.printingText(), QStringLiteral("Information message"));
-            }
-        },
-        failed);
-    *shown = true;
+    Cr.runFedAndReport(
+        ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); }, failed, reportSlice);
 }

@@ -48,6 +48,8 @@ public:
     QCheckBox* chSel = nullptr;
     QProgressBar* PrgBar1 = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // The rows made before the report window shows its first page.
+    qsizetype reportSlice = ReportRequest::kTableSlice;
 
 private:
     void partyChosen(QRadioButton* chosen);
