@@ -1,5 +1,9 @@
-// Insert speed through the connection type on the embedded back end.
+// Insert speed through the connection type on the embedded back end; a long
+// read on the server left after its first page.
+#include "YearData.h"
+
 #include "core/Connection.h"
+#include "core/ServerStatement.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,3 +28,25 @@ static void BM_InsertsInOneTransaction(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InsertsInOneTransaction)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A long read in batches on the server (the year's journal lines) left after
+// its first 1,000 rows, as a preview closed on its first page leaves it, then
+// the next statement.
+// Argument: the back end (the server only).
+static void BM_LongReadLeftEarly(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        Connection& cn = *y.st.gcnYear;
+        for (auto _ : state) {
+            {
+                ServerStatement s(cn, QStringLiteral("SELECT * FROM SF2 WHERE SF2Id > ? ORDER BY SF2Id"), {0},
+                                  QStringLiteral("Bench"), ServerStatement::Sent::Prepared,
+                                  ServerStatement::Fetch::InBatches);
+                for (int i = 0; i < 1000 && s.next(); ++i)
+                    benchmark::DoNotOptimize(s.integer(0));
+            }
+            benchmark::DoNotOptimize(cn.value(QStringLiteral("SELECT 1")).toInt());
+        }
+    });
+}
+BENCHMARK(BM_LongReadLeftEarly)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -7,6 +7,7 @@
 #include "DayBookShown.h"
 #include "YearData.h"
 
+#include "printing/ReportBuilder.h"
 #include "printing/ReportRequest.h"
 #include "stock/MovingItems.h"
 #include "stock/StockLedger.h"
@@ -273,6 +274,63 @@ void BM_StockMovementReport(benchmark::State& state)
 }
 BENCHMARK(BM_StockMovementReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The batch-wise stock summary of a run of a few batches and of many (its
+// batches looked up in the year the rows come from): printed whole, and
+// its first slice read as the preview shows it. Arguments: back end, batches.
+long long PharmaStockRun(YearData::Year& y, long long batches)
+{
+    const long long run = batches;  // its rows' keys clear of every other run's
+    Transaction tr(*y.st.gcnYear);
+    y.st.gcnYear->execute(QStringLiteral("DELETE FROM TempTbl WHERE RunId = ?"), {run});
+    y.st.gcnYear->execute(
+        QStringLiteral("INSERT INTO TempTbl (TempId, PrdEntId, Opening, Received, Issued, BalQty, RunId, PrdId) "
+                       "SELECT PrdEntId + ?, PrdEntId, 1, 2, 1, 2, ?, PrdId FROM PrdEnt WHERE PrdEntId <= ?"),
+        {run * 100000, run, batches});
+    tr.commit();
+    return run;
+}
+
+void BM_PharmaStockPrint(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const long long run = PharmaStockRun(y, state.range(1));
+        const QString selection = QStringLiteral("{TempTbl.RunId} = %1").arg(run);
+        qsizetype pages = 0;
+        for (auto _ : state) {
+            ReportRequest r(y.st);
+            r.setReportFileName(QStringLiteral("\\RptPhrmStk.rpt"));
+            r.setSelectionFormula(selection);
+            const std::shared_ptr<const ReportDocument> doc = r.build();
+            pages = doc->pages.size();
+        }
+        state.counters["pages"] = double(pages);
+    });
+}
+BENCHMARK(BM_PharmaStockPrint)
+    ->ArgsProduct({{0, 1}, {20, 5000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_PharmaStockFirstSlice(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const long long run = PharmaStockRun(y, state.range(1));
+        const QString selection = QStringLiteral("{TempTbl.RunId} = %1").arg(run);
+        const std::optional<ReportDefinition> def = ReportDefinition::find(QStringLiteral("\\RptPhrmStk.rpt"));
+        for (auto _ : state) {
+            ReportBuilder::Reading reading(y.st, *def, selection, ReportBuilder::Reading::Taken::AsShown);
+            reading.read(200);
+            benchmark::DoNotOptimize(reading.rows()->size());
+        }
+    });
+}
+BENCHMARK(BM_PharmaStockFirstSlice)
+    ->ArgsProduct({{0, 1}, {20, 5000}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

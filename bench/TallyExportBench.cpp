@@ -2,11 +2,14 @@
 // account groups and ledgers, the GST set, units, stock groups and items)
 // and a month's retail and wholesale sales, purchases, receipts and
 // payments, written into one file.
-// Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
+// Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST. The label
+// is the file's SHA-1, to show a change writes the same bytes.
 #include "YearData.h"
 
 #include "exchange/TallyExport.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
@@ -25,7 +28,12 @@ void BM_TallyExportMonth(benchmark::State& state)
         c.to = c.from.addMonths(1).addDays(-1);
         for (auto _ : state)
             TallyExport::Run(y.st, c, y.dir.path());
-        state.counters["bytes"] = double(QFileInfo(y.dir.filePath(TallyExport::FileName)).size());
+        const QString file = y.dir.filePath(TallyExport::FileName);
+        state.counters["bytes"] = double(QFileInfo(file).size());
+        QFile f(file);
+        QCryptographicHash sha(QCryptographicHash::Sha1);
+        if (f.open(QIODevice::ReadOnly) && sha.addData(&f))
+            state.SetLabel(sha.result().toHex().toStdString());
     });
 }
 BENCHMARK(BM_TallyExportMonth)

@@ -929,6 +929,18 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     ++m_depth;
 }
 
+void Connection::beginRead()
+{
+    ensureOpen(QStringLiteral("Begin transaction"));
+    if (m_depth == 0)
+        execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN DEFERRED")
+                                            : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
+                QStringLiteral("Begin transaction"));
+    else
+        execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+    ++m_depth;
+}
+
 void Connection::lockForWrite(const QString& step)
 {
     if (m_backEnd != BackEnd::Server || m_depth == 0)
@@ -1068,6 +1080,8 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
 {
     m_cn.beginForWrite(durability, lockStep);
 }
+
+Transaction::Transaction(Connection& cn, Read) : m_cn(cn) { m_cn.beginRead(); }
 
 LongRead::LongRead(Connection& cn, Workers workers)
 {

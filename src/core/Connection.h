@@ -164,6 +164,9 @@ public:
     // begin() with the write lock (lockForWrite) taken in it; a lock not
     // taken leaves no transaction open (nor savepoint).
     void beginForWrite(Durability durability, const QString& step = {});
+    // A transaction for reads that must see one state of the database: it
+    // takes no write lock (SQLite's deferred BEGIN; the server's repeatable read).
+    void beginRead();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -262,6 +265,8 @@ public:
 protected:
     // Begun with the connection's write lock (Connection::beginForWrite).
     Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep);
+    struct Read {};
+    Transaction(Connection& cn, Read);
 
 private:
     Connection& m_cn;
@@ -277,6 +282,13 @@ public:
         : Transaction(cn, durability, step)
     {
     }
+};
+
+// Reads of several statements that must agree: a save committed between
+// them cannot count in one and not in the other.
+class ReadTransaction : public Transaction {
+public:
+    explicit ReadTransaction(Connection& cn) : Transaction(cn, Read{}) {}
 };
 
 // A report's long read on the server, in a transaction of its own that

@@ -100,6 +100,9 @@ public:
 
 private:
     template <typename Each>
+    static void eachRowFetched(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                               ServerStatement::Fetch fetch, Each& each);
+    template <typename Each>
     static void eachServerRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                               ServerStatement::Sent sent, Each& each,
                               ServerStatement::Fetch fetch = ServerStatement::Fetch::RowByRow);
@@ -155,6 +158,13 @@ template <typename Each>
 void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                             Each&& each)
 {
+    eachRowFetched(cn, sql, params, step, ServerStatement::Fetch::RowByRow, each);
+}
+
+template <typename Each>
+void FileStatement::eachRowFetched(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                   ServerStatement::Fetch fetch, Each& each)
+{
     if (sqlite3* db = handle(cn)) {
         FileStatement s(db, cn, sql, step);
         s.bind(params);
@@ -163,7 +173,7 @@ void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantLi
         return;
     }
     eachServerRow(cn, sql, params, step,
-                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each);
+                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each, fetch);
 }
 
 template <typename Each>
@@ -190,11 +200,5 @@ template <typename Each>
 void FileStatement::eachRowOfALongRead(Connection& cn, const QString& sql, const QVariantList& params,
                                        const QString& step, Each&& each)
 {
-    if (handle(cn)) {
-        eachRow(cn, sql, params, step, std::forward<Each>(each));
-        return;
-    }
-    eachServerRow(cn, sql, params, step,
-                  params.isEmpty() ? ServerStatement::Sent::Plain : ServerStatement::Sent::Prepared, each,
-                  ServerStatement::Fetch::InBatches);
+    eachRowFetched(cn, sql, params, step, ServerStatement::Fetch::InBatches, each);
 }

@@ -151,10 +151,40 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A read a cursor can hold (not EXPLAIN, nor a write with its rows).
-bool startsWithSelect(const QString& sql)
+// Whether the text holds the word outside its quoted texts, in any case.
+bool holdsWord(QStringView text, QLatin1StringView word)
 {
-    return QStringView(sql).trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    bool quoted = false;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || (i > 0 && isWordChar(text[i - 1])) || !text.mid(i).startsWith(word, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = i + word.size();
+        if (after >= text.size() || !isWordChar(text[after]))
+            return true;
+    }
+    return false;
+}
+
+// A read a cursor can hold (not EXPLAIN, nor a write with its rows): a
+// SELECT, or one after its WITH queries when none of them writes (a cursor
+// takes no writing WITH).
+bool cursorCanHold(const QString& sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        return true;
+    if (!text.startsWith(QLatin1String("with"), Qt::CaseInsensitive) || text.size() < 5 || !text[4].isSpace())
+        return false;
+    for (const QLatin1StringView word : {QLatin1StringView("insert"), QLatin1StringView("update"),
+                                         QLatin1StringView("delete"), QLatin1StringView("merge")})
+        if (holdsWord(text, word))
+            return false;
+    return true;
 }
 
 // The first batch serves a report's first page; later ones grow, the
@@ -202,7 +232,7 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
-    m_batched = fetch == Fetch::InBatches && startsWithSelect(sql);
+    m_batched = fetch == Fetch::InBatches && cursorCanHold(sql);
     if (m_batched) {
         m_conn = conn;
         declare(text, n, types.data(), pointers.data(), settings);
@@ -239,8 +269,16 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
         for (const QByteArray& setting : settings)
             send("SET LOCAL " + setting);
     }
+    // The caller's transaction has its own setting back once the cursor is
+    // planned: a save after the read plans as it would have.
+    if (!m_own)
+        send(QByteArrayLiteral("SELECT set_config('kv.cursor_tuple_fraction', "
+                               "current_setting('cursor_tuple_fraction'), true)"));
     send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+    m_fractionSet = !m_own;
     send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
+    if (!m_own && !restoreFraction())
+        fail(nullptr, true);
     m_asked = kFirstBatch;
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
     if (!PQpipelineSync(m_conn))
@@ -249,10 +287,24 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     m_fetching = true;
 }
 
+bool ServerStatement::restoreFraction()
+{
+    m_fractionSet = false;
+    if (!PQsendQueryParams(m_conn,
+                           "SELECT set_config('cursor_tuple_fraction', current_setting('kv.cursor_tuple_fraction'), "
+                           "true)",
+                           0, nullptr, nullptr, nullptr, nullptr, 0))
+        return false;
+    ++m_pipelined;
+    return true;
+}
+
 PGresult* ServerStatement::declared()
 {
     // Each statement's result and a null after it, then the pipeline's end;
     // after a failure the rest are aborted. The first failure is told.
+    // The rows are the last statement's, the first batch's FETCH (the
+    // first's may come a row a result, as the driver asked for its own).
     PGresult* rows = nullptr;
     PGresult* failed = nullptr;
     for (int nulls = 0; nulls <= m_pipelined;) {
@@ -268,7 +320,7 @@ PGresult* ServerStatement::declared()
             PQclear(res);
             break;
         }
-        if (status == PGRES_TUPLES_OK && !rows && !failed)
+        if (status == PGRES_TUPLES_OK && nulls == m_pipelined - 1 && !failed)
             rows = res;
         else if (status == PGRES_FATAL_ERROR && !failed)
             failed = res;
@@ -303,8 +355,11 @@ PGresult* ServerStatement::fetched()
     if (m_declaring) {
         res = declared();
     } else {
-        if (!m_fetching)
-            return nullptr;
+        if (!m_fetching) {
+            if (m_ended || m_aside)
+                return nullptr;
+            sendFetch(std::min(m_asked * 2, kLargestBatch));
+        }
         res = PQgetResult(m_conn);
         m_fetching = false;
         if (!res || PQresultStatus(res) != PGRES_TUPLES_OK)
@@ -342,8 +397,10 @@ ServerStatement::~ServerStatement()
         // A read left early: the rest is let go, the connection ready again.
         // Outside a transaction the server is asked to stop sending it (a
         // report closed on its first page would wait for the whole year);
-        // inside one that would fail the transaction.
-        const bool outside = m_batched ? m_own : m_cn.transactionDepth() == 0;
+        // inside one that would fail the transaction. A later batch on its
+        // way is a few thousand rows at most: taking them costs less than a
+        // cancel, which opens a connection of its own to the server.
+        const bool outside = m_batched ? m_own && m_declaring : m_cn.transactionDepth() == 0;
         if (outside && PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
                 char why[256];
@@ -447,8 +504,12 @@ void ServerStatement::fail(PGresult* res, bool first)
             m_declaring = false;
             // A statement refused before it was sent: what went before it
             // answers only at a sync, which the drain below waits for.
-            if (!m_synced)
+            if (!m_synced) {
+                // The caller's setting back even so.
+                if (m_fractionSet)
+                    restoreFraction();
                 PQpipelineSync(m_conn);
+            }
             // What the pipeline still holds, to its end.
             for (int nulls = 0; nulls <= m_pipelined && PQstatus(m_conn) != CONNECTION_BAD;) {
                 PGresult* left = PQgetResult(m_conn);
@@ -490,6 +551,9 @@ bool ServerStatement::next()
     if (!m_rest.empty()) {
         m_row = m_rest.front();
         m_rest.pop_front();
+        // The rows taken in beside a read: the next batch on its way while they are read.
+        if (m_rest.empty() && m_conn && m_batched && !m_aside && !m_fetching && !m_declaring && !m_ended)
+            sendFetch(std::min(m_asked * 2, kLargestBatch));
     } else if (m_failed) {
         const DbError e = *m_failed;
         m_failed.reset();
@@ -562,6 +626,63 @@ void ServerStatement::takeRest()
         m_failed = e;
     }
     finish();
+}
+
+void ServerStatement::stepAside()
+{
+    if (!m_conn || !m_batched || m_aside)
+        return;
+    try {
+        if (m_declaring || m_fetching) {
+            PGresult* res = fetched();
+            if (res && PQntuples(res) > 0)
+                m_rest.push_back(res);
+            else
+                PQclear(res);
+            if (m_ended)
+                endCursor();
+        }
+    } catch (const DbError& e) {
+        // Told once the rows before it are out, as after takeRest().
+        m_failed = e;
+        finish();
+        return;
+    }
+    m_aside = true;
+}
+
+void ServerStatement::goOn()
+{
+    if (!std::exchange(m_aside, false) || !m_conn)
+        return;
+    try {
+        // The read beside has ended; the next batch goes on its way once
+        // the rows taken in are read.
+        while (PGresult* left = PQgetResult(m_conn))
+            PQclear(left);
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            // It failed the cursor's transaction: the rows still to come are lost.
+            const QByteArray fetch = "FETCH 0 FROM " + m_cursor;
+            fail(PQexec(m_conn, fetch.constData()), false);
+        }
+        if (m_rest.empty())
+            sendFetch(std::min(m_asked * 2, kLargestBatch));
+    } catch (const DbError& e) {
+        m_failed = e;
+        finish();
+    }
+}
+
+ServerStatement::ReadBeside::ReadBeside(ServerStatement* s) : m_s(s)
+{
+    if (m_s)
+        m_s->stepAside();
+}
+
+ServerStatement::ReadBeside::~ReadBeside()
+{
+    if (m_s)
+        m_s->goOn();
 }
 
 void ServerStatement::letGo()

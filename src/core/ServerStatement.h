@@ -63,11 +63,30 @@ public:
     QVariant value(int c) const;
     void read(int c, StatementCell& out) const;
 
+    // While one lives, a read can run on the connection between the batches
+    // of a read in batches, its cursor left open (a report's look-up): the
+    // batch on its way is taken in first. A write still takes the rest in.
+    class ReadBeside {
+    public:
+        explicit ReadBeside(ServerStatement* s);
+        ~ReadBeside();
+        ReadBeside(const ReadBeside&) = delete;
+        ReadBeside& operator=(const ReadBeside&) = delete;
+
+    private:
+        ServerStatement* m_s;
+    };
+    // The last row has come over the wire (the rest may still be in hand).
+    bool received() const { return !m_conn; }
+
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
     void declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
                  const QByteArrayList& settings);
     void sendFetch(int rows);
+    // Sends what puts the caller's cursor setting back once the cursor is
+    // planned; false when the library refused it.
+    bool restoreFraction();
     // The batch asked for last; nullptr once the read has ended.
     pg_result* fetched();
     // The statements sent with the cursor, up to its first batch's rows.
@@ -76,7 +95,9 @@ private:
     void endCursor();
     void takeRest() override;
     void letGo() override;
-    bool holdsConnection() const override { return m_conn != nullptr; }
+    bool holdsConnection() const override { return m_conn != nullptr && !m_aside; }
+    void stepAside();
+    void goOn();
     // The next result from the wire; nullptr once the read has ended.
     pg_result* fromWire();
     [[noreturn]] void fail(pg_result* res, bool first);
@@ -98,13 +119,15 @@ private:
     // The cursor's transaction is the read's own (none was open).
     bool m_own = false;
     QByteArray m_cursor;
-    bool m_declaring = false;  // the cursor's statements sent, their results not yet taken
-    bool m_synced = false;     // the cursor's statements closed by a sync
-    int m_pipelined = 0;       // how many
-    bool m_fetching = false;   // a batch asked for and not yet taken
-    bool m_ended = false;      // the cursor gave its last row
-    int m_asked = 0;           // the rows asked for in the batch on its way
-    long long m_received = 0;  // rows that came over the wire
+    bool m_declaring = false;    // the cursor's statements sent, their results not yet taken
+    bool m_synced = false;       // the cursor's statements closed by a sync
+    bool m_fractionSet = false;  // the caller's cursor setting still to be put back
+    int m_pipelined = 0;         // how many
+    bool m_fetching = false;     // a batch asked for and not yet taken
+    bool m_ended = false;        // the cursor gave its last row
+    bool m_aside = false;        // a read runs beside the cursor
+    int m_asked = 0;             // the rows asked for in the batch on its way
+    long long m_received = 0;    // rows that came over the wire
     std::vector<Kind> m_kinds;
     std::vector<int> m_types;  // the columns' server types
     // Rows taken in before the connection ran another statement: a few

@@ -19,7 +19,7 @@ const QStringList kPurchaseKinds{
     QStringLiteral("229"), QStringLiteral("273")};
 
 // Every amount of a bill's block in its shortest form.
-QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
+QString num(double v) { return QString::fromLatin1(TallyXml::number(v)); }
 QByteArray num8(double v) { return TallyXml::number(v); }
 // As the amount's two-decimal text reads back.
 double round2(double v) { return LibFun01::RoundAmount(v, 2); }
@@ -503,7 +503,7 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
     // bill's head once: a month holds tens of thousands of lines.
     const BillAmount::Columns amounts(kColumns);
     QList<Bill> bills;
-    FileStatement::eachRow(
+    FileStatement::eachRowOfALongRead(
         *st.gcnYear,
         QStringLiteral("SELECT %1 FROM SP JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? AND "
                        "SP.SttsId = ? AND SP.DocId = ? AND SP.DocDate >= ? AND SP.DocDate <= ? "

@@ -152,11 +152,7 @@ QString TallyXml::text(const QString& value)
 
 QString TallyXml::amount(double v) { return LibFun01::FormatAmount(v); }
 
-QString TallyXml::negated(double v)
-{
-    const double n = -LibFun01::RoundAmount(v, 2);
-    return QString::number(n == 0 ? 0.0 : n, 'g', 15);
-}
+QString TallyXml::negated(double v) { return QString::fromLatin1(number(-LibFun01::RoundAmount(v, 2))); }
 
 QByteArray TallyXml::number(double v)
 {

@@ -1491,9 +1491,9 @@ public:
         }
     }
 
-    // On the server, a look-up on the connection the rows come over would
-    // take the rest of the run in before its first slice: its table is read
-    // whole before the run instead (a numeric key's table: a year's batches).
+    // On the server, a look-up on the connection the rows come over of a
+    // long run: its table read whole (a numeric key's table: a year's
+    // batches).
     void readWhole(const Connection& rowsOn)
     {
         if (m_columns.isEmpty() || !m_numericKey || !rowsOn.isServer())
@@ -1900,8 +1900,12 @@ struct Reading::Impl : Connection::OpenRead {
         try {
             // The raw fields grow together: the first's length ends the slice.
             qsizetype end = rows->filled(0);
-            for (const std::unique_ptr<Lookup>& l : lookups)
-                l->fill(*rows, from, end);
+            {
+                // A look-up on the rows' own connection leaves the rest of the run to be read.
+                const ServerStatement::ReadBeside beside(serverOpen && !lookups.empty() ? server.get() : nullptr);
+                for (const std::unique_ptr<Lookup>& l : lookups)
+                    l->fill(*rows, from, end);
+            }
             if (q.afterLookups) {
                 QList<bool> keep(end - from);
                 for (qsizetype r = from; r < end; ++r) {
@@ -1998,8 +2002,6 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
         } else {
-            for (const std::unique_ptr<Lookup>& l : m->lookups)
-                l->readWhole(*m->cn);
             // Planned for its values, as a report is read again and again.
             const QByteArrayList settings =
                 taken == Taken::AsShown ? FastStart(*m->cn, m->q.sql, m->q.params, step).settings() : QByteArrayList();
@@ -2010,6 +2012,14 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->serverRowInHand = m->server->next();
             if (!m->serverRowInHand)
                 m->serverOpen = false;
+            // A run longer than its first batch, shown or printed, meets much
+            // of a look-up's table: read once, beside the run, rather than a
+            // query a slice (a print of 5,000 batches took a fifth longer so).
+            if (m->serverOpen && !m->server->received()) {
+                const ServerStatement::ReadBeside beside(m->server.get());
+                for (const std::unique_ptr<Lookup>& l : m->lookups)
+                    l->readWhole(*m->cn);
+            }
         }
         // Added after the server's read, so that a connection's round takes
         // that in first.

@@ -517,18 +517,17 @@ bool PieceLines::periodPays(const QList<long long>& ids)
 {
     if (!m_lines) {
         m_lines.emplace();
-        // Of the list's products by their index; of more than a list of ids holds, every product's.
+        // Of the list's products by their key; of more than a list of ids holds, every product's.
         const bool few = m_ids.size() <= kIdList;
         QVariantList params;
-        const QString text = few ? StockSql::LinesCountText(QStringLiteral("SF2"), m_ids, params)
-                                 : QStringLiteral("SELECT PrdId, count(*) FROM SF2 GROUP BY PrdId");
+        const QString text = PieceLinesCountText(few ? m_ids : QList<long long>(), params);
         FileStatement::eachRow(StockSql::year(m_st), text, params, kStep, [&](const auto& q) {
             m_lines->insert(q.integer(0), qsizetype(q.integer(1)));
             m_allLines += qsizetype(q.integer(1));
         });
         if (few)
             m_allLines = qsizetype(
-                StockSql::year(m_st).value(QStringLiteral("SELECT count(*) FROM SF2"), {}, kStep).toLongLong());
+                StockSql::year(m_st).value(QStringLiteral("SELECT sum(Lines) FROM PrdPos"), {}, kStep).toLongLong());
     }
     // The products this piece and the pieces after it need.
     QSet<long long> needed = m_left;
@@ -538,6 +537,15 @@ bool PieceLines::periodPays(const QList<long long>& ids)
     for (long long id : std::as_const(needed))
         lines += m_lines->value(id);
     return PeriodPays(lines, m_allLines);
+}
+
+QString PieceLinesCountText(const QList<long long>& prdIds, QVariantList& params)
+{
+    SqlText::Where w;
+    if (!prdIds.isEmpty())
+        w.addIn(QStringLiteral("PrdId"), prdIds);
+    params = w.params;
+    return QStringLiteral("SELECT PrdId, sum(Lines) FROM PrdPos") + w.sql() + QStringLiteral(" GROUP BY PrdId");
 }
 
 // A line by its product's index costs a seek for itself and one for its

@@ -92,7 +92,7 @@ void MovementsOf(const std::vector<Movement>& all, const QList<long long>& prdId
 // products' lines by their index. A later piece, or the whole run, takes them
 // out of one read of the period's lines, kept for the pieces after it, when
 // the products it and the pieces after it still need hold a large enough
-// share of the journal's lines (counted by the product index, once a list);
+// share of the journal's lines (as the kept positions count them, once a list);
 // else by their index too. The period's lines are let go once every product
 // has had its own.
 class PieceLines {
@@ -123,6 +123,9 @@ private:
     std::optional<std::vector<Movement>> m_all;
     int m_periodReads = 0;
 };
+// The journal's lines of each product (of these, or of every product when
+// none are given) as the kept positions count them (PrdPos Lines, by its key).
+QString PieceLinesCountText(const QList<long long>& prdIds, QVariantList& params);
 // Whether products holding `lines` of the journal's `all` lines read theirs
 // out of one read of the period's lines rather than by their index.
 bool PeriodPays(qsizetype lines, qsizetype all);

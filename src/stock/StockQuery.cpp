@@ -28,26 +28,28 @@ struct Sql {
     QVariantList params;
 };
 
-// The kinds and dates a header must have, on SF1 columns.
-Sql kindCondition(const Journal& j, const QList<int>& dated)
+// The kinds and dates a header must have, on SF1 columns (or those of the
+// table named, the kept rows' DocId and DocDate).
+Sql kindCondition(const Journal& j, const QList<int>& dated, const QString& t = QStringLiteral("SF1."))
 {
     Sql c;
     if (!dated.isEmpty()) {
-        c.text = QStringLiteral("SF1.DocId IN (") + SqlText::placeholders(dated.size()) + QLatin1Char(')');
+        c.text = t + QStringLiteral("DocId IN (") + SqlText::placeholders(dated.size()) + QLatin1Char(')');
         for (int id : dated)
             c.params << id;
         if (j.from.isValid()) {
-            c.text += QStringLiteral(" AND SF1.DocDate >= ?");
+            c.text += QStringLiteral(" AND ") + t + QStringLiteral("DocDate >= ?");
             c.params << j.from;
         }
         if (j.before.isValid()) {
-            c.text += QStringLiteral(" AND SF1.DocDate < ?");
+            c.text += QStringLiteral(" AND ") + t + QStringLiteral("DocDate < ?");
             c.params << j.before;
         }
     }
     if (j.withAlwaysInward) {
-        c.text = c.text.isEmpty() ? QStringLiteral("SF1.DocId = ?")
-                                  : QStringLiteral("((") + c.text + QStringLiteral(") OR SF1.DocId = ?)");
+        c.text = c.text.isEmpty()
+                     ? t + QStringLiteral("DocId = ?")
+                     : QStringLiteral("((") + c.text + QStringLiteral(") OR ") + t + QStringLiteral("DocId = ?)");
         c.params << StockMath::kAlwaysInwardDocId;
     }
     return c;
@@ -273,12 +275,12 @@ QList<int> datedKinds(const Journal& j)
 bool takesLines(const Journal& j) { return !datedKinds(j).isEmpty() || j.withAlwaysInward; }
 
 // The sign of a journal's line: -1 for its outward kinds, else 1.
-Sql signOf(const Journal& j)
+Sql signOf(const Journal& j, const QString& t = QStringLiteral("SF1."))
 {
     if (j.outward.isEmpty())
         return {QStringLiteral("1"), {}};
     Sql out{
-        QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END").arg(SqlText::placeholders(j.outward.size())),
+        QStringLiteral("CASE WHEN %1DocId IN (%2) THEN -1 ELSE 1 END").arg(t, SqlText::placeholders(j.outward.size())),
         {}};
     for (int id : j.outward)
         out.params << id;
@@ -556,11 +558,12 @@ Sql headersOf(const Sql& cond)
             cond.params + QVariantList{kFewLaterHeaders + 1}};
 }
 
-std::optional<QList<long long>> fewHeaders(Connection& cnYear, const Sql& cond)
+std::optional<QList<long long>> fewHeaders(Connection& cnYear, const Sql& cond,
+                                           const QString& step = QStringLiteral("Stock journal"))
 {
     const Sql sql = headersOf(cond);
     QList<long long> ids;
-    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, QStringLiteral("Stock journal"));
+    QSqlQuery& q = cnYear.execKept(sql.text, sql.params, step);
     while (q.next())
         ids << q.value(0).toLongLong();
     q.finish();
@@ -636,6 +639,8 @@ Sql linesOf(const QList<Journal>& js, const std::vector<bool>& kept, const QList
 // pass: the pass answers all of them for the cost of one.
 std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYear, const QList<Journal>& js)
 {
+    // The headers, the kept positions and the headers' lines as of one moment.
+    ReadTransaction together(cnYear);
     std::vector<bool> kept;
     QList<long long> headers;  // whose lines are read, each once
     const auto read = [&](const QList<long long>& ids) {
@@ -643,15 +648,27 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
             if (!headers.contains(id))
                 headers << id;
     };
+    // Journals of the same dates (their kinds or godowns apart) look their headers up once.
+    std::map<std::pair<QString, QString>, std::optional<QList<long long>>> looked;
+    const auto lookUp = [&](const Sql& cond) {
+        QStringList values;
+        for (const QVariant& v : cond.params)
+            values << v.toString();
+        const std::pair key{cond.text, values.join(QLatin1Char('\n'))};
+        auto it = looked.find(key);
+        if (it == looked.end())
+            it = looked.emplace(key, fewHeaders(cnYear, cond)).first;
+        return it->second;
+    };
     for (const Journal& j : js) {
         const Sql in = datesOf(j, true);
-        if (std::optional<QList<long long>> ids = in.text.isEmpty() ? std::nullopt : fewHeaders(cnYear, in)) {
+        if (std::optional<QList<long long>> ids = in.text.isEmpty() ? std::nullopt : lookUp(in)) {
             kept.push_back(false);
             read(*ids);
             continue;
         }
         const Sql out = datesOf(j, false);
-        std::optional<QList<long long>> ids = out.text.isEmpty() ? QList<long long>() : fewHeaders(cnYear, out);
+        std::optional<QList<long long>> ids = out.text.isEmpty() ? QList<long long>() : lookUp(out);
         if (!ids)
             return std::nullopt;
         kept.push_back(true);
@@ -757,6 +774,7 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
             }
         }
     }
+    together.commit();
 
     std::vector<std::vector<UnitSums>> out(n);
     for (size_t k = 0; k < n; ++k) {
@@ -772,6 +790,235 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
                 {key.prdId, int(key.unitId), value(j.bas, s.bas), value(j.qty, s.qty), value(j.free, s.free)});
         }
     }
+    return out;
+}
+
+// The kept rows that answer journals over every product whatever their
+// dates: the positions kept by day (PrdDay, part 0) for the journals with
+// dates, and the kept positions (PrdPos, part 1) for what no date bounds,
+// the always-inward kind whatever its date and a journal without dates
+// whole (its undated headers with it). Each row with its kind and, for
+// each of the journals' date ranges, whether its day is inside (1 on the
+// kept positions); the kinds are signed afterwards, by a table. Grouped on
+// the server; as kept on the file, where grouping would sort every row.
+struct KeptRows {
+    Sql sql;
+    std::vector<int> rangeOf;  // each journal's range column (from 8), -1: none
+};
+
+KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
+{
+    const Journal& j = js.first();
+    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
+    const auto dated = [](const Journal& f) { return f.from.isValid() || f.before.isValid(); };
+    KeptRows out;
+    QList<std::pair<QDate, QDate>> ranges;
+    bool whole = false, always = false;
+    bool allFrom = true, allBefore = true;
+    QDate from, before;
+    for (const Journal& f : js) {
+        always = always || f.withAlwaysInward;
+        if (!dated(f)) {
+            whole = true;
+            out.rangeOf.push_back(-1);
+            continue;
+        }
+        const std::pair range{f.from, f.before};
+        if (!ranges.contains(range))
+            ranges << range;
+        out.rangeOf.push_back(int(ranges.indexOf(range)));
+        allFrom = allFrom && f.from.isValid();
+        allBefore = allBefore && f.before.isValid();
+        if (f.from.isValid() && (!from.isValid() || f.from < from))
+            from = f.from;
+        if (f.before.isValid() && (!before.isValid() || f.before > before))
+            before = f.before;
+    }
+    QStringList selects, rangeColumns;
+    const auto common = [&] {
+        SqlText::Where w;
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        if (oneGodown)
+            w.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
+        return w;
+    };
+    const QString columns = QStringLiteral("SELECT PrdId, UnitId, PGdnId, DocId, %1 AS Part, BasQty, Qty, Qty1");
+    if (!ranges.isEmpty()) {
+        QString select = columns.arg(0);
+        for (qsizetype r = 0; r < ranges.size(); ++r) {
+            QStringList in;
+            if (ranges[r].first.isValid()) {
+                in << QStringLiteral("DocDate >= ?");
+                out.sql.params << ranges[r].first;
+            }
+            if (ranges[r].second.isValid()) {
+                in << QStringLiteral("DocDate < ?");
+                out.sql.params << ranges[r].second;
+            }
+            select += QStringLiteral(", CASE WHEN ") + in.join(QStringLiteral(" AND ")) +
+                      QStringLiteral(" THEN 1 ELSE 0 END AS r") + QString::number(r);
+            rangeColumns << QStringLiteral("l.r") + QString::number(r);
+        }
+        SqlText::Where w = common();
+        if (allFrom)
+            w.add(QStringLiteral("DocDate >= ?"), from);
+        if (allBefore)
+            w.add(QStringLiteral("DocDate < ?"), before);
+        selects << select + QStringLiteral(" FROM PrdDay") + w.sql();
+        out.sql.params << w.params;
+    }
+    if (whole || always) {
+        QString select = columns.arg(1);
+        for (qsizetype r = 0; r < ranges.size(); ++r)
+            select += QStringLiteral(", 1");
+        SqlText::Where w = common();
+        if (!whole)
+            w.add(QStringLiteral("DocId = ?"), StockMath::kAlwaysInwardDocId);
+        selects << select + QStringLiteral(" FROM PrdPos") + w.sql();
+        out.sql.params << w.params;
+    }
+    out.sql.text = selects.join(QStringLiteral(" UNION ALL "));
+    if (grouped) {
+        const QString r =
+            rangeColumns.isEmpty() ? QString() : QStringLiteral(", ") + rangeColumns.join(QStringLiteral(", "));
+        out.sql.text = QStringLiteral("SELECT l.PrdId, l.UnitId, l.PGdnId, l.DocId, l.Part, sum(l.BasQty), sum(l.Qty), "
+                                      "sum(l.Qty1)") +
+                       r + QStringLiteral(" FROM (") + out.sql.text +
+                       QStringLiteral(") AS l GROUP BY l.PrdId, l.UnitId, l.PGdnId, l.DocId, l.Part") + r;
+    }
+    return out;
+}
+
+// Each kind's sign in a journal (0: not taken), on the kept rows by day and
+// on the kept positions, as the pass signs a line: outward first.
+struct KindSigns {
+    std::vector<signed char> day, pos;
+    static signed char at(const std::vector<signed char>& t, long long docId)
+    {
+        return docId >= 0 && size_t(docId) < t.size() ? t[size_t(docId)] : 0;
+    }
+};
+
+KindSigns kindSigns(const Journal& f)
+{
+    KindSigns out;
+    const auto set = [](std::vector<signed char>& t, int docId, signed char sign) {
+        if (docId < 0)
+            return;
+        if (size_t(docId) >= t.size())
+            t.resize(size_t(docId) + 1, 0);
+        t[size_t(docId)] = sign;
+    };
+    const bool dated = f.from.isValid() || f.before.isValid();
+    for (int id : datedKinds(f)) {
+        const signed char sign = f.outward.contains(id) ? -1 : 1;
+        set(dated ? out.day : out.pos, id, sign);
+    }
+    if (f.withAlwaysInward) {
+        const int id = StockMath::kAlwaysInwardDocId;
+        if (dated)
+            set(out.day, id, 0);
+        set(out.pos, id, f.outward.contains(id) ? -1 : 1);
+    }
+    return out;
+}
+
+// Whether the kept rows by day are few enough beside the journal's lines to
+// be read in their place: a kept row costs about one and a half times a
+// line of the pass (its kind and dates are asked on each row, a line's
+// header once), and a product sold a few times a day keeps a row a line.
+// By the tables' highest row ids on the file, the server's estimates there
+// (none yet: the pass).
+bool dayRowsPay(Connection& cnYear)
+{
+    double days = 0, lines = 0;
+    if (cnYear.isServer()) {
+        QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT relname, reltuples FROM pg_class WHERE relname IN "
+                                                      "('prdday', 'sf2') AND relkind = 'r' AND "
+                                                      "relnamespace = current_schema()::regnamespace"),
+                                       {}, QStringLiteral("Stock journal"));
+        while (q.next())
+            (q.value(0).toString() == QLatin1String("prdday") ? days : lines) = q.value(1).toDouble();
+        q.finish();
+    } else {
+        days = cnYear.value(QStringLiteral("SELECT max(rowid) FROM PrdDay"), {}, QStringLiteral("Stock journal"))
+                   .toDouble();
+        lines =
+            cnYear.value(QStringLiteral("SELECT max(rowid) FROM SF2"), {}, QStringLiteral("Stock journal")).toDouble();
+    }
+    return days > 0 && 3 * days <= 2 * lines;
+}
+
+// Journals over every product from the kept rows (keptRowsOf), summed by
+// product and unit, rounded as a kept position is. They hold no line
+// without a product, and a line without a unit under unit 0.
+std::vector<std::vector<UnitSums>> keptRowSums(Connection& cnYear, const QList<Journal>& js)
+{
+    const size_t n = size_t(js.size());
+    const bool oneGodown =
+        std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == js.first().gdnId; });
+    std::vector<KindSigns> signs;
+    for (const Journal& f : js)
+        signs.push_back(kindSigns(f));
+    struct Group {
+        bool taken = false;
+        double bas = 0, qty = 0, free = 0;
+    };
+    std::vector<std::pair<long long, long long>> keys;
+    std::vector<Group> groups;  // n a key
+    std::unordered_map<long long, std::vector<std::pair<long long, size_t>>> byProduct;
+    const KeptRows rows = keptRowsOf(js, cnYear.isServer());
+    long long lastPrd = 0;
+    std::vector<std::pair<long long, size_t>>* units = nullptr;
+    FileStatement::eachRow(cnYear, rows.sql.text, rows.sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
+        const long long prdId = q.whole(0), unitId = q.whole(1), docId = q.whole(3);
+        const bool pos = q.whole(4) != 0;
+        if (!units || prdId != lastPrd) {
+            units = &byProduct[prdId];
+            lastPrd = prdId;
+        }
+        auto it = std::find_if(units->begin(), units->end(), [&](const auto& u) { return u.first == unitId; });
+        if (it == units->end()) {
+            units->emplace_back(unitId, keys.size());
+            it = units->end() - 1;
+            keys.emplace_back(prdId, unitId);
+            groups.resize(groups.size() + n);
+        }
+        Group* g = &groups[it->second * n];
+        const long long gdn = q.whole(2);
+        const double bas = q.number(5), qty = q.number(6), free = q.number(7);
+        for (size_t k = 0; k < n; ++k) {
+            const signed char sign = pos ? KindSigns::at(signs[k].pos, docId)
+                                     : rows.rangeOf[k] < 0 || q.whole(8 + rows.rangeOf[k]) == 0
+                                         ? 0
+                                         : KindSigns::at(signs[k].day, docId);
+            if (sign == 0)
+                continue;
+            const int want = js[qsizetype(k)].gdnId;
+            if (!oneGodown && want > 0 && gdn != want)
+                continue;
+            g[k].taken = true;
+            g[k].bas += sign * bas;
+            g[k].qty += sign * qty;
+            g[k].free += sign * free;
+        }
+    });
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::vector<UnitSums>> out(n);
+    for (size_t i : order)
+        for (size_t k = 0; k < n; ++k) {
+            const Group& g = groups[i * n + k];
+            if (!g.taken)
+                continue;
+            const Journal& f = js[qsizetype(k)];
+            out[k].push_back({keys[i].first, int(keys[i].second), f.bas ? StockMath::keptRounded(g.bas) : 0,
+                              f.qty ? StockMath::keptRounded(g.qty) : 0, f.free ? StockMath::keptRounded(g.free) : 0});
+        }
     return out;
 }
 
@@ -830,6 +1077,8 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     std::optional<std::vector<std::vector<UnitSums>>> few;
     if (fewFirst)
         few = fewHeaderSums(cnYear, taken);
+    if (fewFirst && !few && dayRowsPay(cnYear))
+        few = keptRowSums(cnYear, taken);
     if (few) {
         for (size_t k = 0; k < at.size(); ++k)
             out[at[k]] = std::move((*few)[k]);
@@ -866,6 +1115,13 @@ QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bo
         params << s.params;
     }
     return texts;
+}
+
+QString keptRowsText(const QList<Journal>& js, bool grouped, QVariantList& params)
+{
+    const KeptRows rows = keptRowsOf(js, grouped);
+    params = rows.sql.params;
+    return rows.sql.text;
 }
 
 QString journalOfAllText(Connection& cnYear, const Journal& j, QVariantList& params)
@@ -964,13 +1220,7 @@ bool keptPositionFits(Connection& cnYear, const Journal& j)
 {
     if (cnYear.isServer() || j.from.isValid() || !j.before.isValid())
         return false;
-    // By the date index, and no further than one past the few.
-    QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM SF1 WHERE DocDate >= ? OR "
-                                                  "DocDate IS NULL LIMIT ?) AS later"),
-                                   {j.before, kFewLaterHeaders + 1}, QStringLiteral("Stock position"));
-    const bool few = q.next() && q.value(0).toInt() <= kFewLaterHeaders;
-    q.finish();
-    return few;
+    return fewHeaders(cnYear, datesOf(j, false), QStringLiteral("Stock position")).has_value();
 }
 
 std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)

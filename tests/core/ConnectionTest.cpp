@@ -233,6 +233,39 @@ TEST_P(ConnectionTest, SecondWriterHeldPastTimeoutIsConcurrentUse)
     }
 }
 
+// Reads in one read transaction see the database as it was at its first
+// read: a writer beside it is not held and what it commits shows only after
+// the read ends; inside an open transaction it nests as a savepoint.
+TEST_P(ConnectionTest, AReadTransactionSeesOneStateAndHoldsNoWriter)
+{
+    ConnectionPtr other = env->scratch();
+    cn->exec("insert into Item (ItemId) values (1)");
+    const auto items = [&] { return cn->value("select count(*) from Item").toInt(); };
+    {
+        ReadTransaction read(*cn);
+        EXPECT_EQ(items(), 1);
+        {
+            WriteTransaction tr(*other);
+            other->exec("insert into Item (ItemId) values (2)");
+            tr.commit();
+        }
+        EXPECT_EQ(items(), 1);
+        read.commit();
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(items(), 2);
+    Transaction outer(*cn);
+    {
+        ReadTransaction read(*cn);
+        EXPECT_EQ(cn->transactionDepth(), 2);
+        cn->exec("insert into Item (ItemId) values (3)");
+        EXPECT_EQ(items(), 3);
+    }
+    EXPECT_EQ(cn->transactionDepth(), 1);
+    outer.commit();
+    EXPECT_EQ(items(), 2);
+}
+
 // A write transaction holds the write lock to its end at its commit level: a
 // second writer refused the lock after its timeout is told it is busy (on
 // the server under its own step) and is left with no transaction open, so

@@ -430,4 +430,201 @@ TEST_P(ServerStatementTest, AFailureInALaterBatchInsideASaveTakesTheSaveBack)
     EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
 }
 
+// The cursor's plan for all its rows is the read's own: a caller's
+// transaction has its own setting back after the read, read whole, left
+// early, or refused before it was sent; the save then commits.
+TEST_P(ServerStatementTest, ACallersCursorSettingIsBackAfterALongRead)
+{
+    const QString setting = QStringLiteral("SELECT current_setting('cursor_tuple_fraction')");
+    const QString many = QStringLiteral("SELECT n FROM generate_series(1, ?) n");
+    WriteTransaction t(*cn, QStringLiteral("Save"));
+    cn->execRaw(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.3"));
+    long long count = 0;
+    FileStatement::eachRowOfALongRead(*cn, many, {20000}, QStringLiteral("Save"), [&](const auto&) { ++count; });
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
+    {
+        ServerStatement s(*cn, many, {20000}, QStringLiteral("Save"), ServerStatement::Sent::Prepared,
+                          ServerStatement::Fetch::InBatches);
+        ASSERT_TRUE(s.next());
+        // Seen while the read is still open, beside its batches.
+        const ServerStatement::ReadBeside beside(&s);
+        EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
+    }
+    EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
+    // A read the library refuses to send (more values than a statement binds).
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < 70000; ++i) {
+        marks << QStringLiteral("?");
+        values << i;
+    }
+    EXPECT_ANY_THROW(ServerStatement(*cn, QStringLiteral("SELECT K FROM T WHERE K IN (") + marks.join(u',') + u')',
+                                     values, QStringLiteral("Save"), ServerStatement::Sent::Plain,
+                                     ServerStatement::Fetch::InBatches));
+    EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.3"));
+    cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+    t.commit();
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 6);
+    EXPECT_EQ(cn->value(setting).toString(), QStringLiteral("0.1"));
+}
+
+// A read left at each point of its batches (in its first, on a batch's
+// edge, in a later one with the next on its way), outside any transaction
+// and inside a save's: the connection is idle (or in the save) and ready,
+// and the save commits what it wrote.
+TEST_P(ServerStatementTest, AReadLeftAtAnyPointOfItsBatchesLeavesTheConnectionReady)
+{
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    const QString state = QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int");
+    const long long pid = backendPid();
+    const QString many = QStringLiteral("SELECT n, repeat('x', 50) FROM generate_series(1, ?) n");
+    for (const int left : {1, 255, 256, 257, 768, 5000}) {
+        for (const bool inSave : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "left after " << left << (inSave ? " in a save" : ""));
+            std::optional<WriteTransaction> t;
+            if (inSave) {
+                t.emplace(*cn, QStringLiteral("Save"));
+                cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100 + left});
+            }
+            {
+                ServerStatement s(*cn, many, {1000000}, QStringLiteral("Save"), ServerStatement::Sent::Prepared,
+                                  ServerStatement::Fetch::InBatches);
+                for (int i = 0; i < left; ++i)
+                    ASSERT_TRUE(s.next());
+                EXPECT_EQ(s.integer(0), left);
+            }
+            EXPECT_EQ(other->value(state, {pid}).toString(),
+                      inSave ? QStringLiteral("idle in transaction") : QStringLiteral("idle"));
+            EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T WHERE K = ?"), {100 + left}).toInt(),
+                      inSave ? 1 : 0);
+            if (t)
+                t->commit();
+            EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T WHERE K = ?"), {100 + left}).toInt(),
+                      inSave ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(other->value(state, {pid}).toString(), QStringLiteral("idle"));
+}
+
+// A failure in a later batch outside any transaction fails the read with
+// the server's words and leaves the connection idle and ready.
+TEST_P(ServerStatementTest, AFailureInALaterBatchLeavesTheConnectionIdle)
+{
+    std::optional<DbError> read;
+    long long count = 0;
+    try {
+        FileStatement::eachRowOfALongRead(*cn, QStringLiteral("SELECT 10 / (n - ?) FROM generate_series(1, 20000) n"),
+                                          {3000}, QStringLiteral("Read step"), [&](const auto&) { ++count; });
+    } catch (const DbError& e) {
+        read = e;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->nativeCode(), QStringLiteral("22012"));
+    EXPECT_LT(count, 3000);
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    EXPECT_EQ(other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int"), {backendPid()})
+                  .toString(),
+              QStringLiteral("idle"));
+    cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 6);
+}
+
+// A read beside the batches (a report's look-up) runs with the cursor left
+// open, outside a transaction and inside a save's; the long read then gives
+// the rest of its rows, whole and in order.
+TEST_P(ServerStatementTest, AReadBesideTheBatchesLeavesTheCursorOpenAndTheRowsWhole)
+{
+    const QString cursors = QStringLiteral("SELECT count(*) FROM pg_cursors WHERE name LIKE 'kv_rows_%'");
+    for (const bool inSave : {false, true}) {
+        SCOPED_TRACE(inSave ? "in a save" : "outside a transaction");
+        std::optional<WriteTransaction> t;
+        if (inSave)
+            t.emplace(*cn, QStringLiteral("Save"));
+        ServerStatement s(*cn, QStringLiteral("SELECT n FROM generate_series(1, ?) n"), {20000}, QStringLiteral("Save"),
+                          ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+        long long count = 0, sum = 0;
+        while (s.next()) {
+            ++count;
+            sum += s.integer(0);
+            if (count == 300 || count == 5000) {
+                const ServerStatement::ReadBeside beside(&s);
+                EXPECT_EQ(cn->value(cursors).toInt(), 1);
+                EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+            }
+        }
+        EXPECT_EQ(count, 20000);
+        EXPECT_EQ(sum, 20000LL * 20001 / 2);
+        EXPECT_EQ(cn->value(cursors).toInt(), 0);
+        if (t)
+            t->commit();
+    }
+}
+
+// A read beside the batches that fails ends the long read with its
+// failure once the rows it had are out; the connection is idle again.
+TEST_P(ServerStatementTest, AFailedReadBesideTheBatchesEndsTheLongReadAndLeavesTheConnectionIdle)
+{
+    ServerStatement s(*cn, QStringLiteral("SELECT n FROM generate_series(1, ?) n"), {20000}, QStringLiteral("Report"),
+                      ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+    ASSERT_TRUE(s.next());
+    {
+        const ServerStatement::ReadBeside beside(&s);
+        EXPECT_ANY_THROW(cn->value(QStringLiteral("SELECT 1 / (K - 3) FROM T ORDER BY K")));
+    }
+    long long count = 1;
+    std::optional<DbError> failed;
+    try {
+        while (s.next())
+            ++count;
+    } catch (const DbError& e) {
+        failed = e;
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->nativeCode(), QStringLiteral("25P02"));
+    EXPECT_LT(count, 20000);
+    EXPECT_GE(count, 256);
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    EXPECT_EQ(other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?::int"), {backendPid()})
+                  .toString(),
+              QStringLiteral("idle"));
+}
+
+// A long read after WITH queries comes in batches through a cursor when
+// none of its queries writes (a word in a quoted text does not count); one
+// that writes is read a row a result as before. The rows are the same.
+TEST_P(ServerStatementTest, ALongReadAfterWithQueriesComesInBatchesUnlessOneWrites)
+{
+    cn->execute(QStringLiteral("INSERT INTO T (K, N) SELECT n, 1 FROM generate_series(10, 20009) n"));
+    const QString cursors = QStringLiteral("SELECT count(*) FROM pg_cursors WHERE name LIKE 'kv_rows_%'");
+    struct Case {
+        const char* sql;
+        int cursors;
+    };
+    const Case cases[] = {
+        {"WITH t AS (SELECT K, N FROM T WHERE K >= ?) SELECT K, N FROM t ORDER BY K", 1},
+        {"with recursive r(K, N) AS (SELECT K, N FROM T WHERE K >= ?) SELECT K, N FROM r ORDER BY K", 1},
+        {"WITH t AS (SELECT K, N, 'delete' AS w FROM T WHERE K >= ?) SELECT K, N FROM t ORDER BY K", 1},
+        {"WITH gone AS (DELETE FROM T WHERE K < 0 RETURNING K) SELECT K, N FROM T WHERE K >= ? ORDER BY K", 0},
+        {"WITH t AS (SELECT K, N FROM T WHERE K >= ?) SELECT K, N FROM t ORDER BY K FOR UPDATE", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ServerStatement s(*cn, QString::fromLatin1(c.sql), {10}, QStringLiteral("Read step"),
+                          ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+        long long count = 0, keys = 0;
+        while (s.next()) {
+            keys += s.integer(0) - 9;
+            if (++count == 300) {
+                const ServerStatement::ReadBeside beside(&s);
+                EXPECT_EQ(cn->value(cursors).toInt(), c.cursors);
+            }
+        }
+        EXPECT_EQ(count, 20000);
+        EXPECT_EQ(keys, 20000LL * 20001 / 2);
+    }
+    expectAsTheDriver(QStringLiteral("WITH t AS (SELECT * FROM T) SELECT * FROM t ORDER BY K"), {}, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, ServerStatementTest, ::testing::Values(BackEnd::Server), backEndName);

@@ -103,6 +103,47 @@ protected:
         return n;
     }
 
+    // The godowns with their location's account, looked up on the rows' own
+    // connection; `more` adds a column.
+    static ReportDefinition godownsAndTheirAccount(const QString& more)
+    {
+        return ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Godowns and an account"
+data masters
+from GdnMst
+lookup masters ActMst on ActMst.ActId = GdnMst.LocId
+order GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+%1
+column ActMst.ActName "Account" width 14
+)")
+                                                                       .arg(more));
+    }
+    // A thousand rows read in slices each name the first account, and on the
+    // server the run has made only some of its rows.
+    void expectAThousandRowsNamingTheFirstAccount(const ReportDefinition& def, ReportBuilder::Reading::Taken taken,
+                                                  int slice)
+    {
+        const QString account =
+            mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
+        ASSERT_FALSE(account.isEmpty());
+        if (GetParam() == BackEnd::Server)
+            made();
+        {
+            ReportBuilder::Reading reading(st(), def, {}, taken);
+            for (int read = 0; read < 1000; read += slice)
+                ASSERT_TRUE(reading.read(slice));
+            const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
+            ASSERT_GE(name, 0);
+            const auto rows = reading.rows();
+            ASSERT_EQ(rows->size(), 1000);
+            for (qsizetype r = 0; r < rows->size(); ++r)
+                ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
+        }
+        if (GetParam() == BackEnd::Server)
+            EXPECT_LT(made(), 4000);
+    }
+
     // The footer's page count, right-aligned, is what the early pages lack.
     static QString uncounted(QString page)
     {
@@ -532,33 +573,54 @@ TEST_P(ReportPreviewTest, ARunShownAsItIsReadIsPlannedForItsFirstRows)
 TEST_P(ReportPreviewTest, ALookUpOnTheRowsOwnConnectionLeavesTheRestOfTheRunToBeRead)
 {
     godownsFailingAt5000();
-    const QString account = mst().value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {1}).toString();
-    ASSERT_FALSE(account.isEmpty());
-    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
-title "Godowns and an account"
+    expectAThousandRowsNamingTheFirstAccount(
+        godownsAndTheirAccount(QStringLiteral("column GdnMst.GdnName \"Name\" width 14")),
+        ReportBuilder::Reading::Taken::AsShown, 500);
+}
+
+// A short run, shown or taken whole, looks up only the keys its rows meet:
+// it does not read the look-up's table whole (its row 5000 cannot be made).
+// A long run taken whole on the server leaves the rest of its rows to be
+// read as its look-up is read.
+TEST_P(ReportPreviewTest, AShortRunLooksUpOnlyTheKeysItMeets)
+{
+    godownsFailingAt5000();
+    const ReportDefinition accounts = ReportDefinition::parse(QStringLiteral("Accounts"), QStringLiteral(R"(
+title "Accounts and a godown"
 data masters
-from GdnMst
-lookup masters ActMst on ActMst.ActId = GdnMst.LocId
-order GdnMst.GdnId
-column GdnMst.GdnCode "Code" width 8
-column GdnMst.GdnName "Name" width 14
+from ActMst
+lookup masters GdnMst on GdnMst.GdnId = ActMst.ActId
+order ActMst.ActId
 column ActMst.ActName "Account" width 14
+column GdnMst.GdnName "Godown" width 14
 )"));
-    if (GetParam() == BackEnd::Server)
-        made();
-    {
-        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
-        ASSERT_TRUE(reading.read(500));
-        ASSERT_TRUE(reading.read(500));
-        const int name = int(reading.fields().indexOf(QStringLiteral("ActMst.ActName")));
+    const long long count = mst().value(QStringLiteral("SELECT count(*) FROM ActMst")).toLongLong();
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, 256);
+    ASSERT_LT(mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong(), 5000);
+    for (const auto taken : {ReportBuilder::Reading::Taken::Whole, ReportBuilder::Reading::Taken::AsShown}) {
+        SCOPED_TRACE(taken == ReportBuilder::Reading::Taken::Whole ? "whole" : "shown");
+        ReportBuilder::Reading reading(st(), accounts, {}, taken);
+        EXPECT_FALSE(reading.read(500));
+        EXPECT_TRUE(reading.isWhole());
+        const int id = int(reading.fields().indexOf(QStringLiteral("ActMst.ActId")));
+        const int name = int(reading.fields().indexOf(QStringLiteral("GdnMst.GdnName")));
         ASSERT_GE(name, 0);
         const auto rows = reading.rows();
-        ASSERT_EQ(rows->size(), 1000);
-        for (qsizetype r = 0; r < rows->size(); ++r)
-            ASSERT_EQ(rows->value(r, name).toString(), account) << "row " << r;
+        ASSERT_EQ(rows->size(), count);
+        for (qsizetype r = 0; r < rows->size(); ++r) {
+            const long long key = id >= 0 ? rows->value(r, id).toLongLong() : 0;
+            const QString godown = rows->value(r, name).toString().trimmed();
+            if (id >= 0)
+                EXPECT_EQ(godown, key <= 10000 && key > 0
+                                      ? QStringLiteral("Godown %1").arg(key, 5, 10, QLatin1Char('0'))
+                                      : QString())
+                    << "row " << r;
+        }
     }
-    if (GetParam() == BackEnd::Server)
-        EXPECT_LT(made(), 4000);
+    // Printed, without the godowns' names that the whole run's plan would
+    // make for every godown.
+    expectAThousandRowsNamingTheFirstAccount(godownsAndTheirAccount({}), ReportBuilder::Reading::Taken::Whole, 250);
 }
 
 // A company closed under a run still read ends the reading where it is,

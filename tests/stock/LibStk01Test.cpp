@@ -222,9 +222,49 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
 TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
 {
     const long long p2 = product("SECOND");
-    for (int i = 0; i < 40; ++i)
-        journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2, i % 5 ? STRIP : BOX,
-                0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    const auto movements = [&] {
+        for (int i = 0; i < 40; ++i)
+            journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 4, 2).addDays(i * 9), i % 3 ? prd : p2,
+                    i % 5 ? STRIP : BOX, 0.1 * (i + 1), 0.7 * (i + 1), i % 7 ? 0 : 0.3, 1 + i % 2, 1 + i % 3 / 2);
+    };
+    // The server chooses by its estimates of the tables' rows.
+    const auto estimate = [&] {
+        if (GetParam() != BackEnd::Files)
+            yr().execRaw("ANALYZE PrdDay, SF2");
+    };
+    movements();
+    estimate();
+    // Kept by day about a row a line, the year's lines are summed afresh:
+    // an altered day row moves nothing.
+    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    };
+    const QList<StockQuery::Journal> midYear{{.newId = newId,
+                                              .oldId = oldId,
+                                              .inward = {92, 96},
+                                              .outward = {93, 95},
+                                              .withAlwaysInward = true,
+                                              .before = d(2026, 10, 1)}};
+    const auto alterDay = [&](const QDate& day, double by) {
+        yr().exec("INSERT INTO PrdDay (PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                  "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, DocDate, "
+                  "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = PrdDay.BasQty + excluded.BasQty",
+                  {prd, newId, oldId, day, STRIP, by});
+    };
+    {
+        const double passed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
+        alterDay(d(2026, 9, 30), 1000);
+        EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), passed);
+        alterDay(d(2026, 9, 30), -1000);
+    }
+    // Two more movements on each day: the days keep a row for three lines.
+    movements();
+    movements();
+    estimate();
     const long long undated = journal(92, d(2026, 6, 1), p2, STRIP, 1.1, 1.1);
     yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {undated});
     const long long noUnit = journal(93, d(2027, 3, 25), prd, STRIP, 0.3, 0.3);
@@ -232,8 +272,9 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     const long long noProduct = journal(93, d(2027, 3, 26), prd, STRIP, 0.3, 0.3);
     yr().exec("UPDATE SF2 SET PrdId = NULL WHERE SF1Id = ?", {noProduct});
     journal(92, d(2027, 3, 28), p2, STRIP, 0.2, 0.2, 0, 2, 2);
+    journal(147, d(2026, 6, 3), p2, STRIP, 0.4, 0.4, 0.1, 2);
 
-    enum class Read { FewHeaders, Kept, Pass };
+    enum class Read { FewHeaders, Kept, ByDay };
     struct Case {
         const char* name;
         QDate from, before;
@@ -251,7 +292,30 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
         {"opening at the year's start", {}, d(2026, 4, 1), true, 0, 0, in, out, Read::FewHeaders},
         {"receipts of the year", d(2026, 4, 1), d(2027, 4, 1), false, 0, 0, {92, 96}, {}, Read::Kept},
         {"issues of a fortnight", d(2026, 4, 10), d(2026, 4, 24), false, 1, 0, {93, 95}, {}, Read::FewHeaders},
-        {"closing in mid-year", {}, d(2026, 10, 1), true, 0, 0, in, out, Read::Pass},
+        {"every movement, undated headers too", {}, {}, true, 0, 0, in, out, Read::Kept},
+        {"closing before the year", {}, d(2026, 3, 1), true, 0, 0, in, out, Read::FewHeaders},
+        {"closing in mid-year", {}, d(2026, 10, 1), true, 0, 0, in, out, Read::ByDay},
+        {"closing on a day without movement", {}, d(2026, 9, 16), true, 0, 0, in, out, Read::ByDay},
+        {"closing of godown 2 at location 2 in mid-year", {}, d(2026, 10, 1), true, 2, 2, in, out, Read::ByDay},
+        {"kind 147 named both ways in mid-year",
+         {},
+         d(2026, 10, 1),
+         true,
+         0,
+         0,
+         {92, 96, 147},
+         {93, 95, 147},
+         Read::ByDay},
+        {"movement from before the year to mid-year", d(2026, 1, 1), d(2026, 10, 1), false, 0, 0, in, out, Read::ByDay},
+        {"issues of godown 1 from mid-year to the year's last day",
+         d(2026, 10, 1),
+         d(2027, 4, 1),
+         false,
+         1,
+         0,
+         {93, 95},
+         {},
+         Read::ByDay},
     };
     const auto journalOf = [&](const Case& c) {
         return StockQuery::Journal{.newId = newId,
@@ -288,6 +352,9 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
         QList<StockQuery::Journal> js;
         for (const Case* c : group)
             js << journalOf(*c);
+        // One journal read by day takes the others with it.
+        const bool byDay =
+            std::any_of(group.begin(), group.end(), [](const Case* c) { return c->read == Read::ByDay; });
         const auto few = StockQuery::journalSumsOfAll(yr(), js);
         const auto pass = StockQuery::journalSumsOfAll(yr(), js, false);
         ASSERT_EQ(few.size(), pass.size());
@@ -297,11 +364,12 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
             // The table's cases reach the read they name.
             QList<QVariantList> params;
             const QStringList texts = StockQuery::fewHeadersText(js[k], {1}, false, params);
-            const Read read = count(texts[0], params[0]) <= 16   ? Read::FewHeaders
-                              : count(texts[1], params[1]) <= 16 ? Read::Kept
-                                                                 : Read::Pass;
+            const Read read = !c.from.isValid() && !c.before.isValid() ? Read::Kept
+                              : count(texts[0], params[0]) <= 16       ? Read::FewHeaders
+                              : count(texts[1], params[1]) <= 16       ? Read::Kept
+                                                                       : Read::ByDay;
             EXPECT_EQ(read, c.read);
-            const bool kept = c.read == Read::Kept;
+            const bool kept = byDay || c.read == Read::Kept;
             const Sums got = byUnit(few[size_t(k)], !kept), want = byUnit(pass[size_t(k)], !kept);
             EXPECT_EQ(got.keys(), want.keys());
             EXPECT_FALSE(want.isEmpty());
@@ -320,26 +388,33 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     // Several journals of one company and location in one call, each as alone.
     QList<const Case*> together;
     for (const Case& c : cases)
-        if (c.loc == 0 && c.read != Read::Pass)
+        if (c.loc == 0 && c.read != Read::ByDay)
             together << &c;
     compare(together);
-    together << &cases.back();
+    for (const Case& c : cases)
+        if (c.loc == 0 && c.read == Read::ByDay)
+            together << &c;
     compare(together);
     // The kept road reads the kept positions: altered, its closing moves
     // while the pass's stays.
-    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
-        double t = 0;
-        for (const StockQuery::UnitSums& u : rows)
-            if (u.prdId == prd)
-                t += u.bas;
-        return t;
-    };
     const QList<StockQuery::Journal> closing{journalOf(cases.front())};
     const double passed = basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]);
     yr().exec("UPDATE PrdPos SET BasQty = BasQty + 1000 WHERE PrdId = ? AND DocId = 92", {prd});
     EXPECT_GE(basOf(StockQuery::journalSumsOfAll(yr(), closing)[0]) - passed, 999);
     EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]), passed);
     yr().exec("UPDATE PrdPos SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92", {prd});
+    // The road by day reads the positions kept by day: one day before the
+    // date altered moves its closing, one on the date does not.
+    const double midPassed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
+    alterDay(d(2026, 9, 30), 1000);
+    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]) - midPassed, 1000, 1e-6);
+    EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]), midPassed);
+    alterDay(d(2026, 9, 30), -1000);
+    alterDay(d(2026, 10, 1), 1000);
+    EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), midPassed, 1e-9);
+    alterDay(d(2026, 10, 1), -1000);
+    yr().exec("DELETE FROM PrdDay WHERE PrdId = ? AND DocDate IN (?, ?) AND Lines = 1 AND BasQty = 0 AND Qty = 0",
+              {prd, d(2026, 9, 30), d(2026, 10, 1)});
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -384,6 +459,34 @@ TEST_P(LibStk01Test, AFewHeadersAreFoundByTheirDates)
     }
     if (server)
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+}
+
+// Every product's sums by day read the kept rows alone, never a line or a
+// header, and on the file without sorting them (they are summed as read).
+TEST_P(LibStk01Test, EveryProductsSumsByDayReadTheKeptRowsAlone)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    const QList<StockQuery::Journal> js{
+        {.newId = newId,
+         .oldId = oldId,
+         .inward = {92, 96},
+         .outward = {93, 95},
+         .withAlwaysInward = true,
+         .before = d(2026, 10, 1)},
+        {.newId = newId, .oldId = oldId, .gdnId = 1, .inward = {93}, .from = d(2026, 5, 1), .before = d(2026, 6, 1)},
+    };
+    QVariantList params;
+    const QString text = StockQuery::keptRowsText(js, server, params);
+    const QString plan = PlanOf(yr(), text, params);
+    SCOPED_TRACE(plan.toStdString());
+    EXPECT_TRUE(plan.contains("prdday", Qt::CaseInsensitive));
+    EXPECT_TRUE(plan.contains("prdpos", Qt::CaseInsensitive));
+    EXPECT_FALSE(plan.contains("sf1", Qt::CaseInsensitive));
+    EXPECT_FALSE(plan.contains("sf2", Qt::CaseInsensitive));
+    if (!server) {
+        EXPECT_TRUE(plan.contains("SCAN PrdDay"));
+        EXPECT_FALSE(plan.contains("TEMP B-TREE"));
+    }
 }
 
 // Without statistics SQLite takes an equality on the leading columns of an

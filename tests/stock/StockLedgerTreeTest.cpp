@@ -635,6 +635,34 @@ TEST_P(StockLedgerTreeTest, TheFirstPiecesCountOfLinesReadsTheProductsIndex)
     EXPECT_TRUE(lines.first().endsWith("(PrdId=?)")) << lines.first().toStdString();
 }
 
+// The pieces' counts of their products' lines read the kept positions by
+// their key, never the year's lines; and count what the lines count.
+TEST_P(StockLedgerTreeTest, ThePiecesCountsOfLinesReadTheKeptPositionsByTheirKey)
+{
+    const long long a = product(QStringLiteral("COUNTED A"), 1), b = product(QStringLiteral("COUNTED B"), 1);
+    for (int i = 0; i < 5; ++i)
+        journal(i % 2 ? 93 : 92, d(2026, 4, 1).addDays(i), i < 3 ? a : b, STRIP, 1, 1, 0, 1 + i % 2);
+    journal(147, d(2026, 5, 1), a, BOX, 1, 10);
+    QVariantList params;
+    const QString sql = StockLedger::PieceLinesCountText({a, b, b + 1}, params);
+    if (GetParam() == BackEnd::Files) {
+        const QString plan = PlanOf(yr(), sql, params);
+        EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=?)"))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("SF2")) << plan.toStdString();
+    }
+    QSqlQuery lines = yr().exec("SELECT PrdId, count(*) FROM SF2 WHERE PrdId IS NOT NULL GROUP BY PrdId");
+    QMap<long long, long long> want, got;
+    while (lines.next())
+        want.insert(lines.value(0).toLongLong(), lines.value(1).toLongLong());
+    QVariantList all;
+    QSqlQuery kept = yr().exec(StockLedger::PieceLinesCountText({}, all), all);
+    while (kept.next())
+        got.insert(kept.value(0).toLongLong(), kept.value(1).toLongLong());
+    EXPECT_FALSE(want.isEmpty());
+    EXPECT_EQ(got, want);
+}
+
 TEST(StockLedgerTreeHeading, DatesAndGodown)
 {
     EXPECT_EQ(StockLedgerTree::Heading(QDate(2026, 4, 1), QDate(2026, 5, 31), 0, QString()),
