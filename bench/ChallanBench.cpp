@@ -1,15 +1,19 @@
 // The delivery challan: saving a new 50-line pharmacy challan with its checks
 // (each batch's balance read again inside the save) in a year of 20,000 journal
-// lines; and the pending-challan report's read and run of the work table over
+// lines; loading it again (each line's batch and the balance it may issue);
+// and the pending-challan report's read and run of the work table over
 // a year whose documents are a quarter challans (5,000, half of them billed).
 // On the embedded back end (argument 0) and on the PostgreSQL server of
-// KV_TEST_PGHOST (argument 1). Each iteration is one save, or one report run.
+// KV_TEST_PGHOST (argument 1). Each iteration is one save, one load, or one
+// report run.
 #include "SyntheticData.h"
 #include "core/Msg.h"
+#include "core/SqlText.h"
 #include "reports/PendingChallans.h"
 #include "challan/ChallanDoc.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -104,29 +108,61 @@ Year* year(int backEnd)
     return c.emplace(backEnd, std::move(y)).first->second.get();
 }
 
-void BM_SaveChallan(benchmark::State& state)
+// The year of the back end with its fifty batch lines; null after the
+// benchmark is skipped.
+Year* linesYear(benchmark::State& state)
 {
     Year* y = year(int(state.range(0)));
     if (!y->error.empty()) {
         state.SkipWithError(y->error.c_str());
-        return;
+        return nullptr;
     }
     if (y->lines.size() < kLines) {
         state.SkipWithError("not enough batches");
-        return;
+        return nullptr;
     }
-    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
-        state.SkipWithError(qPrintable(b.text));
-        return b.defaultButton;
-    });
+    return y;
+}
+
+// While it stands, a message box skips the benchmark with its text.
+class BoxesSkip {
+public:
+    explicit BoxesSkip(benchmark::State& state)
+        : m_previous(Msg::setHandler([&state](const Msg::Box& b) {
+              state.SkipWithError(qPrintable(b.text));
+              return b.defaultButton;
+          }))
+    {
+    }
+    ~BoxesSkip() { Msg::setHandler(m_previous); }
+    BoxesSkip(const BoxesSkip&) = delete;
+    BoxesSkip& operator=(const BoxesSkip&) = delete;
+
+private:
+    Msg::Handler m_previous;
+};
+
+// A new challan of the series of the fifty lines, party 1, godown 1.
+ChallanDoc::Input challanOf(const Year& y, const QString& pref)
+{
     ChallanDoc::Input in;
-    in.header.docPref = QStringLiteral("DCB");
+    in.header.docPref = pref;
     in.header.docDate = QDate(2026, 9, 30);
     in.header.dueDate = in.header.docDate;
     in.header.partyId = 1;
     in.header.gdnId = 1;
     in.header.costId = 1;
-    in.lines = y->lines;
+    in.lines = y.lines;
+    return in;
+}
+
+void BM_SaveChallan(benchmark::State& state)
+{
+    Year* y = linesYear(state);
+    if (!y)
+        return;
+    const BoxesSkip boxes(state);
+    ChallanDoc::Input in = challanOf(*y, QStringLiteral("DCB"));
     auto save = [&] {
         in.header.newDoc = true;
         in.header.spId = 0;
@@ -137,7 +173,6 @@ void BM_SaveChallan(benchmark::State& state)
     // The first save of a connection prepares its statements.
     if (!save()) {
         state.SkipWithError("the challan was not saved");
-        Msg::setHandler(previous);
         return;
     }
     for (auto _ : state) {
@@ -146,7 +181,49 @@ void BM_SaveChallan(benchmark::State& state)
             break;
         }
     }
-    Msg::setHandler(previous);
+}
+
+// The 50-line challan saved once, then loaded: its header, lines, batches and
+// each batch's balance.
+void BM_LoadChallan(benchmark::State& state)
+{
+    Year* y = linesYear(state);
+    if (!y)
+        return;
+    ChallanDoc::Input in = challanOf(*y, QStringLiteral("DCL"));
+    in.header.docNo = QString::number(++y->docNo);
+    // The lines name their batches as the masters do, so that a load that
+    // finds them by number and expiry finds them too.
+    QVariantList ids;
+    for (const TradeLine& l : std::as_const(in.lines))
+        ids << l.prdEntId.value_or(0);
+    QHash<long long, std::pair<QString, QString>> named;
+    QSqlQuery b =
+        y->st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdEntId IN (%1)")
+                                .arg(SqlText::placeholders(ids.size())),
+                            ids);
+    while (b.next())
+        named.insert(b.value(0).toLongLong(), {b.value(1).toString(), b.value(2).toString()});
+    for (TradeLine& l : in.lines) {
+        const auto [no, expiry] = named.value(l.prdEntId.value_or(0));
+        l.batch = no;
+        l.expiry = expiry;
+    }
+    const ChallanDoc::Result r = [&] {
+        const BoxesSkip boxes(state);
+        return ChallanDoc::SaveDoc(y->st, in);
+    }();
+    if (!r.saved()) {
+        state.SkipWithError("the challan was not saved");
+        return;
+    }
+    ChallanDoc::Loaded d;
+    for (auto _ : state)
+        d = ChallanDoc::LoadDoc(y->st, r.spId, {});
+    state.counters["lines"] = double(d.lines.size());
+    state.counters["batches"] = double(std::count_if(d.lines.cbegin(), d.lines.cend(), [](const TradeLine& l) {
+        return l.prdEntId.value_or(0) > 0 && l.available.value_or(0) > 0;
+    }));
 }
 
 // The report's whole run for the year: the grouped read and the work table.
@@ -174,4 +251,5 @@ void BM_PendingChallans(benchmark::State& state)
 }  // namespace ChallanBench
 
 BENCHMARK(ChallanBench::BM_SaveChallan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChallanBench::BM_LoadChallan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChallanBench::BM_PendingChallans)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -525,17 +525,37 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
             t.gdnId = d.gdnId;
         d.lines << t;
     }
-    // Each batch line's batch by its number and expiry, the products' batches read at once.
+    // Each batch line's batch as its own movement row names it (two batches
+    // may share a number and expiry), and what this challan issued of each.
+    QHash<long long, long long> moved;  // SPDetId -> PrdEntId
+    QHash<long long, double> own;       // PrdEntId -> base quantity issued
+    if (std::any_of(d.lines.cbegin(), d.lines.cend(), IsBatchLine)) {
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select SPDetId, PrdEntId, BasQty from PrdEntDet where SPId = ? and DocId = ?"),
+                    {spId, KindPharma}, QStringLiteral("Reading"));
+        while (q.next()) {
+            moved.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+            own[q.value(1).toLongLong()] += num(q.value(2));
+        }
+    }
+    // A line without a movement row is found by its number and expiry, the
+    // products' batches read at once.
     QVariantList batchProducts;
-    for (const TradeLine& t : std::as_const(d.lines))
-        if (IsBatchLine(t) && !batchProducts.contains(t.prdId()))
-            batchProducts << t.prdId();
-    const LibPrdEnt::Batches batches(yr, st.gintNewId, batchProducts, QStringLiteral("Reading"));
+    for (qsizetype i = 0; i < d.lines.size(); ++i)
+        if (IsBatchLine(d.lines[i]) && !moved.contains(TR::Value(doc->lines[i].spDetId)) &&
+            !batchProducts.contains(d.lines[i].prdId()))
+            batchProducts << d.lines[i].prdId();
+    LibPrdEnt::Batches batches;
+    if (!batchProducts.isEmpty())
+        batches = LibPrdEnt::Batches(yr, st.gintNewId, batchProducts, QStringLiteral("Reading"));
     for (qsizetype i = 0; i < d.lines.size(); ++i) {
         TradeLine& t = d.lines[i];
-        const long long prdEntId =
-            IsBatchLine(t) ? batches.find(t.prdId(), TR::Value(doc->lines[i].rgEntNo), TR::Value(doc->lines[i].rgPgNo))
-                           : 0;
+        const TR::Line& l = doc->lines[i];
+        long long prdEntId = 0;
+        if (IsBatchLine(t))
+            prdEntId = moved.contains(TR::Value(l.spDetId))
+                           ? moved.value(TR::Value(l.spDetId))
+                           : batches.find(t.prdId(), TR::Value(l.rgEntNo), TR::Value(l.rgPgNo));
         t.prdEntId = prdEntId;
         if (prdEntId > 0)
             batchIds[t.gdnId.value_or(0)] << prdEntId;
@@ -548,12 +568,6 @@ Loaded LoadDoc(AppState& st, long long spId, const Options& o)
             balances.insert(it.key(), mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, it.value(),
                                                                 st.gdtToDate, static_cast<int>(it.key()), st.gintLocId,
                                                                 QStringLiteral("CL"), mdlPhrmTmp::Read::Kept));
-        QHash<long long, double> own;
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, sum(BasQty) from PrdEntDet where SPId = ? and DocId = ? "
-                                             "group by PrdEntId"),
-                              {spId, KindPharma}, QStringLiteral("Reading"));
-        while (q.next())
-            own.insert(q.value(0).toLongLong(), num(q.value(1)));
         for (TradeLine& t : d.lines) {
             const long long id = t.prdEntId.value_or(0);
             if (id > 0)

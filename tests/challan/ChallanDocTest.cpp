@@ -523,6 +523,44 @@ TEST_P(ChallanDocTest, ABatchNamedByNumberAndExpiryIsFoundInEveryFormItsRowKeeps
     }
 }
 
+// Two batches of one product share a number and expiry but not their stock
+// or rate: a loaded line keeps the batch its movement row names, and saving
+// the loaded challan again issues from that batch.
+TEST_P(ChallanDocTest, ALoadedLineKeepsItsOwnBatchAmongBatchesOfOneNumberAndExpiry)
+{
+    const long long b2 = batch(103, QStringLiteral("B1"), QStringLiteral("30/Jun/2028"));
+    move(b2, 99, QDate(2026, 4, 1), 8, 7);
+    const struct {
+        const char* name;
+        long long batch;
+        double available;
+    } cases[] = {{"the first batch", b1, 20.0}, {"the second batch", b2, 8.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        TradeLine l = batchLine(3);
+        l.prdEntId = c.batch;
+        CD::Input in = challan({l});
+        const CD::Result r = CD::SaveDoc(st(), in);
+        ASSERT_TRUE(r.saved()) << rec.texts().join(u'|').toStdString();
+        const CD::Loaded d = CD::LoadDoc(st(), r.spId, {});
+        ASSERT_EQ(d.lines.size(), 1);
+        EXPECT_EQ(d.lines[0].prdEntId.value_or(0), c.batch);
+        EXPECT_DOUBLE_EQ(d.lines[0].available.value_or(0), c.available);
+
+        CD::Input edit = challan(d.lines);
+        edit.header.newDoc = false;
+        edit.header.spId = r.spId;
+        edit.header.docNo = QString::number(d.docNo);
+        edit.header.links = d.links;
+        ASSERT_TRUE(CD::SaveDoc(st(), edit).saved()) << rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT PrdEntId, BasQty FROM PrdEntDet WHERE SPId = %1").arg(r.spId)),
+                  QStringList{QStringLiteral("%1|3.00").arg(c.batch)});
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        ASSERT_EQ(CD::DeleteDoc(st(), r.spId, d.links), CD::Status::Deleted);
+    }
+}
+
 // The general challan: no batches, a godown needed as it moves stock, the
 // party not in CNTId, its own link module, and a standard invoice (kind 7)
 // that names it in its DCGRN keeps it from being edited or deleted.

@@ -5,6 +5,7 @@
 #include "trade/OlderBatchPopups.h"
 
 #include "support/GridCells.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -338,9 +339,7 @@ TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
         .basRate(0)
         .insert();
 
-    mst().execute(
-        QStringLiteral("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, GdnId, PrdId, MinLevel) VALUES (1, ?, 1, 101, 80)"),
-        {st().gintNewId});
+    TestGodownLevel(st()).id(1).gdnId(1).prdId(101).min(80).insert();
     TransferSave::Input in = transfer({{}});
     rec.answers = {Msg::No};
     TransferSave::CheckResult r = TransferSave::CheckTransfer(st(), in);

@@ -5,6 +5,8 @@
 #include "core/Databases.h"
 #include "support/TestRows.h"
 
+#include <functional>
+
 class AccountInUseTest : public CompanyTest {
 protected:
     void SetUp() override
@@ -34,33 +36,48 @@ protected:
 TEST_P(AccountInUseTest, EachUseKeepsTheAccountInEitherYear)
 {
     ASSERT_EQ(scan(), AccountInUse::Result::Free);
+    using Write = void (*)(Connection&, int company, int year, long long account);
     struct Case {
         const char* name;
-        bool previous;  // in the earlier year's database, else the open one
-        QString sql;    // binds company, year, account
+        bool previous;      // in the earlier year's database, else the open one
+        const char* table;  // emptied again after the case
+        Write write;
     } cases[] = {
-        {"bill party", false, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)")},
-        {"bill contact", true, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, CNTId) VALUES (1, ?, ?, ?)")},
-        {"voucher salesman", true,
-         QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, SManId) "
-                        "VALUES (1, ?, ?, ?)")},
-        {"voucher bank", false,
-         QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DrawnBank) "
-                        "VALUES (1, ?, ?, ?)")},
-        {"stock header", true,
-         QStringLiteral("INSERT INTO SF1 (SF1Id, NewId, OldId, PartyId) VALUES "
-                        "(1, ?, ?, ?)")},
-        {"book row", true, QStringLiteral("INSERT INTO Book1 (NewId, OldId, ActId) VALUES (?, ?, ?)")},
-        {"opening balance", true,
-         QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, OpAmt) VALUES (1, ?, ?, ?, -250)")},
-        {"open bill", false,
-         QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, ActId, DocAmt) VALUES (1, ?, ?, ?, 500)")},
+        {"bill party", false, "SP",
+         [](Connection& cn, int n, int y, long long a) { TestBill(cn).id(1).newId(n).oldId(y).act1Id(a).insert(); }},
+        {"bill contact", true, "SP",
+         [](Connection& cn, int n, int y, long long a) { TestBill(cn).id(1).newId(n).oldId(y).cntId(a).insert(); }},
+        {"voucher salesman", true, "File1",
+         [](Connection& cn, int n, int y, long long a) {
+             TestVoucher(cn).id(1).newId(n).oldId(y).set(QStringLiteral("SManId"), a).insert();
+         }},
+        {"voucher bank", false, "File1",
+         [](Connection& cn, int n, int y, long long a) {
+             TestVoucher(cn).id(1).newId(n).oldId(y).drawnBank(a).insert();
+         }},
+        {"stock header", true, "SF1",
+         [](Connection& cn, int n, int y, long long a) {
+             TestStockHeader(cn).id(1).newId(n).oldId(y).partyId(a).insert();
+         }},
+        {"book row", true, "Book1",
+         [](Connection& cn, int n, int y, long long a) {
+             insertRow(cn, QStringLiteral("Book1"),
+                       {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("ActId")}, {n, y, a});
+         }},
+        {"opening balance", true, "OpBal",
+         [](Connection& cn, int n, int y, long long a) {
+             TestOpeningBalance(cn).id(1).newId(n).oldId(y).actId(a).amount(-250).insert();
+         }},
+        {"open bill", false, "AgA1",
+         [](Connection& cn, int n, int y, long long a) {
+             TestBillWiseItem(cn).id(1).newId(n).oldId(y).actId(a).amount(500).insert();
+         }},
     };
     for (const Case& c : cases) {
         const int year = c.previous ? oldYear : st().gintOldId;
         ConnectionPtr cn = c.previous ? previousYear() : st().gcnYear;
-        const QString table = c.sql.section(QLatin1Char(' '), 2, 2);
-        cn->execute(c.sql, {st().gintNewId, year, party});
+        const QString table = QString::fromLatin1(c.table);
+        c.write(*cn, st().gintNewId, year, party);
         EXPECT_EQ(scan(), AccountInUse::Result::Used) << c.name;
         cn->execute(QStringLiteral("DELETE FROM ") + table);
         if (c.previous)
@@ -90,41 +107,39 @@ TEST_P(AccountInUseTest, VoucherLinesCountThroughTheirHeader)
 TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
 {
     Connection& m = *st().gcnMst;
+    using Write = std::function<void()>;
     struct Case {
         const char* name;
-        QString insert;
-        QVariantList params;
+        const char* table;  // emptied again after the case
+        Write write;
         AccountInUse::Result expected;
     } cases[] = {
-        {"by-down supplier",
-         QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, SupActId) VALUES (1, ?, ?)"),
-         {st().gintNewId, party},
+        {"by-down supplier", "ActDef1",
+         [&] {
+             insertRow(m, QStringLiteral("ActDef1"),
+                       {QStringLiteral("ActDef1Id"), QStringLiteral("NewId"), QStringLiteral("SupActId")},
+                       {1, st().gintNewId, party});
+         },
          AccountInUse::Result::Used},
-        {"credit account",
-         QStringLiteral("INSERT INTO ActDef2 (NewId, CrdActId2) VALUES (?, ?)"),
-         {st().gintNewId, party},
+        {"credit account", "ActDef2",
+         [&] {
+             insertRow(m, QStringLiteral("ActDef2"), {QStringLiteral("NewId"), QStringLiteral("CrdActId2")},
+                       {st().gintNewId, party});
+         },
          AccountInUse::Result::Used},
-        {"product source of any company",
-         QStringLiteral("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) "
-                        "VALUES (1, 1, ?)"),
-         {party},
+        {"product source of any company", "PrdSource",
+         [&] { TestProductSource(m).id(1).prdId(1).actId(party).insert(); }, AccountInUse::Result::Used},
+        {"party rate", "PrtyWRate",
+         [&] { TestPartyRate(m).id(1).newId(st().gintNewId).prdId(1).actId(party).insert(); },
          AccountInUse::Result::Used},
-        {"party rate",
-         QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, "
-                        "ActId) VALUES (1, ?, 1, ?)"),
-         {st().gintNewId, party},
-         AccountInUse::Result::Used},
-        {"another company's rate",
-         QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, "
-                        "ActId) VALUES (1, ?, 1, ?)"),
-         {st().gintNewId + 1, party},
+        {"another company's rate", "PrtyWRate",
+         [&] { TestPartyRate(m).id(1).newId(st().gintNewId + 1).prdId(1).actId(party).insert(); },
          AccountInUse::Result::Free},
     };
     for (const Case& c : cases) {
-        m.execute(c.insert, c.params);
+        c.write();
         EXPECT_EQ(scan(), c.expected) << c.name;
-        const QString table = c.insert.section(QLatin1Char(' '), 2, 2);
-        m.execute(QStringLiteral("DELETE FROM ") + table);
+        m.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.table));
     }
     // A posting definition of the company keeps the account; another
     // company's does not.
@@ -149,8 +164,8 @@ TEST_P(AccountInUseTest, MissingTablesYearsAndFiles)
     // An older year database without SF1 is scanned without it, up to Book1.
     ConnectionPtr cn = previousYear();
     cn->execRaw(QStringLiteral("DROP TABLE SF1"));
-    cn->execute(QStringLiteral("INSERT INTO Book1 (NewId, OldId, ActId) VALUES (?, ?, ?)"),
-                {st().gintNewId, oldYear, party});
+    insertRow(*cn, QStringLiteral("Book1"), {QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("ActId")},
+              {st().gintNewId, oldYear, party});
     cn->close();
     EXPECT_EQ(scan(), AccountInUse::Result::Used);
 

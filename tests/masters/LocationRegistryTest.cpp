@@ -328,9 +328,7 @@ void addUnstampedRow(Connection& cn, const Schema::Definition& def, const QStrin
         values << 9001;
     cols << "LocId";
     values << locId;
-    cn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, cols.join(", "), QStringList(QList<QString>(cols.size(), "?")).join(", ")),
-               values);
+    insertRow(cn, table, cols, values);
 }
 
 TEST_P(LocationStampTest, RowsWithoutANumberGetTheOwnNumberInEveryNamedTable)

@@ -1,5 +1,7 @@
 #include "SmallMastersSupport.h"
 
+#include "support/TestRows.h"
+
 namespace SmallMastersTest {
 
 std::string kindName(SmallMasters::Kind kind)
@@ -43,14 +45,11 @@ void insertForeignRow(AppState& st, SmallMasters::Kind kind, long long id, const
 {
     const SmallMasters::Def& d = SmallMasters::def(kind);
     if (!d.perCompany) {
-        st.gcnMst->execute(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.keyColumn, d.nameColumn),
-            {id, name});
+        insertRow(*st.gcnMst, d.table, {d.keyColumn, d.nameColumn}, {id, name});
         return;
     }
-    st.gcnMst->execute(QStringLiteral("INSERT INTO %1 (%2, NewId, %3, %4) VALUES (?, ?, ?, ?)")
-                           .arg(d.table, d.keyColumn, d.codeColumn, d.nameColumn),
-                       {id, st.gintNewId + 1, code, name});
+    insertRow(*st.gcnMst, d.table, {d.keyColumn, QStringLiteral("NewId"), d.codeColumn, d.nameColumn},
+              {id, st.gintNewId + 1, code, name});
 }
 
 QList<UsageCase> usageCases()
@@ -75,8 +74,7 @@ void use(Connection& year, const UsageCase& u, long long id)
 {
     // A bill keeps its area as text.
     const QVariant value = u.column == QLatin1String("RemvTime") ? QVariant(QString::number(id)) : QVariant(id);
-    year.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(u.table, u.keyColumn, u.column),
-                 {900 + id, value});
+    insertRow(year, u.table, {u.keyColumn, u.column}, {900 + id, value});
 }
 
 }  // namespace SmallMastersTest

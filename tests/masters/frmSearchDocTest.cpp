@@ -1,6 +1,7 @@
 // "Search for Voucher" of the standard documents, driven by keys.
 #include "MastersFixture.h"
 #include "masters/ui/frmSearchDoc.h"
+#include "support/TestRows.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -16,10 +17,14 @@ protected:
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         d1 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 1, QDate(2026, 5, 3), party);
         d2 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 2, QDate(2026, 4, 20), 0);
-        st().gcnYear->execute(
-            QStringLiteral("INSERT INTO SPOrd (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id) "
-                           "VALUES (70, ?, ?, 284, 'PO', 9, ?, ?)"),
-            {st().gintNewId, st().gintOldId, QDate(2026, 4, 2), party});
+        TestBill::order(st())
+            .id(70)
+            .docId(284)
+            .pref(QStringLiteral("PO"))
+            .no(9)
+            .date(QDate(2026, 4, 2))
+            .act1Id(party)
+            .insert();
     }
     long long party = 0, d1 = 0, d2 = 0;
 };

@@ -14,6 +14,7 @@
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
 #include "sales/SalesFixture.h"
+#include "support/TestRows.h"
 #include "support/WindowKeys.h"
 
 #include <QMdiArea>
@@ -71,13 +72,6 @@ protected:
         QList<long long> detIds, prdEntIds, prdEntDetIds, sf2Ids;
     };
 
-    void row(Connection& cn, const QString& table, const QVariantMap& values)
-    {
-        cn.execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, values.keys().join(u','), QStringList(values.size(), QStringLiteral("?")).join(u',')),
-            values.values());
-    }
     long long next(const char* table, const char* key)
     {
         return yr().nextKey(QString::fromLatin1(table), QString::fromLatin1(key));
@@ -92,192 +86,173 @@ protected:
         const bool voucher = d.docId == 92 || d.docId == 96;
         const bool stock = d.docId != 284 && !d.dontUpdateStock;
         w.spId = next("SP", "SPId");
-        row(yr(), QStringLiteral("SP"),
-            {{"SPId", w.spId},
-             {"NewId", st().gintNewId},
-             {"OldId", st().gintOldId},
-             {"SttsId", "1"},
-             {"LocId", 1},
-             {"GdnId", d.gdnId},
-             {"DocId", d.docId},
-             {"DocPref", d.pref},
-             {"DocNo", d.no},
-             {"DocDate", d.date},
-             {"Grp1Id", d.cash ? 2 : 5},
-             {"Act1Id", party},
-             {"CNTId", 0},
-             {"DueDays", "15"},
-             {"DcNo", d.dcgrn > 0 ? QStringLiteral("GR1") : QString()},
-             {"DcDate", d.date},
-             {"DCGRN", d.dcgrn},
-             {"PONo", "PO-7"},
-             {"PODate", QDate(2026, 5, 2)},
-             {"BillNo", "SB-991"},
-             {"BillDate", QDate(2026, 5, 8)},
-             {"DiscRate", 2.5},
-             {"DiscVal", 10},
-             {"STaxType", "2"},
-             {"STaxRate", 5},
-             {"STaxVal", 20},
-             {"AddOthRate", 2.5},
-             {"AddOthVal", 3},
-             {"LessOthRate", 0.5},
-             {"LessOthVal", 1.5},
-             {"TOTRate", 1},
-             {"TOTVal", 4},
-             {"RoundUp", -0.25},
-             {"DocRmk", "first purchase"},
-             {"LinkId", d.linkId},
-             {"UpStk", d.dontUpdateStock ? "2" : "1"},
-             {"CostId", d.costId},
-             {"MOut", d.mOut},
-             {"MDT", QDate(2026, 5, 12)}});
+        TestBill(st())
+            .id(w.spId)
+            .sttsId("1")
+            .locId(1)
+            .gdnId(d.gdnId)
+            .docId(d.docId)
+            .pref(d.pref)
+            .no(d.no)
+            .date(d.date)
+            .set(QStringLiteral("Grp1Id"), d.cash ? 2 : 5)
+            .act1Id(party)
+            .cntId(0)
+            .dueDays("15")
+            .set(QStringLiteral("DcNo"), d.dcgrn > 0 ? QStringLiteral("GR1") : QString())
+            .set(QStringLiteral("DcDate"), d.date)
+            .set(QStringLiteral("DCGRN"), d.dcgrn)
+            .set(QStringLiteral("PONo"), "PO-7")
+            .set(QStringLiteral("PODate"), QDate(2026, 5, 2))
+            .set(QStringLiteral("BillNo"), "SB-991")
+            .set(QStringLiteral("BillDate"), QDate(2026, 5, 8))
+            .set(QStringLiteral("DiscRate"), 2.5)
+            .set(QStringLiteral("DiscVal"), 10)
+            .set(QStringLiteral("STaxType"), "2")
+            .set(QStringLiteral("STaxRate"), 5)
+            .set(QStringLiteral("STaxVal"), 20)
+            .set(QStringLiteral("AddOthRate"), 2.5)
+            .set(QStringLiteral("AddOthVal"), 3)
+            .set(QStringLiteral("LessOthRate"), 0.5)
+            .set(QStringLiteral("LessOthVal"), 1.5)
+            .set(QStringLiteral("TOTRate"), 1)
+            .set(QStringLiteral("TOTVal"), 4)
+            .set(QStringLiteral("RoundUp"), -0.25)
+            .set(QStringLiteral("DocRmk"), "first purchase")
+            .linkId(d.linkId)
+            .upStk(d.dontUpdateStock ? "2" : "1")
+            .set(QStringLiteral("CostId"), d.costId)
+            .set(QStringLiteral("MOut"), d.mOut)
+            .set(QStringLiteral("MDT"), QDate(2026, 5, 12))
+            .insert();
         if (stock) {
             w.sf1Id = next("SF1", "SF1Id");
-            row(yr(), QStringLiteral("SF1"),
-                {{"SF1Id", w.sf1Id},
-                 {"DocPrefix", d.pref},
-                 {"DocNo", d.no},
-                 {"NewId", st().gintNewId},
-                 {"OldId", st().gintOldId},
-                 {"GdnId", d.gdnId},
-                 {"LocId", 1},
-                 {"DocId", d.docId},
-                 {"DocDate", d.date},
-                 {"PartyId", party}});
+            TestStockHeader(st())
+                .id(w.sf1Id)
+                .pref(d.pref)
+                .no(d.no)
+                .gdnId(d.gdnId)
+                .locId(1)
+                .docId(d.docId)
+                .date(d.date)
+                .partyId(party)
+                .insert();
         }
         int sr = 0;
         for (const Line& l : d.lines) {
             const long long detId = next("SPDet", "SPDetId");
             w.detIds << detId;
-            row(yr(), QStringLiteral("SPDet"),
-                {{"SPDetId", detId},
-                 {"SPId", w.spId},
-                 {"SrNo", ++sr},
-                 {"PrdId", l.prdId},
-                 {"Qty", l.qty},
-                 {"Qty1", l.free},
-                 {"UnitId", 2},
-                 {"Rate", l.rate},
-                 {"Qty4", l.entered},
-                 {"MRPRate", 30},
-                 {"Disc1Rate", 10},
-                 {"Disc1Val", l.qty * l.rate / 10},
-                 {"Disc3Rate", 5},
-                 {"Disc2Rate", 14},
-                 {"Disc2Val", 16.5},
-                 {"ExVal", 2},
-                 {"ExRate", 6},
-                 {"ExPUnit", 7.5},
-                 {"SGSTRate", 6},
-                 {"SGSTVal", 7.5},
-                 {"IGSTRate", 0},
-                 {"IGSTVal", 0},
-                 {"CESSRate", 1},
-                 {"CESSVal", 1.25},
-                 {"RgEntNo", l.batch},
-                 {"RgPgNo", l.expiry},
-                 {"PrdExt5", l.taxCode},
-                 {"PGdnId", l.gdnId},
-                 {"LnkDocNo", l.grnNo},
-                 {"LnkTrnId", l.grnId},
-                 {"DateMfg", QDate(2026, 1, 15)},
-                 {"BestBefore", 24}});
+            TestBillLine(st())
+                .id(detId)
+                .spId(w.spId)
+                .srNo(++sr)
+                .prdId(l.prdId)
+                .qty(l.qty)
+                .qty1(l.free)
+                .unitId(2)
+                .rate(l.rate)
+                .set(QStringLiteral("Qty4"), l.entered)
+                .mrp(30)
+                .disc1Rate(10)
+                .disc1Val(l.qty * l.rate / 10)
+                .set(QStringLiteral("Disc3Rate"), 5)
+                .set(QStringLiteral("Disc2Rate"), 14)
+                .set(QStringLiteral("Disc2Val"), 16.5)
+                .set(QStringLiteral("ExVal"), 2)
+                .taxRate(6)
+                .taxPerUnit(7.5)
+                .set(QStringLiteral("SGSTRate"), 6)
+                .set(QStringLiteral("SGSTVal"), 7.5)
+                .set(QStringLiteral("IGSTRate"), 0)
+                .set(QStringLiteral("IGSTVal"), 0)
+                .set(QStringLiteral("CESSRate"), 1)
+                .set(QStringLiteral("CESSVal"), 1.25)
+                .batchNo(l.batch)
+                .expiry(l.expiry)
+                .set(QStringLiteral("PrdExt5"), l.taxCode)
+                .gdnId(l.gdnId)
+                .set(QStringLiteral("LnkDocNo"), l.grnNo)
+                .set(QStringLiteral("LnkTrnId"), l.grnId)
+                .set(QStringLiteral("DateMfg"), QDate(2026, 1, 15))
+                .set(QStringLiteral("BestBefore"), 24)
+                .insert();
             long long prdEntId = yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ? AND "
                                                            "RgEntNo = ?"),
                                             {l.prdId, l.batch})
                                      .toLongLong();
             if (prdEntId <= 0) {
                 prdEntId = next("PrdEnt", "PrdEntId");
-                row(yr(), QStringLiteral("PrdEnt"),
-                    {{"PrdEntId", prdEntId},
-                     {"NewId", st().gintNewId},
-                     {"PrdId", l.prdId},
-                     {"RgEntNo", l.batch},
-                     {"RgPgNo", l.expiry}});
+                TestBatch(st()).id(prdEntId).prdId(l.prdId).no(l.batch).expiry(l.expiry).insert();
             }
             w.prdEntIds << prdEntId;
             if (d.docId != 284) {
                 const long long entDetId = next("PrdEntDet", "PrdEntDetId");
                 w.prdEntDetIds << entDetId;
-                row(yr(), QStringLiteral("PrdEntDet"),
-                    {{"PrdEntDetId", entDetId},
-                     {"PrdEntId", prdEntId},
-                     {"NewId", st().gintNewId},
-                     {"OldId", st().gintOldId},
-                     {"GdnId", l.gdnId},
-                     {"LocId", 1},
-                     {"SPId", w.spId},
-                     {"SPDetId", detId},
-                     {"SF1Id", w.sf1Id},
-                     {"DocId", d.docId},
-                     {"DocDate", d.date},
-                     {"DocPref", d.pref},
-                     {"DocNo", d.no},
-                     {"PrdQty", l.qty},
-                     {"Qty1", l.free},
-                     {"UnitId", 2},
-                     {"BasQty", l.qty},
-                     {"PrdRate", l.rate}});
+                TestBatchMove(st())
+                    .id(entDetId)
+                    .batchId(prdEntId)
+                    .gdnId(l.gdnId)
+                    .locId(1)
+                    .spId(w.spId)
+                    .spDetId(detId)
+                    .sf1Id(w.sf1Id)
+                    .docId(d.docId)
+                    .date(d.date)
+                    .pref(d.pref)
+                    .no(d.no)
+                    .qty(l.qty)
+                    .set(QStringLiteral("Qty1"), l.free)
+                    .unitId(2)
+                    .basQty(l.qty)
+                    .rate(l.rate)
+                    .insert();
             }
             if (stock) {
                 const long long sf2Id = next("SF2", "SF2Id");
                 w.sf2Ids << sf2Id;
-                row(yr(), QStringLiteral("SF2"),
-                    {{"SF2Id", sf2Id},
-                     {"SF1Id", w.sf1Id},
-                     {"SrNo", sr},
-                     {"PrdId", l.prdId},
-                     {"Qty", l.qty},
-                     {"UnitId", 2},
-                     {"Rate", l.rate},
-                     {"BasQty", l.qty},
-                     {"PGdnId", l.gdnId}});
+                TestStockLine(st())
+                    .id(sf2Id)
+                    .sf1Id(w.sf1Id)
+                    .srNo(sr)
+                    .prdId(l.prdId)
+                    .qty(l.qty)
+                    .unitId(2)
+                    .rate(l.rate)
+                    .basQty(l.qty)
+                    .gdnId(l.gdnId)
+                    .insert();
             }
         }
         if (voucher) {
             w.file1Id = next("File1", "File1Id");
-            row(yr(), QStringLiteral("File1"),
-                {{"File1Id", w.file1Id},
-                 {"DocId", QString::number(d.docId)},
-                 {"DocPref", d.pref},
-                 {"DocNo", d.no},
-                 {"NewId", st().gintNewId},
-                 {"OldId", st().gintOldId},
-                 {"DocDate", d.date},
-                 {"ActId", party}});
-            row(yr(), QStringLiteral("File2"),
-                {{"File2Id", next("File2", "File2Id")}, {"File1Id", w.file1Id}, {"ActId", 3}, {"Amt", 100}});
+            TestVoucher(st())
+                .id(w.file1Id)
+                .docId(QString::number(d.docId))
+                .pref(d.pref)
+                .no(d.no)
+                .date(d.date)
+                .actId(party)
+                .insert();
+            TestVoucherLine(st()).id(next("File2", "File2Id")).file1Id(w.file1Id).actId(3).amount(100).insert();
             w.vchLink = next("MdlsDefM", "MdlDefMId");
-            row(yr(), QStringLiteral("MdlsDefM"),
-                {{"MdlDefMId", w.vchLink},
-                 {"MdlId", 20},
-                 {"MdlFrTrnId", w.spId},
-                 {"EngnId", 1},
-                 {"EngnFrTrnId", w.file1Id}});
+            TestDocLink(st()).id(w.vchLink).module(20).fromId(w.spId).engine(1).engineFromId(w.file1Id).insert();
             w.agA1Id = next("AgA1", "AgA1Id");
-            row(yr(), QStringLiteral("AgA1"),
-                {{"AgA1Id", w.agA1Id},
-                 {"NewId", st().gintNewId},
-                 {"OldId", st().gintOldId},
-                 {"LocId", 1},
-                 {"DocId", d.docId},
-                 {"DocPref", d.pref},
-                 {"DocNo", d.no},
-                 {"DocDate", d.date},
-                 {"ActId", party},
-                 {"ActEffect", "2"},
-                 {"File1Id", w.file1Id},
-                 {"DocAmt", 100}});
+            TestBillWiseItem(st())
+                .id(w.agA1Id)
+                .locId(1)
+                .docId(d.docId)
+                .pref(d.pref)
+                .no(d.no)
+                .date(d.date)
+                .actId(party)
+                .effect("2")
+                .file1Id(w.file1Id)
+                .amount(100)
+                .insert();
         }
         if (stock) {
             w.stkLink = next("MdlsDefM", "MdlDefMId");
-            row(yr(), QStringLiteral("MdlsDefM"),
-                {{"MdlDefMId", w.stkLink},
-                 {"MdlId", 20},
-                 {"MdlFrTrnId", w.spId},
-                 {"EngnId", 2},
-                 {"EngnFrTrnId", w.sf1Id}});
+            TestDocLink(st()).id(w.stkLink).module(20).fromId(w.spId).engine(2).engineFromId(w.sf1Id).insert();
         }
         return w;
     }
@@ -296,27 +271,20 @@ protected:
     void addSale(long long prdEntId, double qty, long long gdnId = 2)
     {
         const long long sale = next("SP", "SPId");
-        row(yr(), QStringLiteral("SP"),
-            {{"SPId", sale},
-             {"NewId", st().gintNewId},
-             {"OldId", st().gintOldId},
-             {"DocId", 93},
-             {"DocDate", QDate(2026, 6, 1)},
-             {"UpStk", "1"}});
-        row(yr(), QStringLiteral("PrdEntDet"),
-            {{"PrdEntDetId", next("PrdEntDet", "PrdEntDetId")},
-             {"PrdEntId", prdEntId},
-             {"NewId", st().gintNewId},
-             {"OldId", st().gintOldId},
-             {"GdnId", gdnId},
-             {"LocId", 1},
-             {"SPId", sale},
-             {"DocId", 93},
-             {"DocDate", QDate(2026, 6, 1)},
-             {"PrdQty", qty},
-             {"Qty1", 0},
-             {"UnitId", 2},
-             {"BasQty", qty}});
+        TestBill(st()).id(sale).docId(93).date(QDate(2026, 6, 1)).upStk("1").insert();
+        TestBatchMove(st())
+            .id(next("PrdEntDet", "PrdEntDetId"))
+            .batchId(prdEntId)
+            .gdnId(gdnId)
+            .locId(1)
+            .spId(sale)
+            .docId(93)
+            .date(QDate(2026, 6, 1))
+            .qty(qty)
+            .set(QStringLiteral("Qty1"), 0)
+            .unitId(2)
+            .basQty(qty)
+            .insert();
     }
 
     // Which of the rows addDoc wrote are still there.

@@ -111,12 +111,7 @@ TEST_P(PurchaseDeleteTest, BatchOfNoMovementGoesAndOthersStay)
     // master row that no movement uses goes, the one of this very purchase
     // stays because its movement is still there when it is tested.
     const long long lonely = next("PrdEnt", "PrdEntId");
-    row(yr(), QStringLiteral("PrdEnt"),
-        {{"PrdEntId", lonely},
-         {"NewId", st().gintNewId},
-         {"PrdId", 102},
-         {"RgEntNo", "LONE"},
-         {"RgPgNo", "30/Apr/2029"}});
+    TestBatch(st()).id(lonely).prdId(102).no("LONE").expiry("30/Apr/2029").insert();
     PurchaseDelete::Doc del = doc(d, w);
     del.lines.append({102, 1, QStringLiteral("LONE"), QStringLiteral("30/Apr/2029"), 0});
     PurchaseDelete::DeletePurDoc(st(), del);
@@ -168,14 +163,7 @@ TEST_P(PurchaseDeleteTest, GuardsNameTheDocumentThatHoldsIt)
     const Written purchase = addDoc(p);
     yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {purchase.spId, copied.spId});
     const long long bill = next("SP", "SPId");
-    row(yr(), QStringLiteral("SP"),
-        {{"SPId", bill},
-         {"NewId", st().gintNewId},
-         {"OldId", st().gintOldId},
-         {"DocId", 93},
-         {"DocPref", "WS"},
-         {"DocNo", 44},
-         {"DocDate", QDate(2026, 6, 9)}});
+    TestBill(st()).id(bill).docId(93).pref("WS").no(44).date(QDate(2026, 6, 9)).insert();
     Doc ret;
     ret.docId = 96;
     ret.pref = QStringLiteral("SR");

@@ -19,9 +19,12 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        mst().execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, ActGrpName, ActGrpType, ActGrpCode) "
-                                     "values (31, ?, 'Chemists', 'CUST', 'CH')"),
-                      {st().gintNewId});
+        TestAccountGroup(st())
+            .id(31)
+            .name(QStringLiteral("Chemists"))
+            .type(QStringLiteral("CUST"))
+            .code(QStringLiteral("CH"))
+            .insert();
         TestAccount(st())
             .id(40)
             .grpId(31)
@@ -29,14 +32,9 @@ protected:
             .code(QStringLiteral("R-7"))
             .type(QStringLiteral("D"))
             .insert();
-        mst().execute(QStringLiteral("Insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName, PrdGrpMnCode) "
-                                     "values (5, ?, 'Medicines', 'MED')"),
-                      {st().gintNewId});
-        mst().execute(QStringLiteral("Insert into PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId, PrdGrpCode) "
-                                     "values (6, ?, 'Tablets', 5, 'TAB')"),
-                      {st().gintNewId});
-        mst().execute(QStringLiteral("Insert into PrdMst1 (PrdId1, NewId, PrdName1) values (8, ?, 'Cipla')"),
-                      {st().gintNewId});
+        TestProductMainGroup(st()).id(5).name(QStringLiteral("Medicines")).code(QStringLiteral("MED")).insert();
+        TestProductGroup(st()).id(6).name(QStringLiteral("Tablets")).mainId(5).code(QStringLiteral("TAB")).insert();
+        TestProductName(st(), 1).id(8).name(QStringLiteral("Cipla")).insert();
         TestProduct(st())
             .id(70)
             .name(QStringLiteral("Paracip 500"))

@@ -237,29 +237,45 @@ TEST_P(PharmaSalesDocTest, EachKindSavesLoadsEditsAndDeletesWithItsStockBatchesV
 
 // A new bill of every kind takes the next key of each table it writes, its
 // header carrying its voucher, and the voucher posts the party under the
-// group the header names.
+// group the header names. Before the save each table holds a row above all
+// the others' keys, each at its own height, so a key taken from another
+// table's sequence, or counted before those rows, shows.
 TEST_P(PharmaSalesDocTest, EachKindsNewBillTakesTheNextKeyOfEveryTableItWrites)
 {
     const struct {
         const char* table;
         const char* key;
         const char* mine;  // the new bill's rows
+        long long (*above)(Connection&, long long);
     } tables[] = {
-        {"SP", "SPId", "SPId = :sp"},
-        {"SPDet", "SPDetId", "SPId = :sp"},
-        {"SF1", "SF1Id", "SF1Id = :sf1"},
-        {"SF2", "SF2Id", "SF1Id = :sf1"},
-        {"PrdEntDet", "PrdEntDetId", "SPId = :sp"},
-        {"File1", "File1Id", "File1Id = :file1"},
-        {"File2", "File2Id", "File1Id = :file1"},
-        {"MdlsDefM", "MdlDefMId", "MdlFrTrnId = :sp"},
+        {"SP", "SPId", "SPId = :sp", [](Connection& cn, long long id) { return TestBill(cn).id(id).insert(); }},
+        {"SPDet", "SPDetId", "SPId = :sp",
+         [](Connection& cn, long long id) { return TestBillLine(cn).id(id).insert(); }},
+        {"SF1", "SF1Id", "SF1Id = :sf1",
+         [](Connection& cn, long long id) { return TestStockHeader(cn).id(id).insert(); }},
+        {"SF2", "SF2Id", "SF1Id = :sf1",
+         [](Connection& cn, long long id) { return TestStockLine(cn).id(id).insert(); }},
+        {"PrdEntDet", "PrdEntDetId", "SPId = :sp",
+         [](Connection& cn, long long id) { return TestBatchMove(cn).id(id).insert(); }},
+        {"File1", "File1Id", "File1Id = :file1",
+         [](Connection& cn, long long id) { return TestVoucher(cn).id(id).insert(); }},
+        {"File2", "File2Id", "File1Id = :file1",
+         [](Connection& cn, long long id) { return TestVoucherLine(cn).id(id).insert(); }},
+        {"MdlsDefM", "MdlDefMId", "MdlFrTrnId = :sp",
+         [](Connection& cn, long long id) { return TestDocLink(cn).id(id).insert(); }},
     };
     for (const P::Kind& k : P::Kinds()) {
         SCOPED_TRACE(k.window);
-        QList<double> next;
+        long long top = 0;
         for (const auto& t : tables)
-            next << one(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM %2")
-                            .arg(QLatin1String(t.key), QLatin1String(t.table)));
+            top = std::max(top, static_cast<long long>(one(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2")
+                                                               .arg(QLatin1String(t.key), QLatin1String(t.table)))));
+        QList<long long> above;
+        QList<double> next;
+        for (qsizetype i = 0; i < std::size(tables); ++i) {
+            above << tables[i].above(yr(), top + 10 * (i + 1));
+            next << static_cast<double>(above.last() + 1);
+        }
         P::Bill b = bill(k.variant);
         const P::Result r = P::Save(st(), b);
         ASSERT_TRUE(r.saved());
@@ -274,6 +290,10 @@ TEST_P(PharmaSalesDocTest, EachKindsNewBillTakesTheNextKeyOfEveryTableItWrites)
                               .arg(QLatin1String(t.key), QLatin1String(t.table), mine)),
                       next[i]);
         }
+        for (qsizetype i = 0; i < std::size(tables); ++i)
+            yr().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                             .arg(QLatin1String(tables[i].table), QLatin1String(tables[i].key)),
+                         {above[i]});
         EXPECT_EQ(one(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {r.spId}), r.links.file1Id);
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM File1 WHERE File1Id = ? AND GrpId = (SELECT Grp1Id FROM SP "
                                      "WHERE SPId = ?) AND ActId = (SELECT Act1Id FROM SP WHERE SPId = ?)"),

@@ -21,12 +21,10 @@ protected:
         TestAccount(st()).id(kDelCashParty).grpId(2).name(QStringLiteral("Till")).insert();
     }
 
-    void row(const QString& table, const QVariantMap& values)
+    // A challan of the company made from (linked to) the bill in linkId.
+    void challan(long long spId, long long linkId)
     {
-        yr().execute(
-            QStringLiteral("Insert into %1 (%2) values (%3)")
-                .arg(table, values.keys().join(u','), QStringList(values.size(), QStringLiteral("?")).join(u',')),
-            values.values());
+        TestBill(yr()).id(spId).docId(95).newId(st().gintNewId).linkId(linkId).insert();
     }
     // A table that is gone counts as holding nothing.
     bool has(const QString& table, const QString& key, long long id)
@@ -42,31 +40,35 @@ protected:
     SalesDelete::Linked written(long long base, int docId, long long party, const QString& pref, long long no)
     {
         SalesDelete::Linked l{base, base + 1, base + 2, base + 3, base + 4};
-        row(QStringLiteral("SP"), {{"SPId", base},
-                                   {"DocId", docId},
-                                   {"NewId", st().gintNewId},
-                                   {"DocPref", pref},
-                                   {"DocNo", no},
-                                   {"DocDate", QDate(2026, 6, 1)},
-                                   {"File1Id", l.file1Id}});
-        row(QStringLiteral("SPDet"), {{"SPDetId", base}, {"SPId", base}, {"PrdId", 7}, {"Qty", 2}});
-        row(QStringLiteral("PrdEntDet"), {{"PrdEntDetId", base}, {"PrdEntId", 1}, {"SPId", base}});
-        row(QStringLiteral("SF1"), {{"SF1Id", l.sf1Id}});
-        row(QStringLiteral("SF2"), {{"SF2Id", base}, {"SF1Id", l.sf1Id}});
-        row(QStringLiteral("File1"), {{"File1Id", l.file1Id}, {"DocId", QString::number(docId)}, {"ActId", party}});
-        row(QStringLiteral("File2"), {{"File2Id", base}, {"File1Id", l.file1Id}, {"ActId", 2}});
-        row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.vchLinkId}});
-        row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.stkLinkId}});
-        row(QStringLiteral("PatInfo"), {{"PatInfoId", base}, {"SPId", base}});
-        row(QStringLiteral("AgA1"), {{"AgA1Id", base},
-                                     {"NewId", st().gintNewId},
-                                     {"LocId", st().gintLocId},
-                                     {"DocId", docId},
-                                     {"DocPref", pref},
-                                     {"DocNo", no},
-                                     {"ActId", party},
-                                     {"ActEffect", "1"},
-                                     {"DocAmt", 100}});
+        TestBill(yr())
+            .id(base)
+            .docId(docId)
+            .newId(st().gintNewId)
+            .pref(pref)
+            .no(no)
+            .date(QDate(2026, 6, 1))
+            .set(QStringLiteral("File1Id"), l.file1Id)
+            .insert();
+        TestBillLine(yr()).id(base).spId(base).prdId(7).qty(2).insert();
+        TestBatchMove(yr()).id(base).batchId(1).spId(base).insert();
+        TestStockHeader(yr()).id(l.sf1Id).insert();
+        TestStockLine(yr()).id(base).sf1Id(l.sf1Id).insert();
+        TestVoucher(yr()).id(l.file1Id).docId(docId).actId(party).insert();
+        TestVoucherLine(yr()).id(base).file1Id(l.file1Id).actId(2).insert();
+        TestDocLink(yr()).id(l.vchLinkId).insert();
+        TestDocLink(yr()).id(l.stkLinkId).insert();
+        TestPatient(yr()).id(base).spId(base).insert();
+        TestBillWiseItem(yr())
+            .id(base)
+            .newId(st().gintNewId)
+            .locId(st().gintLocId)
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .actId(party)
+            .effect(QStringLiteral("1"))
+            .amount(100)
+            .insert();
         return l;
     }
     // Every row `written` made, and whether it is there.
@@ -109,8 +111,8 @@ TEST_P(SalesDeleteTest, BillGoesWithItsReturnAndFreesItsChallans)
     const auto bill = written(10, 93, kDelParty, QStringLiteral("WS"), 5);
     const auto ret = written(30, 96, kDelParty, QStringLiteral("SR"), 1);
     written(50, 93, kDelParty, QStringLiteral("WS"), 6);
-    for (long long challan : {20, 21})
-        row(QStringLiteral("SP"), {{"SPId", challan}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 10}});
+    for (long long id : {20, 21})
+        challan(id, 10);
     auto d = doc(bill, 93, kDelParty);
     d.salesReturn = ret;
     d.lines = {{7, 2, QStringLiteral("B1"), QStringLiteral("01/12/2027"), 20},
@@ -140,14 +142,16 @@ TEST_P(SalesDeleteTest, CashBillAndChallanKeepTheirBillWiseRows)
 
 TEST_P(SalesDeleteTest, InvoicedChallanIsRefused)
 {
-    row(QStringLiteral("SP"), {{"SPId", 70},
-                               {"DocId", 93},
-                               {"NewId", st().gintNewId},
-                               {"DocPref", "WS"},
-                               {"DocNo", 44},
-                               {"DocDate", QDate(2026, 6, 3)}});
-    row(QStringLiteral("SP"), {{"SPId", 71}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 70}});
-    row(QStringLiteral("SP"), {{"SPId", 72}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 0}});
+    TestBill(yr())
+        .id(70)
+        .docId(93)
+        .newId(st().gintNewId)
+        .pref(QStringLiteral("WS"))
+        .no(44)
+        .date(QDate(2026, 6, 3))
+        .insert();
+    challan(71, 70);
+    challan(72, 0);
     EXPECT_EQ(
         SalesDelete::InvoicedChallanMessage(st(), 95, 71),
         QStringLiteral("Invoice No. WS44  is already prepared from this DC, therefore this DC can not be deleted."));
@@ -160,7 +164,7 @@ TEST_P(SalesDeleteTest, InvoicedChallanIsRefused)
 TEST_P(SalesDeleteTest, AFailureDeletesNothing)
 {
     const auto bill = written(10, 93, kDelParty, QStringLiteral("WS"), 5);
-    row(QStringLiteral("SP"), {{"SPId", 20}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 10}});
+    challan(20, 10);
     auto d = doc(bill, 93, kDelParty);
     d.lines = {{7, 2, QStringLiteral("B1"), QStringLiteral("01/12/2027"), 20}};
     yr().execRaw(QStringLiteral("DROP TABLE PatInfo"));

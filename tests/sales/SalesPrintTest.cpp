@@ -16,9 +16,7 @@ protected:
         if (IsSkipped())
             return;
         // Opening 1100 and this bill's 400 (cost centre 1): 1500 at the bill date.
-        yr().execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
-                                    "values (1, ?, ?, 1, '1', 40, 1100)"),
-                     {st().gintNewId, st().gintOldId});
+        TestOpeningBalance(st()).id(1).costId(1).sttsId(QStringLiteral("1")).actId(40).amount(1100).insert();
         TestVoucher(st())
             .id(1)
             .docId(93)

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include "support/TestRows.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_P(SalesGroupsTest, FindsOrCreatesByPreparedName)
 
 TEST_P(SalesGroupsTest, IdsRunOverEveryCompany)
 {
-    mst().execute(QStringLiteral("Insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) values (900, ?, 'Theirs')"),
-                  {st().gintNewId + 1});
+    TestProductMainGroup(st()).id(900).newId(st().gintNewId + 1).name(QStringLiteral("Theirs")).insert();
     EXPECT_EQ(SalesProductGroups::GetMainGroupId(st(), QStringLiteral("Theirs")), 901);
 }
 

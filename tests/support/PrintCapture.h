@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include "support/TestRows.h"
 
 class PrintCapture {
 protected:
@@ -19,8 +20,7 @@ protected:
         set.execute(QStringLiteral("DELETE FROM PrnFrmt"));
         s.gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         set.execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
-        set.execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                    {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
+        TestPrinter(set).newId(s.gintNewId).name(QStringLiteral("LPT1")).folder(printFolder.path()).insert();
         previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
             ports.append(port);
             return QDir(devices.path()).filePath(port);

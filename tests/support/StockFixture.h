@@ -104,8 +104,7 @@ protected:
     void accounts(std::initializer_list<std::pair<long long, const char*>> named)
     {
         for (auto [id, name] : named)
-            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
-                       {id, newId, oldId, QString::fromLatin1(name)});
+            TestAccount(st()).id(id).newId(newId).oldId(oldId).name(QString::fromLatin1(name)).insert();
     }
 
     // A product with base unit STRIP, second unit BOX and third CARTON
@@ -326,10 +325,17 @@ protected:
     {
         if (id == 0)
             id = nextId(mst(), "PrdGdnRate", "PGRId");
-        mst().exec(
-            "INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, PurRate, SalRate, MRP) "
-            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
-            {id, newId, prdId, gdnId, unitId, date, purRate, salRate, mrp});
-        return id;
+        return TestGodownRate(st())
+            .id(id)
+            .newId(newId)
+            .locId(1)
+            .prdId(prdId)
+            .gdnId(gdnId)
+            .unitId(unitId)
+            .date(date)
+            .purRate(purRate)
+            .salRate(salRate)
+            .mrp(mrp)
+            .insert();
     }
 };

@@ -15,6 +15,6 @@ protected:
         TestProductMainGroup(st()).id(1).newId(newId).name(QStringLiteral("MEDICINES")).insert();
         TestProductMainGroup(st()).id(2).newId(newId).name(QStringLiteral("LIQUIDS")).insert();
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
-        mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
+        TestProductSource(st()).id(1).prdId(paracip).actId(kSupplier).insert();
     }
 };

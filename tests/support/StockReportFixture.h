@@ -89,9 +89,14 @@ protected:
     // A product's minimum and maximum level in a godown.
     void level(long long prdId, int gdnId, double min, double max)
     {
-        mst().exec("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, PrdId, GdnId, MinLevel, MaxLevel) VALUES (?, ?, ?, ?, "
-                   "?, ?)",
-                   {nextId(mst(), "PrdGdnSet", "PrdGdnSetId"), newId, prdId, gdnId, min, max});
+        TestGodownLevel(st())
+            .id(nextId(mst(), "PrdGdnSet", "PrdGdnSetId"))
+            .newId(newId)
+            .prdId(prdId)
+            .gdnId(gdnId)
+            .min(min)
+            .max(max)
+            .insert();
     }
     // The free quantity of PARACIP 500's document line of that date.
     void free(const QDate& date, double qty)

@@ -194,6 +194,13 @@ TestAccountDetail::TestAccountDetail(Connection& cn) : TestRow(QStringLiteral("A
 {
 }
 
+TestBill TestBill::order(AppState& st)
+{
+    TestBill b(QStringLiteral("SPOrd"), st.gcnYear.get());
+    b.newId(st.gintNewId).oldId(st.gintOldId);
+    return b;
+}
+
 TestBillLine::TestBillLine(AppState& st) : TestRow(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), st.gcnYear.get())
 {
 }
@@ -342,6 +349,12 @@ TestLocalCost::TestLocalCost(AppState& st)
 TestLocalCost::TestLocalCost(Connection& cn)
     : TestRow(QStringLiteral("LclCostSet"), QStringLiteral("LclCostSetId"), &cn)
 {
+}
+
+TestGodownLevel::TestGodownLevel(AppState& st)
+    : TestRow(QStringLiteral("PrdGdnSet"), QStringLiteral("PrdGdnSetId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
 }
 
 TestGodownRate::TestGodownRate(AppState& st)

@@ -161,6 +161,8 @@ public:
     // The header a pop-up leaves in the work database (SPT) until the
     // window saves it.
     static TestBill workCopy(AppState& st);
+    // An order's header (SPOrd, year).
+    static TestBill order(AppState& st);
     TestBill& id(long long v) { return set(QStringLiteral("SPId"), v); }
     TestBill& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
     TestBill& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
@@ -552,6 +554,18 @@ public:
     TestLocalCost& computer(const QString& v) { return set(QStringLiteral("CompName"), v); }
     TestLocalCost& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
     TestLocalCost& costId(long long v) { return set(QStringLiteral("CostId"), v); }
+};
+
+// A product's minimum and maximum level in one godown (PrdGdnSet, masters).
+class TestGodownLevel : public TestRow<TestGodownLevel> {
+public:
+    explicit TestGodownLevel(AppState& st);
+    TestGodownLevel& id(long long v) { return set(QStringLiteral("PrdGdnSetId"), v); }
+    TestGodownLevel& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestGodownLevel& prdId(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestGodownLevel& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestGodownLevel& min(double v) { return set(QStringLiteral("MinLevel"), v); }
+    TestGodownLevel& max(double v) { return set(QStringLiteral("MaxLevel"), v); }
 };
 
 // A product's rates in one godown from a date (PrdGdnRate, masters).

@@ -3,7 +3,6 @@
 // rate and tax, its discounts and free quantity 0 unless given.
 #pragma once
 
-#include "core/SqlText.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -56,9 +55,7 @@ public:
     static void setColumns(Connection& yr, const QStringList& keys)
     {
         yr.execute(QStringLiteral("DELETE FROM TaxDetails"));
-        yr.execute(QStringLiteral("INSERT INTO TaxDetails (") + keys.join(QLatin1Char(',')) +
-                       QStringLiteral(") VALUES (") + SqlText::placeholders(keys.size()) + QLatin1Char(')'),
-                   QVariantList(keys.size(), 1));
+        insertRow(yr, QStringLiteral("TaxDetails"), keys, QVariantList(keys.size(), 1));
     }
 
     // The map with the later values put in.
