@@ -170,7 +170,7 @@ QHash<long long, long long> batchesOf(AppState& st, long long spId)
 QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long long>& batchOf)
 {
     QHash<long long, double> out;
-    QVariantList ids;
+    QList<long long> ids;
     for (long long id : batchOf)
         if (id > 0 && !ids.contains(id))
             ids << id;
@@ -178,12 +178,15 @@ QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long
         return out;
     // The first row of each batch picked here: an ORDER BY on the row id
     // would have the engine walk the whole table instead of the batch index.
+    // On the server the batches go as one array, not a value a line.
     QHash<long long, long long> firstRow;
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("Select PrdEntId, BasRate, PrdEntDetId from PrdEntDet where PrdEntId in (%1) and DocId in (92, "
-                       "94, 96) and NewId = ? and OldId = ?")
-            .arg(SqlText::placeholders(ids.size())),
-        ids + QVariantList{st.gintNewId, st.gintOldId}, kLoadStep);
+    SqlText::Where w;
+    w.addIds(QStringLiteral("PrdEntId"), ids, st.gcnYear->isServer());
+    w.conds << QStringLiteral("DocId in (92, 94, 96)");
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select PrdEntId, BasRate, PrdEntDetId from PrdEntDet") + w.sql(),
+                                   w.params, kLoadStep);
     while (q.next()) {
         const long long id = q.value(0).toLongLong();
         const long long row = q.value(2).toLongLong();
@@ -459,7 +462,7 @@ BatchView ReadBatches(AppState& st, const Bill& b)
 {
     BatchView out;
     Connection& yr = *st.gcnYear;
-    QVariantList prdIds;
+    QList<long long> prdIds;
     for (const Line& l : b.lines)
         if (needsBatch(b, l) && !prdIds.contains(l.prdId()))
             prdIds << l.prdId();
@@ -468,10 +471,11 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     QHash<long long, long long> productOf;
     if (!prdIds.isEmpty()) {
         // No ORDER BY on the row id: it would walk the whole register.
-        QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where PrdId in (%1) "
-                                             "and NewId = ?")
-                                  .arg(SqlText::placeholders(prdIds.size())),
-                              prdIds + QVariantList{st.gintNewId}, kStep);
+        SqlText::Where w;
+        w.addIds(QStringLiteral("PrdId"), prdIds, yr.isServer());
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt") + w.sql(), w.params, kStep);
         while (q.next()) {
             const long long id = q.value(0).toLongLong();
             const long long prd = q.value(1).toLongLong();

@@ -386,18 +386,23 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
         x.add(QStringLiteral("+PrdEntDet.GdnId = ?"), gdnId);
     if (locId > 0)
         x.add(QStringLiteral("+PrdEntDet.LocId = ?"), locId);
-    x.add(QStringLiteral("PrdEntDet.DocId <> ?"), kBatchOpening.first());
     x.add(QStringLiteral("PrdEntDet.DocDate IS NOT NULL"));
     const QString rows = QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, coalesce(PrdEntDet.BasQty, 0) AS "
                                         "q, CASE WHEN ") +
                          kNoDocument +
                          QStringLiteral(" THEN coalesce(PrdEntDet.BasQty, 0) ELSE 0 END AS n FROM PrdEntDet WHERE ");
+    // Above the last document the openings' rows (their SPId is the opening's
+    // id) are passed over in the index PrdEntDet (SPId, DocId) itself: the
+    // kinds below the opening's and those above it, each a range there.
+    const QString gone = QStringLiteral("PrdEntDet.SPId > (SELECT max(SPId) FROM SP) AND PrdEntDet.DocId ");
     out.notMoving = QStringLiteral("SELECT r.PrdEntId, r.DocId, sum(r.q), sum(r.n) FROM (") + rows +
-                    QStringLiteral("PrdEntDet.SPId IN ") + kNotMovingDocuments + QStringLiteral(" AND ") +
-                    x.conditions() + QStringLiteral(" UNION ALL ") + rows +
-                    QStringLiteral("PrdEntDet.SPId > (SELECT max(SPId) FROM SP) AND ") + x.conditions() +
+                    QStringLiteral("PrdEntDet.SPId IN ") + kNotMovingDocuments +
+                    QStringLiteral(" AND PrdEntDet.DocId <> ? AND ") + x.conditions() + QStringLiteral(" UNION ALL ") +
+                    rows + gone + QStringLiteral("< ? AND ") + x.conditions() + QStringLiteral(" UNION ALL ") + rows +
+                    gone + QStringLiteral("> ? AND ") + x.conditions() +
                     QStringLiteral(") AS r GROUP BY r.PrdEntId, r.DocId");
-    out.notMovingParams = x.params + x.params;
+    const QVariantList opening{kBatchOpening.first()};
+    out.notMovingParams = opening + x.params + opening + x.params + opening + x.params;
     return out;
 }
 
@@ -445,7 +450,10 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
             all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
             params += with.params;
         }
-        take(cnYear.execKept(all, params, step), 0, 3);
+        // Planned once for any values: planning it for each run's values cost
+        // more than running it. Each part still reaches the batches' rows by
+        // their index (the batches a bound array), a busy batch's included.
+        take(cnYear.execKept(all, params, step, Connection::Plan::Once), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
@@ -490,11 +498,13 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     return out;
 }
 
-Batches listedBatches(const QList<long long>& prdEntIds)
+// On the server the list goes as one bound array: planning a statement of
+// several hundred bound values cost as much as running it.
+Batches listedBatches(const QList<long long>& prdEntIds, bool server)
 {
     Batches b;
     Where w;
-    w.addIn(QStringLiteral("%1"), prdEntIds);
+    w.addIds(QStringLiteral("%1"), prdEntIds, server);
     b.cond = w.conds.value(0);
     b.params = w.params;
     return b;
@@ -529,7 +539,8 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
     if (prdEntIds.isEmpty())
         return {};
     if (read == Read::Kept)
-        return keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind);
+        return keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds, cnYear.isServer()), date, gdnId, locId,
+                            kind);
     Where w;
     w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
     return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
@@ -537,11 +548,11 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,
-                                  QList<QVariantList>& params)
+                                  QList<QVariantList>& params, bool server)
 {
     const KeptStatements k =
-        keptStatements(newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds), date, gdnId, locId,
-                       kind, Find::ByDate);
+        keptStatements(newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds, server), date,
+                       gdnId, locId, kind, server ? Find::ByGodown : Find::ByDate);
     params = {k.keptParams, k.notMovingParams, k.lateParams};
     return {k.kept, k.notMoving, k.late};
 }
@@ -556,10 +567,10 @@ QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntId
 
 namespace {
 
-Where docMovesWhere(const QList<long long>& prdEntIds, long long spId, const QList<int>& docKinds)
+Where docMovesWhere(const QList<long long>& prdEntIds, long long spId, const QList<int>& docKinds, bool server)
 {
     Where w;
-    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    w.addIds(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds, server);
     w.add(QStringLiteral("PrdEntDet.SPId = ?"), spId);
     w.addIn(QStringLiteral("PrdEntDet.DocId"), docKinds);
     return w;
@@ -574,8 +585,8 @@ QHash<long long, StockMath::BatchBalance> DocBatchMoves(Connection& cnYear, int 
 {
     if (prdEntIds.isEmpty() || spId <= 0 || docKinds.isEmpty())
         return {};
-    return balancesWhere(cnYear, newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
-                         date, gdnId, locId, kind);
+    return balancesWhere(cnYear, newId, oldId, docMovesWhere(prdEntIds, spId, docKinds, cnYear.isServer()),
+                         QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
 }
 
 KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, const QList<long long>& prdEntIds,
@@ -587,13 +598,14 @@ KeptWithDoc KeptBalancesWithDocMoves(Connection& cnYear, int newId, int oldId, c
         return out;
     AlongRead with;
     if (spId > 0 && !docKinds.isEmpty()) {
-        with.sql = balancesText(newId, oldId, docMovesWhere(prdEntIds, spId, docKinds), QStringLiteral("PrdEntDet"),
-                                date, gdnId, locId, kind, with.params);
+        with.sql = balancesText(newId, oldId, docMovesWhere(prdEntIds, spId, docKinds, cnYear.isServer()),
+                                QStringLiteral("PrdEntDet"), date, gdnId, locId, kind, with.params);
         with.row = [&out](long long prdEntId, int docId, double all, double moving, double noDoc) {
             addKind(out.docMoves, prdEntId, docId, {all, moving, noDoc});
         };
     }
-    out.balances = keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds), date, gdnId, locId, kind, with);
+    out.balances =
+        keptBalances(cnYear, newId, oldId, listedBatches(prdEntIds, cnYear.isServer()), date, gdnId, locId, kind, with);
     return out;
 }
 

@@ -57,11 +57,12 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
                                                         const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                                                         int locId, const QString& kind, Read read = Read::Fresh);
-// The file's statements of a kept read (of the listed batches, or of a product's
-// when prdId is above 0) with their values, for a look at their plans.
+// The statements of a kept read (of the listed batches, or of a product's
+// when prdId is above 0) with their values, for a look at their plans; with
+// server as the server runs them (joined there into one).
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,
-                                  QList<QVariantList>& params);
+                                  QList<QVariantList>& params, bool server = false);
 // The statement BatchBalances runs for the listed batches, with its values.
 QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                           int locId, const QString& kind, QVariantList& params);

@@ -27,7 +27,11 @@ QString Plain(double v) { return QString::number(v, 'g', 15); }
 
 std::optional<int> MonthsToExpiry(const QString& expiry, const QDate& docDate)
 {
-    const QDate e = LibPrdEnt::ExpiryDate(expiry);
+    return MonthsToExpiry(LibPrdEnt::ExpiryDate(expiry), docDate);
+}
+
+std::optional<int> MonthsToExpiry(const QDate& e, const QDate& docDate)
+{
     if (!e.isValid() || !docDate.isValid())
         return std::nullopt;
     return (e.year() * 12 + e.month()) - (docDate.year() * 12 + docDate.month());

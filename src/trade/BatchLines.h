@@ -37,6 +37,8 @@ struct BatchRow {
 // below 0 expired, 0 expiring in the document's month. Nothing when the
 // expiry is no date.
 std::optional<int> MonthsToExpiry(const QString& expiry, const QDate& docDate);
+// The same of an expiry already read as a date (invalid: no date).
+std::optional<int> MonthsToExpiry(const QDate& expiry, const QDate& docDate);
 // Kinds that refuse and skip expired batches: wholesale, retail, challan.
 bool TestsExpiry(int docKind);
 

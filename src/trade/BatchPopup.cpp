@@ -35,9 +35,9 @@ QString dateText(const QVariant& v)
     return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
 }
 
-QString expiryText(const QString& stored)
+// The expiry as the list shows it, from its stored text read as a date.
+QString expiryText(const QString& stored, const QDate& d)
 {
-    const QDate d = LibPrdEnt::ExpiryDate(stored);
     return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : stored;
 }
 
@@ -124,13 +124,20 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
     const QString landFrom = lr ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
                                                  "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
                                 : QString();
-    QSqlQuery& q = cnYear.execKept(
-        QStringLiteral("SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
-                       "d.SPDetId, d.SPId, d.DocId") +
-            land + QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom +
-            w.sql() +
-            QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
-        w.params, kStep);
+    const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
+                                           "d.UnitId, d.SPDetId, d.SPId, d.DocId");
+    const QString inward = QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId");
+    const QString order =
+        QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
+    // The server keeps each batch's latest row before it joins the opening
+    // and the line: a batch bought many times joins only the one it shows.
+    // The file takes the first row of each batch as it comes.
+    const QString sql =
+        cnYear.isServer() ? QStringLiteral("SELECT d.*") + land +
+                                QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) ") + columns + inward + w.sql() +
+                                order + QStringLiteral(") AS d") + landFrom + QStringLiteral(" ORDER BY d.PrdEntId")
+                          : QStringLiteral("SELECT ") + columns + land + inward + landFrom + w.sql() + order;
+    QSqlQuery& q = cnYear.execKept(sql, w.params, kStep);
     QHash<long long, Inward> out;
     using StockSql::num;
     while (q.next()) {
@@ -283,9 +290,11 @@ Data Load(AppState& st, const Params& p)
         cnYear.exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, MfgDate, BestBfr FROM PrdEnt WHERE PrdId = ?"),
                     {p.prdId}, kStep);
     while (q.next()) {
+        // Read once a batch: reading a date text is most of a long list's time.
         const QString stored = SqlText::text(q.value(2));
-        masters.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), expiryText(stored), dateText(q.value(3)),
-                        StockSql::num(q.value(4)), LibPrdEnt::ExpiryDate(stored)});
+        const QDate expiry = LibPrdEnt::ExpiryDate(stored);
+        masters.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), expiryText(stored, expiry),
+                        dateText(q.value(3)), StockSql::num(q.value(4)), expiry});
     }
     if (masters.isEmpty())
         return d;
@@ -326,7 +335,7 @@ Data Load(AppState& st, const Params& p)
         b.expiry = m.expiry;
         b.available = avail;
         b.prdEntId = m.id;
-        const auto months = BatchLines::MonthsToExpiry(m.expiry, p.docDate);
+        const auto months = BatchLines::MonthsToExpiry(m.expiryDate, p.docDate);
         if (!(BatchLines::TestsExpiry(p.docKind) && months && *months < 0))
             d.totalAvailable += avail;
 

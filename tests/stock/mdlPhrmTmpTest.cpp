@@ -420,15 +420,117 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
         EXPECT_TRUE(plans[0].contains("SEARCH BatchBal USING INDEX sqlite_autoindex_BatchBal_1 (PrdEntId=? AND "
                                       "NewId=? AND OldId=? AND GdnId=?)"))
             << plans[0].toStdString();
-        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId=?)"))
+        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPKind (SPId=?"))
             << plans[1].toStdString();
-        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPId (SPId>?)"))
+        EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPKind (SPId>?)"))
             << plans[1].toStdString();
         // By the date even in a godown: the batch's rows in the godown are all its rows.
         EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)")) << plans[2].toStdString();
         for (const QString& plan : plans)
             EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal")) << plan.toStdString();
     }
+}
+
+// Movements of documents gone from above the last one count in no balance,
+// of kinds below the opening's and above it, beside an opening whose id is
+// above every document's.
+TEST_P(mdlPhrmTmpTest, AGoneDocumentsMovesOfEveryKindCountInNoKeptBalance)
+{
+    const long long b = batch(prd, "B7", "31/Mar/2028");
+    const long long op = move(b, 99, d(2026, 4, 1), 20);
+    move(b, 92, d(2026, 4, 2), 10);
+    move(b, 93, d(2026, 4, 4), 3);
+    QList<long long> gone;
+    for (int kind : {96, 93, 192, 191})
+        gone << move(b, kind, d(2026, 4, 3), 4);
+    yr().exec("UPDATE PrdEntDet SET SPId = (SELECT max(SPId) FROM SP) + 50 WHERE PrdEntDetId = ?", {op});
+    for (long long id : gone)
+        yr().exec("DELETE FROM SP WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)", {id});
+    for (int gdn : {0, 1}) {
+        const auto kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, QList<long long>{b, b2}, d(2027, 3, 31), gdn, 0,
+                                                    "CL", mdlPhrmTmp::Read::Kept);
+        const auto fresh =
+            mdlPhrmTmp::BatchBalances(yr(), newId, oldId, QList<long long>{b, b2}, d(2027, 3, 31), gdn, 0, "CL");
+        EXPECT_DOUBLE_EQ(kept.value(b).opening, 20) << "godown " << gdn;
+        EXPECT_DOUBLE_EQ(kept.value(b).inward, 10) << "godown " << gdn;
+        EXPECT_DOUBLE_EQ(kept.value(b).outward, 3) << "godown " << gdn;
+        EXPECT_DOUBLE_EQ(kept.value(b).balance(), fresh.value(b).balance()) << "godown " << gdn;
+        EXPECT_DOUBLE_EQ(kept.value(b2).balance(), 7) << "godown " << gdn;
+    }
+}
+
+// On the server a kept read binds the listed batches as one array, however
+// many there are, and each of its parts still reaches the batches' rows by
+// their index: a busy batch's movements are read, nobody else's.
+TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemByIndex)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the file binds a list of values";
+    for (int i = 0; i < 300; ++i)
+        move(b1, 93, d(2026, 5, 1).addDays(i % 200), 0.01);
+    QList<long long> many{b1, b2};
+    for (long long id = 1000; id < 1400; ++id)
+        many << id;
+    QList<QVariantList> few, lots;
+    const QStringList sql =
+        mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, 0, d(2026, 9, 1), 1, 0, "CL", few, true);
+    mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, many, 0, d(2026, 9, 1), 1, 0, "CL", lots, true);
+    ASSERT_EQ(sql.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(few[i].size(), lots[i].size()) << sql[i].toStdString();
+        EXPECT_LT(lots[i].size(), many.size()) << sql[i].toStdString();
+    }
+    yr().execRaw(QStringLiteral("ANALYZE PrdEntDet"));
+    yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    QStringList plans;
+    for (int i = 0; i < 3; ++i)
+        plans << PlanOf(yr(), sql[i], few[i]);
+    yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+    EXPECT_TRUE(plans[0].contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY"))) << plans[0].toStdString();
+    EXPECT_TRUE(plans[2].contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY"))) << plans[2].toStdString();
+    // Above the last document the openings' rows are passed over in the index.
+    EXPECT_TRUE(plans[1].contains("prdentdet_spkind")) << plans[1].toStdString();
+    for (const char* kind : {"AND (docid < 99))", "AND (docid > 99))"})
+        EXPECT_TRUE(plans[1].contains(QRegularExpression("Index Cond: \\(\\(spid > \\$\\d+\\) AND \\(spid > 0\\) " +
+                                                         QRegularExpression::escape(kind))))
+            << kind << "\n"
+            << plans[1].toStdString();
+    for (const QString& plan : plans)
+        EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
+    for (const QString& plan : {plans[0], plans[2]})
+        EXPECT_FALSE(plan.contains(QRegularExpression("Filter: .*prdentid = ANY"))) << plan.toStdString();
+    // The server plans the read once for any values: its generic plan still
+    // reaches the busy batch's rows by the bound array, never by a scan.
+    yr().execRaw(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+    for (int i = 0; i < 3; ++i) {
+        QString text = sql[i];
+        QStringList values;
+        for (int n = 1; text.contains('?'); ++n)
+            text.replace(text.indexOf('?'), 1, QString("$%1").arg(n));
+        for (const QVariant& v : few[i])
+            values << WithValuesInText(QStringLiteral("?"), {v});
+        yr().execRaw(QString("PREPARE kept%1 AS ").arg(i) + text);
+        QStringList lines;
+        QSqlQuery q = yr().exec(QString("EXPLAIN EXECUTE kept%1 (%2)").arg(i).arg(values.join(", ")));
+        while (q.next())
+            lines << q.value(0).toString();
+        yr().execRaw(QString("DEALLOCATE kept%1").arg(i));
+        const QString plan = lines.join('\n');
+        EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
+        if (i != 1)
+            EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")))
+                << plan.toStdString();
+    }
+    yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+    yr().execRaw(QStringLiteral("RESET plan_cache_mode"));
+    // The busy batch's balance is what the fresh sums give.
+    const auto kept =
+        mdlPhrmTmp::BatchBalances(yr(), newId, oldId, many, d(2026, 9, 1), 1, 0, "CL", mdlPhrmTmp::Read::Kept);
+    const auto fresh = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, many, d(2026, 9, 1), 1, 0, "CL");
+    EXPECT_EQ(kept.keys().size(), fresh.keys().size());
+    for (long long b : {b1, b2})
+        EXPECT_NEAR(kept.value(b).balance(), fresh.value(b).balance(), 1e-9) << "batch " << b;
 }
 
 // The balances of a bill's batches in its godown read the batch movements'

@@ -262,6 +262,47 @@ TEST_P(BatchPopupTest, TwoBatchesOfOneNumberTakeTheLandingRateOfTheirOwnLatestIn
     EXPECT_EQ(d.rows[1].texts.value(11), "11.00");
 }
 
+// Of a batch's inward rows the latest by date, then the highest Rate1 and
+// Rate2, then the last written gives the rates, and its own line the landing
+// rate; rows of another godown, outward rows and a batch of the same number
+// bought later at another rate change nothing.
+TEST_P(BatchPopupTest, TheLatestInwardOfADayIsItsHighestRateThenItsLastRow)
+{
+    const long long b = batch(prd, "B1", "31/Mar/2028");
+    const long long twin = batch(prd, "B1", "30/Jun/2028");
+    auto bought = [&](long long batchId, const QDate& date, double rate1, double mrp, double lineRate, int gdn = 1) {
+        const long long pur = doc(92, date);
+        const long long det = line(pur, {prd, STRIP, 5, lineRate});
+        Move m;
+        m.rate1 = rate1;
+        m.mrp = mrp;
+        m.gdnId = gdn;
+        const long long mv = move(batchId, 92, date, 5, m, pur);
+        yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {det, mv});
+    };
+    bought(b, d(2026, 4, 5), 99, 50, 1);
+    bought(b, d(2026, 4, 10), 80, 11, 2);
+    bought(b, d(2026, 4, 10), 90, 12, 3);
+    bought(b, d(2026, 4, 10), 90, 13, 4);  // the same rates, written last
+    bought(b, d(2026, 4, 10), 85, 14, 5);
+    bought(b, d(2026, 5, 1), 95, 15, 6, 2);  // another godown
+    move(b, 93, d(2026, 5, 2), 1);
+    bought(twin, d(2026, 5, 3), 70, 16, 7);
+
+    const Data data = Load(st(), params());
+    ASSERT_EQ(batchNos(data), QStringList({"B1", "B1"}));
+    EXPECT_EQ(data.rows[0].batch.prdEntId, b);
+    EXPECT_DOUBLE_EQ(data.rows[0].batch.mrp, 13);
+    EXPECT_DOUBLE_EQ(data.rows[0].batch.landRate, 4);
+    EXPECT_DOUBLE_EQ(data.rows[0].batch.available, 24);
+    EXPECT_DOUBLE_EQ(data.rows[1].batch.mrp, 16);
+    EXPECT_DOUBLE_EQ(data.rows[1].batch.landRate, 7);
+    const QHash<long long, Inward> latest = LatestInward(yr(), params());
+    EXPECT_DOUBLE_EQ(latest.value(b).rate1, 90);
+    EXPECT_DOUBLE_EQ(latest.value(b).mrp, 13);
+    EXPECT_DOUBLE_EQ(latest.value(twin).mrp, 16);
+}
+
 TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
 {
     rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
