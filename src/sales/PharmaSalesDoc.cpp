@@ -782,7 +782,8 @@ private:
             return;
         // One credit line per bill line, its share of the net.
         yr.execute(QStringLiteral("Delete from File2 where File1Id = ?"), {r.links.file1Id}, kStep);
-        // Their keys follow the table's highest after the delete, in the lines' order.
+        // Their keys follow the table's highest after the delete, in the lines'
+        // order. The save's key counts do not know them: no later step takes a File2 key.
         const QList<double> shares = Shares(h.lines, h.totals.fields, net);
         const long long first = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"), kStep);
         RowBatch credits(yr, QStringLiteral("File2"), kStep);

@@ -352,7 +352,7 @@ struct Batches {
 
 // The statements of a kept read, for a look at their plans: the kept sums
 // (BatchBal by its key), the movements of documents that move no stock or
-// are gone (PrdEntDet by SPId; usually none), and those dated on or after
+// are gone (PrdEntDet SPKind (SPId, DocId); usually none), and those dated on or after
 // the bound (PrdEntDet (PrdEntId, DocDate); usually none).
 struct KeptStatements {
     QString kept, notMoving, late;
@@ -375,7 +375,7 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
     out.kept = QStringLiteral("SELECT PrdEntId, DocId, NoDoc, sum(BasQty) FROM BatchBal") + k.sql() +
                QStringLiteral(" GROUP BY PrdEntId, DocId, NoDoc");
     out.keptParams = k.params;
-    // Found from the few documents (index PrdEntDet (SPId)), never from the
+    // Found from the few documents (index PrdEntDet SPKind), never from the
     // batches' rows (unary plus): those of documents not moving stock, and
     // those above the last document. No row is both.
     Where x = batches.on(QStringLiteral("+PrdEntDet.PrdEntId"));

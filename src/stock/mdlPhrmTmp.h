@@ -59,7 +59,8 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
                                                         int locId, const QString& kind, Read read = Read::Fresh);
 // The statements of a kept read (of the listed batches, or of a product's
 // when prdId is above 0) with their values, for a look at their plans; with
-// server as the server runs them (joined there into one).
+// server as the server runs them (the three parts that it joins into one
+// statement).
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,
                                   QList<QVariantList>& params, bool server = false);

@@ -334,8 +334,10 @@ TEST_P(PharmaSalesDocTest, TheAccountPerLineBillsCreditsAreKeyedInTheLinesOrder)
             EXPECT_EQ(q.value(2).toLongLong(), acts[i]);
             EXPECT_EQ(q.value(3).toString(), QStringLiteral("2"));
             EXPECT_DOUBLE_EQ(q.value(4).toDouble(), shares[i]);
+            EXPECT_FALSE(q.value(5).isNull());
             EXPECT_EQ(q.value(5).toString(), QString());
             EXPECT_EQ(q.value(6).toLongLong(), 0);
+            EXPECT_FALSE(q.value(7).isNull());
             EXPECT_EQ(q.value(7).toString(), QString());
         }
         EXPECT_EQ(i, 3);

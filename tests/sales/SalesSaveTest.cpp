@@ -289,12 +289,6 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
     EXPECT_EQ(r.links.stkLinkId, 2);
 }
 
-// The bill's voucher takes its footer from the recomputation, as the window
-// does: every tax of the lines goes to the tax account and the sales account
-// keeps the taxable value.
-// A line keeps the manufacturing date and best-before of its batch as the
-// batch pop-up put them (text) or as a loaded bill holds them (a date); a
-// line without them gets the date of saving and 0.
 // Each new bill reads the highest keys of every table it writes in one
 // statement, on the server kept and planned once for all the saves, and
 // takes the next of each.
@@ -321,6 +315,9 @@ TEST_P(SalesSaveTest, EachNewBillReadsTheHighestKeysInOneStatementPlannedOnce)
     EXPECT_EQ(plans, QStringList{QStringLiteral("3 generic, 0 custom")});
 }
 
+// A line keeps the manufacturing date and best-before of its batch as the
+// batch pop-up put them (text) or as a loaded bill holds them (a date); a
+// line without them gets the date of saving and 0.
 TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
 {
     LineSpec fromPopup;
@@ -339,6 +336,9 @@ TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
                            QStringLiteral("srno=3 datemfg=") + kSavedOn + QStringLiteral(" bestbefore=0")}));
 }
 
+// The bill's voucher takes its footer from the recomputation, as the window
+// does: every tax of the lines goes to the tax account and the sales account
+// keeps the taxable value.
 TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
 {
     constexpr long long kTaxAct = 61;
