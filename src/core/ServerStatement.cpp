@@ -359,8 +359,14 @@ PGresult* ServerStatement::fetched()
         res = declared();
     } else {
         if (!m_fetching) {
-            if (m_ended || m_aside)
+            if (m_ended)
                 return nullptr;
+            // Its rows read on while a look-up stands beside it would end
+            // here as if there were no more.
+            if (m_aside)
+                throw DbError(
+                    DbError::Kind::Other, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
+                    QStringLiteral("The read's next rows were asked for while another read stood beside it."));
             sendFetch(std::min(m_asked * 2, kLargestBatch));
         }
         res = PQgetResult(m_conn);

@@ -561,6 +561,38 @@ TEST_P(ServerStatementTest, AReadBesideTheBatchesLeavesTheCursorOpenAndTheRowsWh
     }
 }
 
+// The long read's own rows asked for past the batch in hand while a read
+// stands beside it fail instead of ending the read early; once the read
+// beside ends, every row comes.
+TEST_P(ServerStatementTest, ALongReadAskedForMoreWhileAReadStandsBesideItFailsAndLosesNoRow)
+{
+    ServerStatement s(*cn, QStringLiteral("SELECT n FROM generate_series(1, ?) n"), {20000}, QStringLiteral("Report"),
+                      ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+    ASSERT_TRUE(s.next());
+    long long count = 1, sum = s.integer(0);
+    {
+        const ServerStatement::ReadBeside beside(&s);
+        try {
+            while (s.next()) {
+                ++count;
+                sum += s.integer(0);
+            }
+            ADD_FAILURE() << "the read ended beside another after " << count << " rows";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("The read's next rows were asked for while another read stood beside it."));
+        }
+        EXPECT_LT(count, 20000);
+    }
+    while (s.next()) {
+        ++count;
+        sum += s.integer(0);
+    }
+    EXPECT_EQ(count, 20000);
+    EXPECT_EQ(sum, 20000LL * 20001 / 2);
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
 // A read beside the batches that fails ends the long read with its
 // failure once the rows it had are out; the connection is idle again.
 TEST_P(ServerStatementTest, AFailedReadBesideTheBatchesEndsTheLongReadAndLeavesTheConnectionIdle)

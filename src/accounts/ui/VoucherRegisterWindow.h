@@ -20,7 +20,7 @@ public:
 
     long long lngTempId = 0;  // the last run; 0 when it wrote no rows
     // The day book on the screen: how many rows are read at once after its
-    // first day, until the first page is whole and then from the event loop
+    // first day, before the preview shows and then from the event loop
     // (tests set a small number), and the document shown, still growing
     // while it is read.
     qsizetype firstRows = 500;
