@@ -51,19 +51,12 @@ protected:
         DeleteData::Run(
             st(), r, [](const QString&) { return true; }, [](const Msg::Box&) {});
     }
-    // Makes every delete of the year's opening stock fail.
+    // Makes every delete of the year's opening stock fail, or work again.
     void blockOpStk()
     {
-        if (GetParam() == BackEnd::Files) {
-            yr().execRaw(QStringLiteral("CREATE TRIGGER KeepOpStk BEFORE DELETE ON OpStk "
-                                        "BEGIN SELECT RAISE(ABORT, 'opening stock kept'); END"));
-        } else {
-            yr().execRaw(QStringLiteral("CREATE FUNCTION keep_opstk() RETURNS trigger LANGUAGE plpgsql AS "
-                                        "$$ BEGIN RAISE EXCEPTION 'opening stock kept'; END $$"));
-            yr().execRaw(QStringLiteral("CREATE TRIGGER KeepOpStk BEFORE DELETE ON OpStk FOR EACH ROW "
-                                        "EXECUTE FUNCTION keep_opstk()"));
-        }
+        refuseDeletes(yr(), QStringLiteral("OpStk"), QStringLiteral("KeepOpStk"), QStringLiteral("opening stock kept"));
     }
+    void unblockOpStk() { allowDeletes(yr(), QStringLiteral("OpStk"), QStringLiteral("KeepOpStk")); }
 };
 
 }  // namespace
@@ -78,8 +71,7 @@ TEST_P(DeleteDataTest, AccountsAndTransactionsAreAllOrNothing)
     EXPECT_EQ(rows(yr(), QStringLiteral("File1")), 1);
     EXPECT_EQ(rows(yr(), QStringLiteral("OpBal")), 1);
 
-    yr().execRaw(QStringLiteral("DROP TRIGGER KeepOpStk") +
-                 (GetParam() == BackEnd::Server ? QStringLiteral(" ON OpStk") : QString()));
+    unblockOpStk();
     const int reserved = rows(mst(), QStringLiteral("ActMst"), QStringLiteral("ActId <= 30"));
     ASSERT_GT(reserved, 0);
     run(DeleteData::Option::ActTrn);
@@ -219,8 +211,7 @@ TEST_P(DeleteDataTest, WindowAsksFirstAndSaysWhatItDid)
     w.optOpStk->click();
     rec.clear();
     rec.answers = {Msg::Yes};
-    yr().execRaw(QStringLiteral("DROP TRIGGER KeepOpStk") +
-                 (GetParam() == BackEnd::Server ? QStringLiteral(" ON OpStk") : QString()));
+    unblockOpStk();
     EXPECT_TRUE(w.cmdYes_Click());
     EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Are you sure you want to delete data?"),
                                         QStringLiteral("Deleted all Opening stock entries."),
