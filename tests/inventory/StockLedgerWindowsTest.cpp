@@ -220,8 +220,9 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerReportOverItsPiecesIsTheReportOfItsRun)
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     // The same request over the ledgers made whole and written as a run.
-    const long long run =
-        StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups()));
+    const long long run = ReportRun::Replace(
+        datWk(), StockLedger::GroupedTable(), 0,
+        StockLedger::GroupedRows(StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups())));
     w.Cr.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
     const std::shared_ptr<const ReportDocument> whole = w.Cr.build();
     ASSERT_GT(whole->pageCount(), 2);
