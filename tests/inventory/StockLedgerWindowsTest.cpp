@@ -183,7 +183,22 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     click(w.tree->node(QStringLiteral("M1")));
     w.dtpEndDate->setDate(d(2027, 3, 31));
     w.optPrinter->setChecked(true);
+    // While the preview comes up the bar stands full, not at nothing; then it goes.
+    struct Bar {
+        bool visible = false;
+        int value = 0, maximum = 0;
+    } atShow;
+    const ReportRequest::Presenter before =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) {
+            atShow = {w.PrgBar->isVisible(), w.PrgBar->value(), w.PrgBar->maximum()};
+            shown = std::move(doc);
+        });
     EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    ReportRequest::setPresenter(before);
+    EXPECT_TRUE(atShow.visible);
+    EXPECT_GT(atShow.maximum, 0);
+    EXPECT_EQ(atShow.value, atShow.maximum);
+    EXPECT_TRUE(w.PrgBar->isHidden());
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
     // The preview lays the ledgers out as they are made: nothing is written for it.
@@ -191,6 +206,7 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
 
     w.optFile->setChecked(true);
     w.cmdOk_Click();
+    EXPECT_TRUE(w.PrgBar->isHidden());
     QFile f(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString rtf = QString::fromLatin1(f.readAll());
