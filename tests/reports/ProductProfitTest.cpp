@@ -223,7 +223,7 @@ TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
     while (q.next())
         lines << q.value(3).toString();
     EXPECT_EQ(lines, QStringList{"SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=?)"});
-    // The first piece's count of the products' lines reads the same index.
+    // The first piece's count of the products' lines reads the kept positions by their key.
     lines.clear();
     QSqlQuery count = yr().exec("EXPLAIN QUERY PLAN " + StockSql::LinesCountText({alpha, beta}, params), params);
     while (count.next())
@@ -441,8 +441,26 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
     for (const QDate& fr : {d(2026, 4, 1), d(2026, 6, 10)}) {
         SCOPED_TRACE(fr.month());
         const ProductProfit::Choice ch = choice(Mode::AllTransactions, RateBasis::RevisedPurchase, fr);
-        const QList<QStringList> expected = texts(listed(ch, kEvery));
+        const QList<ProductProfit::ListRow> whole = listed(ch, kEvery);
+        const QList<QStringList> expected = texts(whole);
         ASSERT_GT(expected.size(), 160);
+        // Each sub group lists its products by name, against their ids.
+        QList<QStringList> names(1);
+        for (const ProductProfit::ListRow& r : whole) {
+            if (r.kind == Kind::Product)
+                names.last() << r.cells[3];
+            if (r.kind == Kind::SubGroupTotal)
+                names.append(QStringList());
+        }
+        ASSERT_EQ(names.size(), 3);
+        EXPECT_GE(names[0].size() + names[1].size(), 40);
+        EXPECT_EQ(names[0].value(0), QStringLiteral("BETA SYRUP"));
+        EXPECT_EQ(names[1].value(0), QStringLiteral("ALPHA TAB"));
+        for (QStringList group : names) {
+            const QStringList listed = group;
+            group.sort();
+            EXPECT_EQ(listed, group);
+        }
         // The first piece by its product's index; the later ones (2, 4, 8, 16 and the last 12
         // products), which hold most of the journal's lines, from one read of the period's lines.
         ProductProfit::ListPages pages(st(), ch, 1);
