@@ -1,7 +1,7 @@
 // Product-wise profit of every product (the 50 sub groups of the year, see
 // YearData.h) over the whole year, as the list window makes it: its first
-// page and the whole list; the work table's run; and the report's preview
-// and file, from that run or from the rows as made. Second
+// page and the whole list; and the report's preview and file over the rows
+// as made (nothing is written to the work table). Second
 // argument: 0 "All Transactions", 1 "Profit as per Sales" at the revised
 // purchase rate.
 // First argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
@@ -51,27 +51,6 @@ BENCHMARK(BM_ProductProfitYear)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The run written to the work table: every row made and written, as the
-// report window and the file had it before they read it back
-// (BM_ProductProfitReport lays them out without it).
-void BM_ProductProfitRun(benchmark::State& state)
-{
-    YearData::OnYear(state, [&](YearData::Year& y) {
-        const ProductProfit::Choice c = yearChoice(y, int(state.range(1)));
-        long long run = 0;
-        for (auto _ : state)
-            run = ProductProfit::Fill(y.st, *y.st.gcnDatWk, c, run);
-        state.counters["rows"] =
-            double(y.st.gcnDatWk->value(QStringLiteral("SELECT count(*) FROM PrdPrft WHERE PrdPrftId = ?"), {run})
-                       .toLongLong());
-    });
-}
-BENCHMARK(BM_ProductProfitRun)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-
 // The first page of 500 list rows, what the window shows before it makes the
 // rest from the event loop.
 void BM_ProductProfitFirstPage(benchmark::State& state)
@@ -95,39 +74,24 @@ BENCHMARK(BM_ProductProfitFirstPage)
     ->ReportAggregatesOnly(true);
 
 // The report of the whole list as the window sends it: written to its file,
-// or (fourth argument 1) shown in the preview up to its first page. Third
-// argument: the run written, then read back by the report (0, as the window
-// did), or the rows made a few products at a time and laid out without a run
-// (1, as it does now).
+// or (third argument 1) shown in the preview up to its first page, over the
+// rows made a few products at a time and laid out without a run.
 void BM_ProductProfitReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         const ProductProfit::Choice c = yearChoice(y, int(state.range(1)));
-        const bool fromRun = state.range(2) == 0;
-        const bool shown = state.range(3) == 1;
+        const bool shown = state.range(2) == 1;
         ReportRequest r(y.st);
         r.setReportFileName(c.mode == ProductProfit::Mode::AllTransactions ? QStringLiteral("\\RptPrdPrftAll.rpt")
                                                                            : QStringLiteral("\\RptPrdPrftSale.rpt"));
         const QString file = QDir(y.st.dataFolder).filePath(QStringLiteral("PrdWsePrft.doc"));
-        long long run = 0;
         const auto send = [&] {
-            if (fromRun) {
-                run = ProductProfit::Fill(y.st, *y.st.gcnDatWk, c, run);
-                r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
-                r.run();
-                return;
-            }
             auto rows = std::make_shared<ProductProfit::RunRows>(y.st, c);
             r.runFed(ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); });
         };
         TimeReportSent(state, r, file, shown, send);
-        if (run > 0)
-            ProductProfit::DeleteRun(*y.st.gcnDatWk, run);
     });
 }
-BENCHMARK(BM_ProductProfitReport)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_ProductProfitReport)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

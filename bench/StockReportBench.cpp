@@ -79,35 +79,9 @@ void BM_StockLedgerTreeReport(benchmark::State& state)
 }
 BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same ledgers' run as the report window and the file read it: every
-// ledger made, then written to the work table.
-void BM_StockLedgerTreeRun(benchmark::State& state)
-{
-    YearData::OnYear(state, [&](YearData::Year& y) {
-        QList<long long> groups;
-        for (long long g = 1; g <= 50; ++g)
-            groups << g;
-        long long run = 0;
-        qsizetype lines = 0;
-        for (auto _ : state) {
-            StockLedgerTree::ListPages pages(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups,
-                                             y.st.gcnDatWk->isServer());
-            const QList<StockLedger::Ledger> ledgers = pages.ledgers();
-            run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, ledgers);
-            lines = 0;
-            for (const StockLedger::Ledger& led : ledgers)
-                lines += led.lines.size();
-        }
-        state.counters["lines"] = double(lines);
-    });
-}
-BENCHMARK(BM_StockLedgerTreeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 // The same ledgers' report as the window sends it: written to its file, or
-// (third argument 1) shown in the preview up to its first page. Second
-// argument: every ledger made and written as a run, then read back by the
-// report (0, as the window did), or the rows made a few products at a time
-// and laid out without a run (1, as it does now).
+// (second argument 1) shown in the preview up to its first page, over the
+// rows made a few products at a time and laid out without a run.
 void BM_StockLedgerTreeFile(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -115,33 +89,22 @@ void BM_StockLedgerTreeFile(benchmark::State& state)
         for (long long g = 1; g <= 50; ++g)
             groups << g;
         const StockLedger::Choice c{.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate};
-        const bool fromRun = state.range(1) == 0;
-        const bool shown = state.range(2) == 1;
+        const bool shown = state.range(1) == 1;
         const bool server = y.st.gcnDatWk->isServer();
         ReportRequest r(y.st);
         r.setReportFileName(QStringLiteral("\\RptStkLdgrTree.rpt"));
         r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
         const QString file = QDir(y.st.dataFolder).filePath(QStringLiteral("StkLdgr.doc"));
-        long long run = 0;
         const auto send = [&] {
-            if (fromRun) {
-                StockLedgerTree::ListPages pages(y.st, c, groups, server);
-                run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, pages.ledgers());
-                r.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
-                r.run();
-                return;
-            }
             auto rows = std::make_shared<StockLedgerTree::RunRows>(y.st, c, groups, server);
             r.runFed(StockLedgerTree::RunRows::Fields(),
                      std::make_shared<ReportBuilder::RowsOf<StockLedgerTree::RunRows>>(rows),
                      [rows](qsizetype n) { return rows->more(n); });
         };
         TimeReportSent(state, r, file, shown, send);
-        if (run > 0)
-            ReportRun::Delete(*y.st.gcnDatWk, StockLedger::GroupedTable(), run);
     });
 }
-BENCHMARK(BM_StockLedgerTreeFile)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StockLedgerTreeFile)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same ledger's first page of 500 list rows, what the window shows before
 // it makes the rest from the event loop.

@@ -228,31 +228,6 @@ Row rowOf(const Product& p, const Line& l)
     return r;
 }
 
-Line lineOf(const Row& r)
-{
-    Line l;
-    const auto put = [&](const QVariant& v, Line::Null n, double& to) {
-        if (v.isNull())
-            l.nulls |= n;
-        else
-            to = v.toDouble();
-    };
-    l.opQty = r.opQty;
-    l.docDate = r.docDate;
-    l.docNo = r.docNo;
-    l.docType = r.docType;
-    l.partyName = r.partyName;
-    put(r.clStk, Line::ClStk, l.clStk);
-    put(r.rctQty, Line::RctQty, l.rctQty);
-    put(r.isuQty, Line::IsuQty, l.isuQty);
-    l.rate = r.rate;
-    l.profit = r.profit;
-    l.trnId = r.trnId;
-    l.docId = r.docId;
-    l.docUnitId = r.docUnitId;
-    return l;
-}
-
 double lineProfit(const Line& l, Mode mode)
 {
     if (mode == Mode::AllTransactions)
@@ -285,23 +260,6 @@ QVariant column(const Product& p, const Line& l, Mode mode, int field)
     case 18: return p.unit;
     case 19: return lineProfit(l, mode);
     default: return {};
-    }
-}
-
-// A row's values in the order of Table().
-void putRow(BulkInsert::Values& v, const Product& p, const Line& l, Mode mode)
-{
-    // Each value put as it is typed: a year's run is most of a million rows.
-    for (int f = 0; f < 20; ++f) {
-        const QVariant x = column(p, l, mode, f);
-        switch (x.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong: v.integer(x.toLongLong()); break;
-        case QMetaType::Double: v.real(x.toDouble()); break;
-        case QMetaType::QString: v.text(x.toString()); break;
-        case QMetaType::QDate: v.date(x.toDate()); break;
-        default: v.null(); break;
-        }
     }
 }
 
@@ -812,7 +770,7 @@ const ReportRun::Table& Table()
                             QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
                             QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
                             QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
-        // As putRow puts them.
+        // As the rows give their values.
         t.types = {QMetaType::LongLong, QMetaType::QString, QMetaType::QString, QMetaType::QString, QMetaType::QDate,
                    QMetaType::QString,  QMetaType::QString, QMetaType::QString, QMetaType::Double,  QMetaType::Double,
                    QMetaType::Double,   QMetaType::Double,  QMetaType::Double,  QMetaType::Double,  QMetaType::LongLong,
@@ -821,30 +779,6 @@ const ReportRun::Table& Table()
     }();
     return t;
 }
-
-long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId)
-{
-    const Maker m(st, c, true);
-    QList<Line> lines;
-    m.rows(m.every(), lines);
-    // A year's run is most of a million rows: each value put as it is typed.
-    return ReportRun::ReplaceTyped(datWk, Table(), lastRunId, lines.size(), [&](qsizetype i, BulkInsert::Values& v) {
-        const Line& l = lines.at(i);
-        putRow(v, m.products[size_t(l.product)], l, c.mode);
-    });
-}
-
-long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows)
-{
-    return ReportRun::ReplaceTyped(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, BulkInsert::Values& v) {
-        const Row& r = rows.at(i);
-        putRow(v, productOf(r, 0), lineOf(r), mode);
-    });
-}
-
-double LineProfit(const Row& r, Mode mode) { return lineProfit(lineOf(r), mode); }
-
-void DeleteRun(Connection& datWk, long long runId) { ReportRun::Delete(datWk, Table(), runId); }
 
 QString Heading(const QDate& frDate, const QDate& toDate)
 {
@@ -889,29 +823,7 @@ struct Stored {
     QString trnId, docId, mdlId;
 };
 
-void read(const QSqlQuery& q, Stored& s)
-{
-    s.prdId = q.value(0).toLongLong();
-    s.prdName = SqlText::text(q.value(1)).trimmed();
-    s.subGroup = SqlText::text(q.value(2)).trimmed();
-    s.mainGroup = SqlText::text(q.value(3)).trimmed();
-    s.date = toDate(q.value(4));
-    s.docNo = SqlText::text(q.value(5));
-    s.docType = SqlText::text(q.value(6));
-    s.party = SqlText::text(q.value(7)).trimmed();
-    s.opQty = num(q.value(8));
-    s.rct = num(q.value(9));
-    s.isu = num(q.value(10));
-    s.rate = num(q.value(11));
-    s.profit = num(q.value(12));
-    s.bal = num(q.value(13));
-    s.trnId = q.value(14).toString();
-    s.docId = q.value(15).toString();
-    s.mdlId = q.value(16).toString();
-    s.lineProfit = num(q.value(17));
-}
-
-// A row as the run stores it and ListRows reads it back.
+// A row as the list lays it out, its texts cut as the run stores them.
 void storedOf(const Product& p, const Line& l, Mode mode, Stored& s)
 {
     s.prdId = p.head.prdId;
@@ -1052,8 +964,8 @@ private:
     double m_prdProfit = 0, m_subProfit = 0, m_mainProfit = 0, m_totalProfit = 0;
 };
 
-// The order of ListRows: main group, sub group and product name as stored,
-// then product id, the order of the run's row ids.
+// The list's order: main group, sub group and product name as stored, then
+// product id, the order of the run's row ids.
 bool listedBefore(const Product& a, const Product& b)
 {
     if (const int m = a.mainGroup.compare(b.mainGroup))
@@ -1066,28 +978,6 @@ bool listedBefore(const Product& a, const Product& b)
 }
 
 }  // namespace
-
-QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
-{
-    QSqlQuery q = datWk.exec(
-        QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, OpQty, RctQty, "
-                       "IsuQty, Rate, Profit, ClStk, TrnId, DocId, MdlId, LineProfit FROM PrdPrft WHERE PrdPrftId = ? "
-                       "ORDER BY "
-                       "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
-        {runId}, QStringLiteral("FillList"));
-    QList<ListRow> out;
-    Layout layout(mode);
-    const auto next = [&](Stored& s) {
-        if (!q.next())
-            return false;
-        read(q, s);
-        return true;
-    };
-    while (layout.next(next, out)) {
-    }
-    layout.close(out);
-    return out;
-}
 
 // Every transaction is a row: on a big year one product's lines fill the
 // first page alone. As per sales a product is a few rows, and a piece's
@@ -1124,7 +1014,7 @@ struct Listing {
             QList<long long> ids;
             for (qsizetype h : order.mid(0, most))
                 ids << maker.heads.at(h).prdId;
-            return StockSql::ProductsFilling(maker.st, QStringLiteral("SPDet"), ids, rows);
+            return StockSql::ProductsFilling(maker.st, ids, rows);
         };
     }
 
@@ -1163,7 +1053,6 @@ struct ListPages::State : Listing {
     qsizetype wanted = 0;  // rows the first page asks for
     QList<Line> made;      // the last piece's rows, in list order
     qsizetype at = 0;      // the next row to lay out
-    bool dropped = false;  // laid-out rows were let go
     Layout layout;
     bool done = false;
 
@@ -1178,8 +1067,7 @@ struct ListPages::State : Listing {
         while (at >= made.size()) {
             if (runner.atEnd())
                 return false;
-            // The list keeps its rows, not the run's rows they came from.
-            dropped = dropped || !made.isEmpty();
+            // The list keeps its rows, not the lines they came from.
             made.clear();
             at = 0;
             const auto [from, n] = runner.take(byLines && wanted > 0 ? fit(2 * wanted) : PieceRunner::Fit{});
@@ -1188,15 +1076,6 @@ struct ListPages::State : Listing {
         const Line& l = made.at(at++);
         storedOf(maker.products[size_t(l.product)], l, maker.c.mode, s);
         return true;
-    }
-
-    QList<Row> rowsOf(const QList<Line>& lines) const
-    {
-        QList<Row> out;
-        out.reserve(lines.size());
-        for (const Line& l : lines)
-            out.append(rowOf(maker.products[size_t(l.product)], l));
-        return out;
     }
 };
 
@@ -1225,25 +1104,6 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
 bool ListPages::done() const { return d->done; }
 
 int ListPages::periodReads() const { return d->maker.journal ? d->maker.journal->periodReads() : 0; }
-
-QList<Row> ListPages::rows()
-{
-    // Rows let go once laid out are made again, all at once as Build makes them.
-    if (d->dropped) {
-        QList<Line> lines;
-        d->maker.rows(d->maker.every(), lines);
-        return d->rowsOf(lines);
-    }
-    // Rows not laid out yet are made without their list rows.
-    if (!d->runner.atEnd()) {
-        const qsizetype from = d->runner.next();
-        d->runner.finish();
-        d->makePiece(from, d->order.size() - from, d->runner.late(), d->made);
-    }
-    QList<Line> lines = d->made;
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.product < b.product; });
-    return d->rowsOf(lines);
-}
 
 struct RunRows::State : Listing {
     QList<Line> rows;  // in list order

@@ -1,7 +1,7 @@
-// Product-wise profit of the chosen sub groups over a period, as a run of the
+// Product-wise profit of the chosen sub groups over a period, as rows of the
 // work table PrdPrft: every sale and purchase of the stock journal
 // ("All Transactions"), or every sales line against a purchase rate
-// ("Profit as per Sales"); and the ledger list of a run with its group and
+// ("Profit as per Sales"); and the ledger list of the rows with its group and
 // product totals. Openings, lines, rates and names are read in a few queries
 // for the whole run, whatever the number of products.
 #pragma once
@@ -93,20 +93,6 @@ QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params);
 // PrdPrft and its columns after the run and row ids.
 const ReportRun::Table& Table();
 
-// Replaces run lastRunId by the rows of the choice; returns the new run id.
-// Throws DbError.
-long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId);
-// The same for rows already made (as Build gives them). Throws DbError.
-long long WriteRun(Connection& datWk, Mode mode, long long lastRunId, const QList<Row>& rows);
-
-// A row's profit as the ledger and the report files show it: under "All
-// Transactions" its signed value, as per sales the selling value of the
-// issue less its cost.
-double LineProfit(const Row& r, Mode mode);
-
-// Deletes a run's rows. Throws DbError.
-void DeleteRun(Connection& datWk, long long runId);
-
 // " Product wise profit  From : dd/MM/yyyy To : dd/MM/yyyy  ".
 QString Heading(const QDate& frDate, const QDate& toDate);
 
@@ -128,14 +114,11 @@ struct ListRow {
     double profit = 0;  // the total's profit, on the closing row
 };
 
-// The ledger list of a run, ordered by main group, sub group, product name
-// and row, with group headings, product, sub-group and main-group totals and
-// the closing total profit. Throws DbError.
-QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode);
-
-// The same list made straight from the books, a few products at a time in
-// the order it is shown, so the first page waits only for its own products.
-// Throws DbError.
+// The ledger list, ordered by main group, sub group, product name and row,
+// with group headings, product, sub-group and main-group totals and the
+// closing total profit, made straight from the books a few products at a
+// time in the order it is shown, so the first page waits only for its own
+// products. Throws DbError.
 class ListPages {
 public:
     // firstPiece: the products made for the first page (0: by the mode);
@@ -149,10 +132,6 @@ public:
     // total profit); true while some remain. Throws DbError.
     bool more(qsizetype n, QList<ListRow>& out);
     bool done() const;
-    // Every row in product order as Build gives them, for the run of
-    // PrdPrft; those not yet listed, or let go once listed, are made now.
-    // Throws DbError.
-    QList<Row> rows();
     // How often the pieces read the period's journal lines (all transactions).
     int periodReads() const;
 

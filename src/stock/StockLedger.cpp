@@ -520,7 +520,7 @@ bool PieceLines::periodPays(const QList<long long>& ids)
         // Of the list's products by their key; of more than a list of ids holds, every product's.
         const bool few = m_ids.size() <= kIdList;
         QVariantList params;
-        const QString text = PieceLinesCountText(few ? m_ids : QList<long long>(), params);
+        const QString text = StockSql::LinesCountText(few ? m_ids : QList<long long>(), params);
         FileStatement::eachRow(StockSql::year(m_st), text, params, kStep, [&](const auto& q) {
             m_lines->insert(q.integer(0), qsizetype(q.integer(1)));
             m_allLines += qsizetype(q.integer(1));
@@ -537,15 +537,6 @@ bool PieceLines::periodPays(const QList<long long>& ids)
     for (long long id : std::as_const(needed))
         lines += m_lines->value(id);
     return PeriodPays(lines, m_allLines);
-}
-
-QString PieceLinesCountText(const QList<long long>& prdIds, QVariantList& params)
-{
-    SqlText::Where w;
-    if (!prdIds.isEmpty())
-        w.addIn(QStringLiteral("PrdId"), prdIds);
-    params = w.params;
-    return QStringLiteral("SELECT PrdId, sum(Lines) FROM PrdPos") + w.sql() + QStringLiteral(" GROUP BY PrdId");
 }
 
 // A line by its product's index costs a seek for itself and one for its
@@ -673,38 +664,6 @@ void lineRow(QVariantList& r, const QVariant& prdId, const QVariant& prdName, co
         r << lineValue(l, c);
 }
 
-// The rows of GroupedTable(), one ledger line after another.
-class GroupedLines {
-public:
-    explicit GroupedLines(const QList<Ledger>& ledgers) : m_ledgers(ledgers) {}
-
-    qsizetype count() const
-    {
-        qsizetype n = 0;
-        for (const Ledger& led : m_ledgers)
-            n += led.lines.size();
-        return n;
-    }
-
-    // Appends the next line's columns.
-    void next(QVariantList& r)
-    {
-        while (m_ledger < 0 || m_line >= m_ledgers.at(m_ledger).lines.size()) {
-            m_head = GroupedHead(m_ledgers.at(++m_ledger));
-            m_line = 0;
-        }
-        const Line& l = m_ledgers.at(m_ledger).lines.at(m_line++);
-        for (int c = 0; c < GroupedTable().columns.size(); ++c)
-            r << GroupedValue(m_head, l, c);
-    }
-
-private:
-    const QList<Ledger>& m_ledgers;
-    qsizetype m_ledger = -1;
-    qsizetype m_line = 0;
-    GroupedHead m_head;
-};
-
 }  // namespace
 
 namespace {
@@ -760,24 +719,18 @@ const ReportRun::Table& GroupedTable()
 
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers)
 {
-    GroupedLines lines(ledgers);
-    const qsizetype count = lines.count();
     QList<QVariantList> rows;
-    rows.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        QVariantList r;
-        r.reserve(GroupedTable().columns.size());
-        lines.next(r);
-        rows.append(std::move(r));
+    for (const Ledger& led : ledgers) {
+        const GroupedHead head(led);
+        for (const Line& l : led.lines) {
+            QVariantList r;
+            r.reserve(GroupedTable().columns.size());
+            for (int c = 0; c < GroupedTable().columns.size(); ++c)
+                r << GroupedValue(head, l, c);
+            rows.append(std::move(r));
+        }
     }
     return rows;
-}
-
-long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers)
-{
-    GroupedLines lines(ledgers);
-    return ReportRun::Replace(datWk, GroupedTable(), lastRunId, lines.count(),
-                              [&](qsizetype, QVariantList& params) { lines.next(params); });
 }
 
 }  // namespace StockLedger

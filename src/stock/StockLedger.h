@@ -123,9 +123,6 @@ private:
     std::optional<std::vector<Movement>> m_all;
     int m_periodReads = 0;
 };
-// The journal's lines of each product (of these, or of every product when
-// none are given) as the kept positions count them (PrdPos Lines, by its key).
-QString PieceLinesCountText(const QList<long long>& prdIds, QVariantList& params);
 // Whether products holding `lines` of the journal's `all` lines read theirs
 // out of one read of the period's lines rather than by their index.
 bool PeriodPays(qsizetype lines, qsizetype all);
@@ -233,10 +230,6 @@ struct GroupedHead {
 };
 // A line's value in column `column` of GroupedTable(), as it is stored.
 QVariant GroupedValue(const GroupedHead& head, const Line& l, int column);
-// Writes the ledgers as run lastRunId's successor of GroupedTable(), as
-// GroupedRows gives them, without copying the rows; returns the run id.
-// Throws DbError.
-long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers);
 
 }  // namespace StockLedger
 

@@ -335,7 +335,7 @@ struct Listing {
             QList<long long> ids;
             for (const StockLedger::Ledger& h : order.mid(0, most))
                 ids << h.prdId;
-            return StockSql::ProductsFilling(st, QStringLiteral("SF2"), ids, rows);
+            return StockSql::ProductsFilling(st, ids, rows);
         };
     }
 };
@@ -346,7 +346,6 @@ struct ListPages::State : Listing {
     qsizetype wanted = 0;             // rows the first page asks for
     QList<StockLedger::Ledger> made;  // the last piece's ledgers, in list order
     qsizetype ledger = 0, line = 0;   // the next line to lay out
-    bool dropped = false;             // laid-out ledgers were let go
     Line head;                        // the ledger's part of its lines
     qsizetype headLedger = -1;        // of this ledger
     Layout layout;
@@ -372,7 +371,6 @@ struct ListPages::State : Listing {
                 return false;
             // The list keeps its rows, not the ledgers they came from: a year's
             // ledgers need not stay in memory for a list that writes no run.
-            dropped = dropped || !made.isEmpty();
             made.clear();
             ledger = 0;
             headLedger = -1;
@@ -412,15 +410,6 @@ bool ListPages::more(qsizetype n, QList<ListRow>& out)
 }
 
 bool ListPages::done() const { return d->done; }
-
-QList<StockLedger::Ledger> ListPages::ledgers()
-{
-    // Those let go are made again; those not laid out yet without their list rows.
-    QList<StockLedger::Ledger> out =
-        d->dropped ? d->pieces.build(d->order, true) : d->made + d->pieces.build(d->order.mid(d->runner.next()), true);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.prdId < b.prdId; });
-    return out;
-}
 
 struct RunRows::State : Listing {
     QList<StockLedger::Ledger> made;              // in list order

@@ -81,10 +81,6 @@ public:
     // remain. Throws DbError.
     bool more(qsizetype n, QList<ListRow>& out);
     bool done() const;
-    // Every ledger, in product id order as Build gives them, for the run of
-    // StkLdgr; those not yet listed, or let go once listed, are made now.
-    // Throws DbError.
-    QList<StockLedger::Ledger> ledgers();
 
 private:
     struct State;

@@ -38,18 +38,19 @@ Connection& system(const AppState& st) { return open(st.gcnSys, QStringLiteral("
 Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLiteral("stock log")); }
 Connection& datWk(const AppState& st) { return open(st.gcnDatWk, QStringLiteral("work")); }
 
-QString LinesCountText(const QString& table, const QList<long long>& prdIds, QVariantList& params)
+QString LinesCountText(const QList<long long>& prdIds, QVariantList& params)
 {
     SqlText::Where w;
-    w.addIn(QStringLiteral("PrdId"), prdIds);
+    if (!prdIds.isEmpty())
+        w.addIn(QStringLiteral("PrdId"), prdIds);
     params = w.params;
-    return QStringLiteral("SELECT PrdId, count(*) FROM ") + table + w.sql() + QStringLiteral(" GROUP BY PrdId");
+    return QStringLiteral("SELECT PrdId, sum(Lines) FROM PrdPos") + w.sql() + QStringLiteral(" GROUP BY PrdId");
 }
 
-qsizetype ProductsFilling(const AppState& st, const QString& table, const QList<long long>& prdIds, qsizetype rows)
+qsizetype ProductsFilling(const AppState& st, const QList<long long>& prdIds, qsizetype rows)
 {
     QVariantList params;
-    const QString text = LinesCountText(table, prdIds, params);
+    const QString text = LinesCountText(prdIds, params);
     QHash<long long, qsizetype> lines;
     FileStatement::eachRow(year(st), text, params, QStringLiteral("Processing"),
                            [&](const auto& q) { lines.insert(q.integer(0), qsizetype(q.integer(1))); });

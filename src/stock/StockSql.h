@@ -43,13 +43,13 @@ Connection& datWk(const AppState& st);  // report work tables
 // the company's all when they are many.
 QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids);
 
-// The statement that counts the lines of the products in a table of lines
-// (SPDet, SF2) by its product index, a row per product with lines.
-QString LinesCountText(const QString& table, const QList<long long>& prdIds, QVariantList& params);
+// The journal's lines of each product (of these, or of every product when
+// none are given) as the kept positions count them (PrdPos Lines, by its key).
+QString LinesCountText(const QList<long long>& prdIds, QVariantList& params);
 // How many of the products, from the first, a list's first piece takes: the
-// first whose lines in the table number at least `rows` (at least one), so
-// that a first page waits for its own lines however many the year holds.
-qsizetype ProductsFilling(const AppState& st, const QString& table, const QList<long long>& prdIds, qsizetype rows);
+// first whose journal lines number at least `rows` (at least one), so that a
+// first page waits for its own lines however many the year holds.
+qsizetype ProductsFilling(const AppState& st, const QList<long long>& prdIds, qsizetype rows);
 
 // Keeps the products (PrdMst) of the supplier's PrdSource rows; 0 keeps
 // every product.

@@ -183,7 +183,22 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
     click(w.tree->node(QStringLiteral("M1")));
     w.dtpEndDate->setDate(d(2027, 3, 31));
     w.optPrinter->setChecked(true);
+    // While the preview comes up the bar stands full, not at nothing; then it goes.
+    struct Bar {
+        bool visible = false;
+        int value = 0, maximum = 0;
+    } atShow;
+    const ReportRequest::Presenter before =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) {
+            atShow = {w.PrgBar->isVisible(), w.PrgBar->value(), w.PrgBar->maximum()};
+            shown = std::move(doc);
+        });
     EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    ReportRequest::setPresenter(before);
+    EXPECT_TRUE(atShow.visible);
+    EXPECT_GT(atShow.maximum, 0);
+    EXPECT_EQ(atShow.value, atShow.maximum);
+    EXPECT_TRUE(w.PrgBar->isHidden());
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
     // The preview lays the ledgers out as they are made: nothing is written for it.
@@ -191,6 +206,7 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
 
     w.optFile->setChecked(true);
     w.cmdOk_Click();
+    EXPECT_TRUE(w.PrgBar->isHidden());
     QFile f(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString rtf = QString::fromLatin1(f.readAll());
@@ -220,8 +236,9 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerReportOverItsPiecesIsTheReportOfItsRun)
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
 
     // The same request over the ledgers made whole and written as a run.
-    const long long run =
-        StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups()));
+    const long long run = ReportRun::Replace(
+        datWk(), StockLedger::GroupedTable(), 0,
+        StockLedger::GroupedRows(StockLedgerTree::Build(st(), w.choice(), w.tree->selectedGroups())));
     w.Cr.setSelectionFormula(ReportRun::Selection(StockLedger::GroupedTable(), run));
     const std::shared_ptr<const ReportDocument> whole = w.Cr.build();
     ASSERT_GT(whole->pageCount(), 2);

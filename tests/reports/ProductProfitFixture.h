@@ -16,8 +16,12 @@
 
 #include "reports/ProductProfit.h"
 
+#include "core/ReportRun.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
+
+#include <algorithm>
+#include <limits>
 
 struct ProfitFooter {
     double discRate = 0;
@@ -99,6 +103,46 @@ protected:
         c.mode = mode;
         c.basis = basis;
         return c;
+    }
+
+    // Every row of the ledger list as the window lists it, the first piece
+    // firstPiece products (0: as the window cuts it; kEvery: every product
+    // at once, the whole run's list).
+    static constexpr qsizetype kEvery = qsizetype(1) << 30;
+    QList<ProductProfit::ListRow> listed(const ProductProfit::Choice& c, qsizetype firstPiece = 0)
+    {
+        ProductProfit::ListPages pages(st(), c, firstPiece);
+        QList<ProductProfit::ListRow> rows;
+        while (pages.more(kEvery, rows)) {
+        }
+        return rows;
+    }
+
+    // The rows the report files are fed, every one made at once.
+    std::shared_ptr<ProductProfit::RunRows> runRows(const ProductProfit::Choice& c)
+    {
+        auto rows = std::make_shared<ProductProfit::RunRows>(st(), c);
+        EXPECT_FALSE(rows->more(std::numeric_limits<qsizetype>::max()));
+        return rows;
+    }
+
+    // Those rows written as a run of PrdPrft, product by product as a run
+    // holds them, for the report files to read back in their own order.
+    long long writeRun(const ProductProfit::Choice& c)
+    {
+        const std::shared_ptr<ProductProfit::RunRows> rows = runRows(c);
+        const auto columns = int(ProductProfit::Table().columns.size());
+        QList<QVariantList> values;
+        for (qsizetype r = 0; r < rows->size(); ++r) {
+            QVariantList v;
+            for (int f = 0; f < columns; ++f)
+                v << rows->value(r, f);
+            values << v;
+        }
+        std::stable_sort(values.begin(), values.end(), [](const QVariantList& a, const QVariantList& b) {
+            return a.first().toLongLong() < b.first().toLongLong();
+        });
+        return ReportRun::Replace(datWk(), ProductProfit::Table(), 0, values);
     }
 
     static QList<ProductProfit::Row> of(const QList<ProductProfit::Row>& rows, long long prdId)

@@ -1,5 +1,7 @@
 // Product-wise profit over a small year worked out by hand, in both modes and
-// by each purchase rate, its runs kept apart, and its ledger list.
+// by each purchase rate, the rows its report files are fed, and its ledger
+// list.
+#include "core/ui/TreeFill.h"
 #include "printing/ReportRequest.h"
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
@@ -177,13 +179,13 @@ TEST_P(ProductProfitTest, AsPerSalesTwoLinesOfABillSellAtItsLastLinesRate)
             out << r.cells;
         return out;
     };
-    const long long run = ProductProfit::Fill(st(), datWk(), choice(Mode::AsPerSales), 0);
-    const QList<ProductProfit::ListRow> whole = ProductProfit::ListRows(datWk(), run, Mode::AsPerSales);
+    const QList<ProductProfit::ListRow> whole = listed(choice(Mode::AsPerSales), kEvery);
     ProductProfit::ListPages pages(st(), choice(Mode::AsPerSales), 1);
     QList<ProductProfit::ListRow> shown;
     while (pages.more(1, shown)) {
     }
     EXPECT_EQ(cells(shown), cells(whole));
+    EXPECT_EQ(whole.size(), 24);
 }
 
 TEST_P(ProductProfitTest, AsPerSalesForOneCustomerDoctorOrPatient)
@@ -221,52 +223,48 @@ TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
     while (q.next())
         lines << q.value(3).toString();
     EXPECT_EQ(lines, QStringList{"SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=?)"});
-    // The first piece's count of the products' lines reads the same index.
+    // The first piece's count of the products' lines reads the kept positions by their key.
     lines.clear();
-    QSqlQuery count =
-        yr().exec("EXPLAIN QUERY PLAN " + StockSql::LinesCountText("SPDet", {alpha, beta}, params), params);
+    QSqlQuery count = yr().exec("EXPLAIN QUERY PLAN " + StockSql::LinesCountText({alpha, beta}, params), params);
     while (count.next())
         lines << count.value(3).toString();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().startsWith("SEARCH SPDet USING COVERING INDEX SPDet_Prd"))
+    EXPECT_TRUE(lines.first().startsWith("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=?)"))
         << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.join(' ').contains("SCAN")) << lines.join('\n').toStdString();
 }
 
-TEST_P(ProductProfitTest, RunsOfTwoWorkstationsKeepTheirOwnRows)
+// The rows the report files are fed hold what a run of the choice held,
+// and nothing is written for them.
+TEST_P(ProductProfitTest, TheReportsRowsAreTheRunsRowsAndNoneIsWritten)
 {
-    auto count = [&](long long run) {
-        return datWk().value("SELECT count(*) FROM PrdPrft WHERE PrdPrftId = ?", {run}).toInt();
+    const auto field = [](const char* name) {
+        return int(ProductProfit::RunRows::Fields().indexOf(QStringLiteral("PrdPrft.") + QLatin1String(name)));
     };
-    const long long first = ProductProfit::Fill(st(), datWk(), choice(Mode::AllTransactions), 0);
+    const std::shared_ptr<ProductProfit::RunRows> all = runRows(choice(Mode::AllTransactions));
     ProductProfit::Choice sales = choice(Mode::AsPerSales);
-    const long long second = ProductProfit::Fill(st(), datWk(), sales, 0);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(count(first), 7);
-    EXPECT_EQ(count(second), 3);
-
-    // The second workstation runs again with nothing ticked: only its own run goes.
+    EXPECT_EQ(all->size(), 7);
+    EXPECT_EQ(runRows(sales)->size(), 3);
+    // Nothing ticked: no row.
     sales.subGroupIds.clear();
-    const long long third = ProductProfit::Fill(st(), datWk(), sales, second);
-    EXPECT_GT(third, second);
-    EXPECT_EQ(count(second), 0);
-    EXPECT_EQ(count(third), 0);
-    EXPECT_EQ(count(first), 7);
+    EXPECT_EQ(runRows(sales)->size(), 0);
 
-    // What was written reads back as it was built.
-    EXPECT_EQ(datWk().value("SELECT PartyName FROM PrdPrft WHERE PrdPrftId = ? AND DocType = 'OPST' AND PrdId = ?",
-                            {first, alpha}),
-              QVariant(QStringLiteral("Opening Stock")));
-    EXPECT_DOUBLE_EQ(datWk().value("SELECT sum(Profit) FROM PrdPrft WHERE PrdPrftId = ?", {first}).toDouble(), -42);
-
-    ProductProfit::DeleteRun(datWk(), first);
-    EXPECT_EQ(count(first), 0);
+    QStringList openings;
+    double profit = 0;
+    for (qsizetype r = 0; r < all->size(); ++r) {
+        if (all->value(r, field("DocType")) == QVariant(QStringLiteral("OPST")) &&
+            all->value(r, field("PrdId")).toLongLong() == alpha)
+            openings << all->value(r, field("PartyName")).toString();
+        profit += all->value(r, field("Profit")).toDouble();
+    }
+    EXPECT_EQ(openings, QStringList{QStringLiteral("Opening Stock")});
+    EXPECT_DOUBLE_EQ(profit, -42);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
 }
 
 TEST_P(ProductProfitTest, TheLedgerListTotalsProductsSubGroupsAndMainGroups)
 {
-    const long long run = ProductProfit::Fill(st(), datWk(), choice(Mode::AllTransactions), 0);
-    const QList<ProductProfit::ListRow> rows = ProductProfit::ListRows(datWk(), run, Mode::AllTransactions);
+    const QList<ProductProfit::ListRow> rows = listed(choice(Mode::AllTransactions));
     const QList<Kind> kinds{
         Kind::MainGroup,     Kind::SubGroup,       Kind::Product, Kind::Line,       Kind::Line,     Kind::ProductTotal,
         Kind::SubGroupTotal, Kind::MainGroupTotal, Kind::Blank,   Kind::MainGroup,  Kind::SubGroup, Kind::Product,
@@ -296,8 +294,7 @@ TEST_P(ProductProfitTest, TheLedgerListTotalsProductsSubGroupsAndMainGroups)
     EXPECT_EQ(cells(rows[21], {3, 9}), (QStringList{" Total Profit", "-42.00"}));
 
     // As per sales each row shows its own profit, the cost as the receipt rate.
-    const long long sales = ProductProfit::Fill(st(), datWk(), choice(Mode::AsPerSales), 0);
-    const QList<ProductProfit::ListRow> s = ProductProfit::ListRows(datWk(), sales, Mode::AsPerSales);
+    const QList<ProductProfit::ListRow> s = listed(choice(Mode::AsPerSales));
     ASSERT_EQ(s.size(), 18);
     EXPECT_EQ(cells(s[3], {3, 4, 5, 6, 7, 9}), (QStringList{"WALK IN", "2.00", "3.00", "2.00", "5.00", "4.00"}));
     EXPECT_EQ(cells(s[11], {5, 7, 9}), (QStringList{"5.00", "7.20", "22.00"}));
@@ -320,12 +317,13 @@ TEST_P(ProductProfitTest, TheLedgerWindowShowsTheTotalProfitRedOrGreen)
         SCOPED_TRACE(c.total.toStdString());
         ProductProfit::Choice ch = choice(c.mode);
         ch.subGroupIds = c.groups;
-        const long long run = ProductProfit::Fill(st(), datWk(), ch, 0);
-        LVWPrdPrft w(st(), nullptr, run, d(2026, 4, 1), d(2027, 3, 31), c.mode);
+        LVWPrdPrft w(st(), nullptr, std::make_shared<ProductProfit::ListPages>(st(), ch), d(2026, 4, 1), d(2027, 3, 31),
+                     c.mode);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Ledger"));
         EXPECT_EQ(w.lblHdng->text(), QStringLiteral(" Product wise profit  From : 01/04/2026 To : 31/03/2027  "));
         QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("lvwLedger"));
         ASSERT_NE(list, nullptr);
+        TreeFill::Finish(list);
         const bool sales = c.mode == Mode::AsPerSales;
         EXPECT_EQ(list->headerItem()->text(5), sales ? QStringLiteral("Pur Rate") : QStringLiteral("Rec Rate"));
         EXPECT_EQ(list->isColumnHidden(4), sales);
@@ -380,8 +378,7 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         ch.party = c.party;
         ch.custId = kChemist;
         ch.name = c.name;
-        const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
-        const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, c.mode));
+        const QList<QStringList> expected = texts(listed(ch, kEvery));
 
         // A product to a piece, so every piece but the first reads the books
         // anew; then the first piece the mode chooses (as per sales: cut to
@@ -390,9 +387,6 @@ TEST_P(ProductProfitTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
             SCOPED_TRACE(firstPiece);
             ProductProfit::ListPages pages(st(), ch, firstPiece);
             ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
-            // The run written from the pages holds the rows of the whole run.
-            const long long run = ProductProfit::WriteRun(datWk(), c.mode, whole, pages.rows());
-            EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, c.mode)), expected);
         }
     }
 }
@@ -418,8 +412,7 @@ TEST_P(ProductProfitTest, LaterPiecesOpenAtTheStockOfThePassOverEveryProduct)
     for (Mode mode : {Mode::AllTransactions, Mode::AsPerSales}) {
         SCOPED_TRACE(int(mode));
         const ProductProfit::Choice ch = choice(mode, RateBasis::RevisedPurchase, d(2026, 4, 15));
-        const QList<QStringList> expected =
-            texts(ProductProfit::ListRows(datWk(), ProductProfit::Fill(st(), datWk(), ch, 0), mode));
+        const QList<QStringList> expected = texts(listed(ch, kEvery));
         // Pieces of 1, 2, 4 and 2 products, all but the first after the first page.
         ProductProfit::ListPages pages(st(), ch, 1);
         QList<ProductProfit::ListRow> shown;
@@ -448,16 +441,31 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
     for (const QDate& fr : {d(2026, 4, 1), d(2026, 6, 10)}) {
         SCOPED_TRACE(fr.month());
         const ProductProfit::Choice ch = choice(Mode::AllTransactions, RateBasis::RevisedPurchase, fr);
-        const long long whole = ProductProfit::Fill(st(), datWk(), ch, 0);
-        const QList<QStringList> expected = texts(ProductProfit::ListRows(datWk(), whole, Mode::AllTransactions));
+        const QList<ProductProfit::ListRow> whole = listed(ch, kEvery);
+        const QList<QStringList> expected = texts(whole);
         ASSERT_GT(expected.size(), 160);
+        // Each sub group lists its products by name, against their ids.
+        QList<QStringList> names(1);
+        for (const ProductProfit::ListRow& r : whole) {
+            if (r.kind == Kind::Product)
+                names.last() << r.cells[3];
+            if (r.kind == Kind::SubGroupTotal)
+                names.append(QStringList());
+        }
+        ASSERT_EQ(names.size(), 3);
+        EXPECT_GE(names[0].size() + names[1].size(), 40);
+        EXPECT_EQ(names[0].value(0), QStringLiteral("BETA SYRUP"));
+        EXPECT_EQ(names[1].value(0), QStringLiteral("ALPHA TAB"));
+        for (QStringList group : names) {
+            const QStringList listed = group;
+            group.sort();
+            EXPECT_EQ(listed, group);
+        }
         // The first piece by its product's index; the later ones (2, 4, 8, 16 and the last 12
         // products), which hold most of the journal's lines, from one read of the period's lines.
         ProductProfit::ListPages pages(st(), ch, 1);
         ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
         EXPECT_EQ(pages.periodReads(), 1);
-        const long long run = ProductProfit::WriteRun(datWk(), Mode::AllTransactions, whole, pages.rows());
-        EXPECT_EQ(texts(ProductProfit::ListRows(datWk(), run, Mode::AllTransactions)), expected);
     }
 }
 
@@ -471,7 +479,7 @@ TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
     for (const auto& [mode, file] : {std::pair{Mode::AllTransactions, "\\RptPrdPrftAll.rpt"},
                                      std::pair{Mode::AsPerSales, "\\RptPrdPrftSale.rpt"}}) {
         SCOPED_TRACE(file);
-        const long long run = ProductProfit::Fill(st(), datWk(), choice(mode), 0);
+        const long long run = writeRun(choice(mode));
         ReportRequest r(st());
         r.setReportFileName(QString::fromLatin1(file));
         r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
@@ -484,7 +492,7 @@ TEST_P(ProductProfitTest, TheReportOverRowsMadeInPiecesIsTheReportOfTheRun)
                     ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); }, 20);
             },
             2, st().dataFolder, 17);
-        ProductProfit::DeleteRun(datWk(), run);
+        ReportRun::Delete(datWk(), ProductProfit::Table(), run);
     }
 }
 
@@ -562,15 +570,18 @@ TEST_P(ProductProfitTest, TheReportFilesPrintEachRowsProfit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const long long run = ProductProfit::Fill(st(), datWk(), choice(c.mode), 0);
         ReportRequest r(st());
         r.setReportFileName(QString::fromLatin1(c.file));
-        r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
         r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
         r.setDestination(ReportRequest::Destination::File);
         r.setPrintFileType(17);
         r.setPrintFileName(QStringLiteral("PrdWsePrft.doc"));
-        ASSERT_TRUE(r.runAndReport()) << rec.texts().join('|').toStdString();
+        // As the window sends it: over the rows as they are made.
+        auto rows = std::make_shared<ProductProfit::RunRows>(st(), choice(c.mode));
+        ASSERT_TRUE(r.runFedAndReport(
+            ProductProfit::RunRows::Fields(), rows, [rows](qsizetype n) { return rows->more(n); },
+            [&](const DbError& e) { ADD_FAILURE() << e.what(); }))
+            << rec.texts().join('|').toStdString();
         QFile f(QDir(st().dataFolder).filePath(QStringLiteral("PrdWsePrft.doc")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList lines = paragraphs(f.readAll());

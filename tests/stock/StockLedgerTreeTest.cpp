@@ -43,6 +43,12 @@ protected:
             st(), {.frDate = fr, .toDate = d(2027, 3, 31), .gdnId = gdn, .unitChoice = unitChoice}, groups);
     }
 
+    // The ledgers as a run of StkLdgr, in place of run last.
+    long long writeRun(const QList<StockLedger::Ledger>& ledgers, long long last = 0)
+    {
+        return ReportRun::Replace(datWk(), StockLedger::GroupedTable(), last, StockLedger::GroupedRows(ledgers));
+    }
+
     static void expectSameLines(const StockLedger::Ledger& a, const StockLedger::Ledger& b)
     {
         EXPECT_DOUBLE_EQ(a.opQty, b.opQty);
@@ -264,7 +270,7 @@ TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem
     EXPECT_TRUE(StockLedgerTree::ListRows(datWk(), run + 1).isEmpty());
 }
 
-TEST_P(StockLedgerTreeTest, TheLedgersWrittenStraightGiveTheRowsOfTheirCopy)
+TEST_P(StockLedgerTreeTest, ALedgerWithoutLinesWritesNoRowAndAnEmptyRunReplacesOnlyItsOwn)
 {
     auto stored = [&](long long run) {
         QSqlQuery q = datWk().exec("SELECT * FROM StkLdgr WHERE SLId = ? ORDER BY TempId", {run});
@@ -286,19 +292,18 @@ TEST_P(StockLedgerTreeTest, TheLedgersWrittenStraightGiveTheRowsOfTheirCopy)
     StockLedger::Ledger none = ledgers.first();
     none.lines.clear();
     ledgers.insert(1, none);
-    const long long copied =
-        ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(ledgers));
-    const long long straight = StockLedger::ReplaceGrouped(datWk(), 0, ledgers);
-    EXPECT_EQ(straight, copied + 1);
-    const QList<QStringList> rows = stored(copied);
+    const long long first = writeRun(ledgers);
+    const long long second = writeRun(ledgers);
+    EXPECT_EQ(second, first + 1);
+    const QList<QStringList> rows = stored(first);
     EXPECT_EQ(rows.size(), 9);
-    EXPECT_EQ(stored(straight), rows);
-    EXPECT_EQ(StockLedgerTree::ListRows(datWk(), straight).size(), 22);
+    EXPECT_EQ(stored(second), rows);
+    EXPECT_EQ(StockLedgerTree::ListRows(datWk(), second).size(), 22);
 
-    const long long empty = StockLedger::ReplaceGrouped(datWk(), straight, {});
+    const long long empty = writeRun({}, second);
     EXPECT_TRUE(stored(empty).isEmpty());
-    EXPECT_TRUE(stored(straight).isEmpty());
-    EXPECT_EQ(stored(copied), rows);
+    EXPECT_TRUE(stored(second).isEmpty());
+    EXPECT_EQ(stored(first), rows);
 }
 
 TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUnderTwoMainGroups)
@@ -337,7 +342,7 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
         return out;
     };
     eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
-        const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
+        const long long whole = writeRun(StockLedgerTree::Build(st(), choice, c.groups));
         const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
 
         // A product to a piece, so every piece but the first reads the journal
@@ -348,9 +353,6 @@ TEST_P(StockLedgerTreeTest, TheFirstPageShownEarlyIsTheHeadOfTheWholeRunsList)
             StockLedgerTree::ListPages pages(st(), choice, c.groups, datWk().isServer(), QStringLiteral("dd/MM/yyyy"),
                                              firstPiece);
             ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
-            // The run written from the pages lists the same rows.
-            const long long run = StockLedger::ReplaceGrouped(datWk(), whole, pages.ledgers());
-            EXPECT_EQ(texts(StockLedgerTree::ListRows(datWk(), run)), expected);
         }
     });
 }
@@ -375,7 +377,7 @@ TEST_P(StockLedgerTreeTest, TheReportsRowsMadeInPiecesAreTheWrittenRunsInTheRepo
     const QStringList columns = StockLedger::GroupedTable().columns;
     const auto texts = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); };
     eachCase(cases, [&](const TreeCase& c, const StockLedger::Choice& choice) {
-        const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, c.groups));
+        const long long whole = writeRun(StockLedgerTree::Build(st(), choice, c.groups));
         QSqlQuery q = datWk().exec(QStringLiteral("SELECT %1 FROM StkLdgr WHERE SLId = ? ORDER BY PrdMnGrp, PrdSubGrp, "
                                                   "PrdName, TempId")
                                        .arg(columns.join(QStringLiteral(", "))),
@@ -498,7 +500,7 @@ TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRe
         return out;
     };
     const StockLedger::Choice choice{.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)};
-    const long long whole = StockLedger::ReplaceGrouped(datWk(), 0, StockLedgerTree::Build(st(), choice, {1, 2}));
+    const long long whole = writeRun(StockLedgerTree::Build(st(), choice, {1, 2}));
     const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
     StockLedgerTree::ListPages pages(st(), choice, {1, 2}, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
     ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
@@ -618,25 +620,9 @@ TEST_P(StockLedgerTreeTest, ThePeriodsLinesReadByTheDateIndexUnsorted)
     EXPECT_TRUE(lines[1].startsWith("SEARCH SF2 USING INDEX SF2_SF1Id")) << lines[1].toStdString();
 }
 
-// The first piece's count of its products' journal lines reads the lines'
-// product index alone, never the year's lines.
-TEST_P(StockLedgerTreeTest, TheFirstPiecesCountOfLinesReadsTheProductsIndex)
-{
-    if (GetParam() != BackEnd::Files)
-        GTEST_SKIP() << "the plan asked for is the embedded database's";
-    QVariantList params;
-    const QString sql = StockSql::LinesCountText(QStringLiteral("SF2"), {1, 2, 3}, params);
-    QStringList lines;
-    QSqlQuery q = yr().exec("EXPLAIN QUERY PLAN " + sql, params);
-    while (q.next())
-        lines << q.value(3).toString();
-    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.first().startsWith("SEARCH SF2 USING COVERING INDEX SF2_Prd")) << lines.first().toStdString();
-    EXPECT_TRUE(lines.first().endsWith("(PrdId=?)")) << lines.first().toStdString();
-}
-
 // The pieces' counts of their products' lines read the kept positions by
-// their key, never the year's lines; and count what the lines count.
+// their key, never the year's lines; they count what the lines count, and
+// the first piece takes the products whose lines fill its rows.
 TEST_P(StockLedgerTreeTest, ThePiecesCountsOfLinesReadTheKeptPositionsByTheirKey)
 {
     const long long a = product(QStringLiteral("COUNTED A"), 1), b = product(QStringLiteral("COUNTED B"), 1);
@@ -644,7 +630,7 @@ TEST_P(StockLedgerTreeTest, ThePiecesCountsOfLinesReadTheKeptPositionsByTheirKey
         journal(i % 2 ? 93 : 92, d(2026, 4, 1).addDays(i), i < 3 ? a : b, STRIP, 1, 1, 0, 1 + i % 2);
     journal(147, d(2026, 5, 1), a, BOX, 1, 10);
     QVariantList params;
-    const QString sql = StockLedger::PieceLinesCountText({a, b, b + 1}, params);
+    const QString sql = StockSql::LinesCountText({a, b, b + 1}, params);
     if (GetParam() == BackEnd::Files) {
         const QString plan = PlanOf(yr(), sql, params);
         EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=?)"))
@@ -656,11 +642,22 @@ TEST_P(StockLedgerTreeTest, ThePiecesCountsOfLinesReadTheKeptPositionsByTheirKey
     while (lines.next())
         want.insert(lines.value(0).toLongLong(), lines.value(1).toLongLong());
     QVariantList all;
-    QSqlQuery kept = yr().exec(StockLedger::PieceLinesCountText({}, all), all);
+    QSqlQuery kept = yr().exec(StockSql::LinesCountText({}, all), all);
     while (kept.next())
         got.insert(kept.value(0).toLongLong(), kept.value(1).toLongLong());
     EXPECT_FALSE(want.isEmpty());
     EXPECT_EQ(got, want);
+
+    // COUNTED A holds 4 lines, COUNTED B 2; a product without lines adds none.
+    struct Case {
+        QList<long long> products;
+        qsizetype rows, taken;
+    };
+    for (const Case& c : {Case{{a, b}, 4, 1}, Case{{a, b}, 5, 2}, Case{{b, b + 1, a}, 3, 3}, Case{{b, a}, 0, 1},
+                          Case{{b + 1, b + 2}, 10, 2}}) {
+        SCOPED_TRACE(c.rows);
+        EXPECT_EQ(StockSql::ProductsFilling(st(), c.products, c.rows), c.taken);
+    }
 }
 
 TEST(StockLedgerTreeHeading, DatesAndGodown)

@@ -34,18 +34,22 @@ StockLedger::Choice RptStkLdgrTree::choice() const
 bool RptStkLdgrTree::InsertStockRecords()
 {
     const QList<long long> groups = tree->selectedGroups();
-    PrgBar->setMinimum(0);
-    PrgBar->setValue(0);
+    // Busy while the products are read; full once the rows are ready to be
+    // made as the list or the report asks for them.
+    PrgBar->setRange(0, 0);
     m_pages.reset();
     m_rows.reset();
     // The rows sort as the work database would sort a run of them.
     const bool nullsLast = m_st.gcnDatWk->isServer();
-    return ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "), [&] {
+    const bool begun = ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "), [&] {
         if (optScreen->isChecked())
             m_pages = std::make_shared<StockLedgerTree::ListPages>(m_st, choice(), groups, nullsLast);
         else
             m_rows = std::make_shared<StockLedgerTree::RunRows>(m_st, choice(), groups, nullsLast);
     });
+    PrgBar->setRange(0, 1);
+    PrgBar->setValue(1);
+    return begun;
 }
 
 void RptStkLdgrTree::sendReport()

@@ -3,22 +3,11 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDate& frDate, const QDate& toDate,
-                       ProductProfit::Mode mode)
-    : ReportListWindow(st, parent, Qt::Window, QStringLiteral("LVWPrdPrft"), QStringLiteral("Ledger"),
-                       QStringLiteral("lvwLedger"), PrintChoice::Modes),
-      m_runId(runId), m_frDate(frDate), m_toDate(toDate), m_mode(mode)
-{
-    lvwLedger = list();
-    setColumns(columnsOf(mode));
-    FillList();
-}
-
 LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages,
                        const QDate& frDate, const QDate& toDate, ProductProfit::Mode mode)
     : ReportListWindow(st, parent, Qt::Window, QStringLiteral("LVWPrdPrft"), QStringLiteral("Ledger"),
                        QStringLiteral("lvwLedger"), PrintChoice::Modes),
-      m_runId(0), m_frDate(frDate), m_toDate(toDate), m_mode(mode), m_pages(std::move(pages))
+      m_frDate(frDate), m_toDate(toDate), m_mode(mode), m_pages(std::move(pages))
 {
     lvwLedger = list();
     setColumns(columnsOf(mode));
@@ -28,11 +17,6 @@ LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductPro
 void LVWPrdPrft::FillList()
 {
     lblHdng->setText(ProductProfit::Heading(m_frDate, m_toDate));
-    if (!m_pages) {
-        fill(QStringLiteral("(FillList) "),
-             [&] { return rowsOf(ProductProfit::ListRows(*m_st.gcnDatWk, m_runId, m_mode)); });
-        return;
-    }
     fillInPages(QStringLiteral("(FillList) "), [pages = m_pages](qsizetype n, QList<Row>& rows) {
         QList<ProductProfit::ListRow> list;
         const bool remain = pages->more(n, list);

@@ -13,13 +13,10 @@
 class LVWPrdPrft : public ReportListWindow {
     Q_OBJECT
 public:
-    // The run's mode is handed over by the profit window, not read from a
-    // global another window may have changed since.
-    LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDate& frDate, const QDate& toDate,
-               ProductProfit::Mode mode);
-
     // The list made as it is shown: the first page at once, the rest from
-    // the event loop. Printing and the file read the list, not a run.
+    // the event loop. Printing and the file read the list, not a run. The
+    // mode is handed over by the profit window, not read from a global
+    // another window may have changed since.
     LVWPrdPrft(AppState& st, QWidget* parent, std::shared_ptr<ProductProfit::ListPages> pages, const QDate& frDate,
                const QDate& toDate, ProductProfit::Mode mode);
 
@@ -34,7 +31,6 @@ public:
     QTreeWidget* lvwLedger = nullptr;
 
 private:
-    long long m_runId;
     QDate m_frDate;
     QDate m_toDate;
     ProductProfit::Mode m_mode;
