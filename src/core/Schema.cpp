@@ -433,7 +433,8 @@ Catalog readCatalog(Connection& cn, bool withTriggers)
     return c;
 }
 
-void updateTable(Connection& cn, Catalog& cat, const Table& t, const Context& ctx, Mode mode)
+// fillAll: every column's fill, not only those of the columns added.
+void updateTable(Connection& cn, Catalog& cat, const Table& t, const Context& ctx, bool fillAll)
 {
     QStringList added;
     const QString key = t.name.toLower();
@@ -454,7 +455,7 @@ void updateTable(Connection& cn, Catalog& cat, const Table& t, const Context& ct
         }
     }
     for (const Column& c : t.columns) {
-        if (!c.hasFill || (mode == Mode::MissingOnly && !added.contains(c.name)))
+        if (!c.hasFill || (!fillAll && !added.contains(c.name)))
             continue;
         cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(t.name, c.name), {resolve(c.fill, &c, ctx)},
                 QStringLiteral("Fill %1.%2").arg(t.name, c.name));
@@ -707,25 +708,29 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
     }
 }
 
-// Whether the database lacks a table, a column or an index of the
-// definition: a database of an older program. Unique indexes do not count,
+// How far the database is behind the definition: a table or a column
+// missing is a database of an older program; only indexes missing, one that
+// a program with every table and column made. Unique indexes do not count,
 // since rows that repeat a key keep theirs missing until they are put right.
-bool isBehind(const Catalog& cat, const Definition& def)
+enum class Behind { No, Indexes, Structure };
+
+Behind behind(const Catalog& cat, const Definition& def)
 {
+    Behind out = Behind::No;
     for (const Step& s : def.steps) {
         if (const Table* t = std::get_if<Table>(&s)) {
             const auto it = cat.columns.find(t->name.toLower());
             if (it == cat.columns.end())
-                return true;
+                return Behind::Structure;
             for (const Column& c : t->columns)
                 if (!it->contains(c.name, Qt::CaseInsensitive))
-                    return true;
+                    return Behind::Structure;
         } else if (const Index* ix = std::get_if<Index>(&s)) {
             if (!ix->unique && !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
-                return true;
+                out = Behind::Indexes;
         }
     }
-    return false;
+    return out;
 }
 
 QString databaseLabel(const Connection& cn) { return cn.isServer() ? cn.name() : QFileInfo(cn.name()).fileName(); }
@@ -742,19 +747,23 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
                                               [](const Step& s) { return std::holds_alternative<Trigger>(s); });
         Catalog cat = readCatalog(cn, withTriggers);
         // An older database gets the whole run once: the fills of the rows
-        // it holds and the repairs its program left to do.
-        if (mode == Mode::MissingOnly && isBehind(cat, def))
-            mode = Mode::Full;
+        // it holds and the repairs its program left to do. One that lacks
+        // only indexes has had every column since it was made, each filled
+        // when it came, so it gets the repairs without the fills, which scan
+        // every table once a column.
+        const Behind late = mode == Mode::Full ? Behind::Structure : behind(cat, def);
+        const bool fillAll = late == Behind::Structure;
+        const bool repair = late != Behind::No;
         for (const Step& s : def.steps) {
             if (const Table* t = std::get_if<Table>(&s))
-                updateTable(cn, cat, *t, ctx, mode);
+                updateTable(cn, cat, *t, ctx, fillAll);
             else if (const Index* ix = std::get_if<Index>(&s))
                 updateIndex(cn, cat, *ix);
             else if (const DropColumn* d = std::get_if<DropColumn>(&s))
                 dropColumn(cn, cat, *d);
             else if (const DropIndex* di = std::get_if<DropIndex>(&s))
                 dropIndex(cn, cat, *di);
-            else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
+            else if (const Sql* q = std::get_if<Sql>(&s); q && repair) {
                 const QString text = substituted(q->text, ctx);
                 cn.execRaw(text, text);
                 const QSet<QString> filled = cat.filled;

@@ -118,6 +118,8 @@ QStringList kinds();
 // How much of the update to run. Opening a company only adds what is missing
 // (tables, columns with their fills, indexes, fixed rows); the full run also
 // fills Nulls in every column and runs the repairs, which scan whole tables.
+// An opening that finds a table or column missing runs the full run; one that
+// finds only indexes missing runs the repairs as well, not the fills.
 enum class Mode { Full, MissingOnly };
 
 // Brings the database to the definition.

@@ -413,13 +413,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
     };
     auto landingRate = [&](long long prdId, const LineRate& l) {
-        const int u = byId.value(prdId).unitId;
-        double rate = l.rate;
-        if (l.unitId != u) {
-            StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
-            rate = u == 0 ? l.basRate : LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
-        }
-        return StockMath::landingRate(rate, l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
+        return StockMath::landingRate(lineRate(prdId, l), l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
     };
     // The latest line's rate after its discounts, less the bill discount plus
     // tax and charges, per unit. Its quantity divides the line's amount; a

@@ -109,6 +109,68 @@ TEST_P(StructureUpdateTest, OlderDatabasesAreBroughtUpToDateWithTheirDataIntact)
     }
 }
 
+// What each repair mends, in a year and masters that lack only an index (as
+// the program before left them) or a column as well: both get the index and
+// every repair on opening; only the one that lacked a column gets the fills
+// of the columns it already had, which scan every table.
+TEST_P(StructureUpdateTest, AnOlderYearGetsEveryRepairAndTheFillsOnlyWhenItLacksAColumn)
+{
+    struct Case {
+        const char* name;
+        QStringList yearLacks;
+        bool fillsAll;
+    } cases[] = {
+        {"an index", {"DROP INDEX PrdEntDet_SPKind"}, false},
+        {"a column", {"DROP INDEX PrdEntDet_SPKind", "ALTER TABLE SP DROP COLUMN Posted"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"SP", "SPDet", "File1", "SF1", "OpStk"})
+            yr().execRaw(QStringLiteral("DELETE FROM %1").arg(t));
+        mst().execRaw("DELETE FROM CostMst WHERE CostId = 9");
+        TestBill(yr()).id(1).docId(0).no(7).insert();
+        TestBill(yr()).id(2).docId(93).no(8).linkId(77).insert();
+        TestBill(yr()).id(3).docId(93).no(9).linkId(1).insert();
+        yr().execRaw("UPDATE SP SET MOut = NULL WHERE SPId = 3");
+        insertRow(yr(), "SPDet", {"SPDetId", "SPId", "Disc2Rate", "PrdExt5"}, {1, 1, 5.0, ""});
+        insertRow(yr(), "SPDet", {"SPDetId", "SPId", "Disc2Rate", "PrdExt5"}, {2, 1, 0.0, ""});
+        insertRow(yr(), "File1", {"File1Id", "DocId"}, {1, "0"});
+        insertRow(yr(), "SF1", {"SF1Id", "DocId"}, {1, 0});
+        insertRow(yr(), "OpStk", {"OpStkId", "TaxRate", "TaxVal"}, {1, -2.0, 0.0});
+        insertRow(yr(), "OpStk", {"OpStkId", "TaxRate", "TaxVal"}, {2, 5.0, QVariant()});
+        insertRow(yr(), "OpStk", {"OpStkId", "TaxRate", "TaxVal"}, {3, 5.0, 10.0});
+        insertRow(mst(), "CostMst", {"CostId", "NewId", "LocId"}, {9, newId, 0});
+        for (const QString& lack : c.yearLacks)
+            yr().execRaw(lack);
+        mst().execRaw("DROP INDEX ActMst_GSTStateCode");
+
+        reopen();
+
+        EXPECT_TRUE(yr().indexExists("PrdEntDet", "SPKind"));
+        EXPECT_TRUE(yr().columnExists("SP", "Posted"));
+        EXPECT_TRUE(mst().indexExists("ActMst", "GSTStateCode"));
+        EXPECT_EQ(yr().value("SELECT DocId FROM SP WHERE SPId = 1").toInt(), 93);
+        EXPECT_EQ(yr().value("SELECT LinkId FROM SP WHERE SPId = 2").toInt(), 0);
+        EXPECT_EQ(yr().value("SELECT LinkId FROM SP WHERE SPId = 3").toInt(), 1);
+        EXPECT_EQ(yr().value("SELECT PrdExt5 FROM SPDet WHERE SPDetId = 1").toString(), "1");
+        EXPECT_EQ(yr().value("SELECT PrdExt5 FROM SPDet WHERE SPDetId = 2").toString(), "");
+        EXPECT_EQ(yr().value("SELECT DocId FROM File1 WHERE File1Id = 1").toString(), "93");
+        EXPECT_EQ(yr().value("SELECT DocId FROM SF1 WHERE SF1Id = 1").toInt(), 93);
+        EXPECT_EQ(yr().value("SELECT TaxRate FROM OpStk WHERE OpStkId = 1").toDouble(), 0.0);
+        EXPECT_EQ(yr().value("SELECT TaxRate FROM OpStk WHERE OpStkId = 2").toDouble(), 0.0);
+        EXPECT_EQ(yr().value("SELECT TaxRate FROM OpStk WHERE OpStkId = 3").toDouble(), 5.0);
+        EXPECT_EQ(mst().value("SELECT LocId FROM CostMst WHERE CostId = 9").toInt(), 1);
+        // The column the older program had keeps its Null unless the year lacked a column.
+        const QVariant mOut = yr().value("SELECT MOut FROM SP WHERE SPId = 3");
+        EXPECT_EQ(mOut.isNull(), !c.fillsAll);
+        if (c.fillsAll) {
+            EXPECT_EQ(mOut.toInt(), 0);
+            EXPECT_FALSE(yr().value("SELECT Posted FROM SP WHERE SPId = 1").isNull());
+        }
+        EXPECT_TRUE(rec.boxes.empty());
+    }
+}
+
 TEST_P(StructureUpdateTest, FailingStatementLeavesItsDatabaseAsItWasAndIsReported)
 {
     TestBill(yr()).id(1).docId(0).no(7).insert();

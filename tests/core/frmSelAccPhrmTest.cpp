@@ -1,8 +1,10 @@
 #include "core/AppStart.h"
 #include "core/Databases.h"
+#include "core/Msg.h"
 #include "core/ui/frmSelAccPhrm.h"
 #include "CoreWindowFixture.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -56,6 +58,36 @@ TEST_P(frmSelAccPhrmTest, PickingAYearOfAnotherCompanyClosesTheFirstCompany)
     EXPECT_EQ(st().gstrCompName, QStringLiteral("Balaji Agencies"));
     for (const ConnectionPtr& cn : old)
         EXPECT_FALSE(cn->isOpen()) << cn->name().toStdString();
+}
+
+// The opening (which may first bring an older year up to date) runs under the
+// wait pointer; a box it shows in the meantime, and the window after, do not.
+TEST_P(frmSelAccPhrmTest, TheOpeningShowsTheWaitPointerUntilItEnds)
+{
+    const int year = st().gintOldId;
+    frmSelAccPhrm dlg(st());
+    activate(&dlg);
+    QTreeWidgetItem* yr = nodeOf(dlg.TvwNewOld, QStringLiteral("O%1").arg(year));
+    ASSERT_NE(yr, nullptr);
+    dlg.TvwNewOld->setCurrentItem(yr);
+    // The year gone from the list between the showing and OK: the opening fails with a box.
+    st().gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldId = OldId + 100 WHERE OldId = ?"), {year});
+    std::vector<int> shapes;
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box&) {
+        shapes.push_back(QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        return Msg::Ok;
+    });
+    dlg.cmdOk->click();
+    Msg::setHandler(previous);
+    EXPECT_EQ(shapes, std::vector<int>{int(Qt::WaitCursor)});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+
+    st().gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldId = ? WHERE OldId = ?"), {year, year + 100});
+    dlg.cmdOk->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(st().gintOldId, year);
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmSelAccPhrmTest);

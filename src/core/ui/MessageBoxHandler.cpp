@@ -45,7 +45,13 @@ void install()
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addItem(new QSpacerItem(TitleWidth::needed(&box, title), 0, QSizePolicy::Fixed), grid->rowCount(), 0,
                           1, grid->columnCount());
+        // A box shown in the middle of a long step takes the ordinary pointer.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
         const int r = box.exec();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
         for (const Map& m : map)
             if (r == m.qt)
                 return m.ours;

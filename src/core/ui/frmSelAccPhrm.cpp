@@ -5,12 +5,24 @@
 #include "core/Msg.h"
 #include "core/PubRec.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
 
 frmSelAccPhrm::frmSelAccPhrm(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 {
@@ -67,7 +79,14 @@ void frmSelAccPhrm::cmdOk_Click()
     }
     const int newId = CompanyYearTree::idOf(item->parent());
     const int oldId = CompanyYearTree::idOf(item);
-    if (AppStart::OpenCompanyYear(m_st, newId, oldId))
+    // Opening a year an older program made brings it up to date first, which
+    // can take a while: the pointer says the program is working meanwhile.
+    bool opened = false;
+    {
+        const WaitCursor wait;
+        opened = AppStart::OpenCompanyYear(m_st, newId, oldId);
+    }
+    if (opened)
         accept();
 }
 
