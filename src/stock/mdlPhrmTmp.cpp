@@ -989,9 +989,11 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
         return out;
     }
     QVariantList params;
-    QSqlQuery q =
-        cnYear.exec(BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params),
-                    params, QStringLiteral("Reading batch rate"));
+    // Kept on the connection: the server binds the batches as one array, so
+    // every save of a bill asks the same text and skips preparing it anew.
+    QSqlQuery& q = cnYear.execKept(
+        BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params), params,
+        QStringLiteral("Reading batch rate"));
     struct Newest {
         long long prdId;
         int unitId;
