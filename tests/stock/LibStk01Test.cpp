@@ -769,6 +769,15 @@ TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
          "UPDATE SF1 SET LocId = 2, DocId = CASE WHEN DocId = 92 THEN 93 ELSE "
          "DocId END",
          {}},
+        {"early headers moved onto a day there is",
+         "UPDATE SF1 SET DocDate = ? WHERE SF1Id > 12000 AND DocDate < ?",
+         {d(2026, 4, 20), d(2026, 4, 13)}},
+        {"the other days' headers onto a new day",
+         "UPDATE SF1 SET DocDate = ? WHERE SF1Id > 12000 AND DocDate <> ?",
+         {d(2026, 7, 7), d(2026, 4, 20)}},
+        {"lines of several days moved under one header",
+         "UPDATE SF2 SET SF1Id = (SELECT min(SF1Id) FROM SF1) WHERE SF1Id > 12000",
+         {}},
         {"many headers deleted", "DELETE FROM SF1 WHERE SF1Id > 12000", {}},
         {"a product's lines deleted", "DELETE FROM SF2 WHERE PrdId = ?", {p2}},
         {"movements copied", copied("PrdEntDet", {"PrdEntDetId"}, 1000, "PrdEntDetId < 1000"), {}},
@@ -790,6 +799,7 @@ TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     }
     EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdPos"));
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdDay"));
     EXPECT_FALSE(yr().exists("SELECT 1 FROM BatchBal"));
     EXPECT_TRUE(rec.boxes.empty());
 }
