@@ -381,6 +381,7 @@ struct Catalog {
     QHash<QString, QStringList> columns;  // by lower-case table name
     QSet<QString> indexes;                // lower-case stored names
     QSet<QString> triggers;               // lower-case names
+    QHash<QString, QString> sources;      // the server's trigger functions' bodies, by lower-case trigger name
     QSet<QString> filled;                 // fills run by this update
 };
 
@@ -389,13 +390,16 @@ Catalog readCatalog(Connection& cn, bool withTriggers)
     Catalog c;
     if (cn.isServer()) {
         if (withTriggers) {
-            QSqlQuery t =
-                cn.exec(QStringLiteral("select t.tgname from pg_trigger t join pg_class c on c.oid = t.tgrelid "
-                                       "join pg_namespace n on n.oid = c.relnamespace "
-                                       "where n.nspname = current_schema() and not t.tgisinternal"),
-                        {}, QStringLiteral("Read structure"));
-            while (t.next())
-                c.triggers.insert(t.value(0).toString().toLower());
+            QSqlQuery t = cn.exec(
+                QStringLiteral("select t.tgname, p.prosrc from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+                               "join pg_namespace n on n.oid = c.relnamespace join pg_proc p on p.oid = t.tgfoid "
+                               "where n.nspname = current_schema() and not t.tgisinternal"),
+                {}, QStringLiteral("Read structure"));
+            while (t.next()) {
+                const QString name = t.value(0).toString().toLower();
+                c.triggers.insert(name);
+                c.sources.insert(name, t.value(1).toString());
+            }
         }
         // Columns of the tables and the indexes in one statement: every open
         // of a company runs this on each of its databases.
@@ -556,22 +560,19 @@ QString statements(const QStringList& list, const QString& prefix = {})
 // can be named only by a trigger of one event. An update passes on only the
 // rows that moved (a key or an update column changed), as the row form's
 // update of those columns does; rows left as they were cost nothing.
-void createSetTriggers(Connection& cn, const Trigger& t, const QStringList& key, const QStringList& names,
-                       const QString& step)
+struct SetForm {
+    QString name;
+    QString event;
+    QString referencing;
+    QString source;  // the function's body as the server stores it
+};
+
+QList<SetForm> setForms(const Trigger& t, const QStringList& key, const QStringList& names)
 {
-    const auto create = [&](const QString& name, const QString& event, const QString& referencing,
-                            const QString& body) {
-        cn.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                  "%2RETURN NULL; END $$")
-                       .arg(name, body),
-                   step);
-        cn.execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT "
-                                  "EXECUTE PROCEDURE %1()")
-                       .arg(name, event, t.table, referencing),
-                   step);
-    };
-    create(names[0], QStringLiteral("INSERT"), QStringLiteral("NEW TABLE AS NewRows"), statements(t.addRows));
-    create(names[1], QStringLiteral("DELETE"), QStringLiteral("OLD TABLE AS OldRows"), statements(t.removeRows));
+    const auto source = [](const QString& body) { return QStringLiteral(" BEGIN %1RETURN NULL; END ").arg(body); };
+    QList<SetForm> out{
+        {names[0], QStringLiteral("INSERT"), QStringLiteral("NEW TABLE AS NewRows"), source(statements(t.addRows))},
+        {names[1], QStringLiteral("DELETE"), QStringLiteral("OLD TABLE AS OldRows"), source(statements(t.removeRows))}};
     if (!key.isEmpty() && !t.updateColumns.isEmpty()) {
         QStringList same;
         for (const QString& k : key)
@@ -588,15 +589,46 @@ void createSetTriggers(Connection& cn, const Trigger& t, const QStringList& key,
                 .arg(rows, side, other, same.join(QStringLiteral(" AND ")), moved.join(QStringLiteral(", ")),
                      kept.join(QStringLiteral(", ")));
         };
-        create(names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldAll NEW TABLE AS NewAll"),
-               statements(t.removeRows,
-                          movedOf(QStringLiteral("OldRows"), QStringLiteral("OldAll"), QStringLiteral("NewAll"))) +
-                   statements(t.addRows,
-                              movedOf(QStringLiteral("NewRows"), QStringLiteral("NewAll"), QStringLiteral("OldAll"))));
+        out << SetForm{names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldAll NEW TABLE AS NewAll"),
+                       source(statements(t.removeRows, movedOf(QStringLiteral("OldRows"), QStringLiteral("OldAll"),
+                                                               QStringLiteral("NewAll"))) +
+                              statements(t.addRows, movedOf(QStringLiteral("NewRows"), QStringLiteral("NewAll"),
+                                                            QStringLiteral("OldAll"))))};
     } else {
-        create(names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldRows NEW TABLE AS NewRows"),
-               statements(t.removeRows) + statements(t.addRows));
+        out << SetForm{names[2], QStringLiteral("UPDATE"), QStringLiteral("OLD TABLE AS OldRows NEW TABLE AS NewRows"),
+                       source(statements(t.removeRows) + statements(t.addRows))};
     }
+    return out;
+}
+
+void createSetFunction(Connection& cn, const SetForm& f, const QString& step)
+{
+    cn.execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$%2$$")
+                   .arg(f.name, f.source),
+               step);
+}
+
+void createSetTriggers(Connection& cn, const Trigger& t, const QStringList& key, const QStringList& names,
+                       const QString& step)
+{
+    for (const SetForm& f : setForms(t, key, names)) {
+        createSetFunction(cn, f, step);
+        cn.execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT "
+                                  "EXECUTE PROCEDURE %1()")
+                       .arg(f.name, f.event, t.table, f.referencing),
+                   step);
+    }
+}
+
+// Set forms an older program made with other statements: their kept rows are
+// right (every form keeps them so), so only the functions are brought to
+// this program's statements, without a fill.
+void refreshSetFunctions(Connection& cn, const Catalog& cat, const Trigger& t, const QStringList& key,
+                         const QStringList& names, const QString& step)
+{
+    for (const SetForm& f : setForms(t, key, names))
+        if (cat.sources.value(f.name.toLower()) != f.source)
+            createSetFunction(cn, f, step);
 }
 
 // The embedded file has a trigger per event, each with its statements; the
@@ -613,8 +645,11 @@ void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t, const QString
     const QStringList names = triggerNames(cn, t);
     const QStringList retired = retiredNames(cn, t);
     const auto present = [&](const QString& n) { return cat.triggers.contains(n.toLower()); };
-    if (std::all_of(names.begin(), names.end(), present) && std::none_of(retired.begin(), retired.end(), present))
+    if (std::all_of(names.begin(), names.end(), present) && std::none_of(retired.begin(), retired.end(), present)) {
+        if (setForm(cn, t))
+            refreshSetFunctions(cn, cat, t, key, names, step);
         return;
+    }
     dropTriggers(cn, t, names + retired, step);
     for (const QString& n : retired)
         cn.execRaw(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(n), step);

@@ -989,9 +989,12 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
         return out;
     }
     QVariantList params;
-    QSqlQuery q =
-        cnYear.exec(BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params),
-                    params, QStringLiteral("Reading batch rate"));
+    // Kept and planned once: the server binds the batches as one array, so
+    // every save asks the same text, and planning its branch of each kind
+    // for the values cost the server more than reading them.
+    QSqlQuery& q = cnYear.execKept(
+        BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params), params,
+        QStringLiteral("Reading batch rate"), Connection::Plan::Once);
     struct Newest {
         long long prdId;
         int unitId;

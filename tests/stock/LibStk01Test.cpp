@@ -769,6 +769,15 @@ TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
          "UPDATE SF1 SET LocId = 2, DocId = CASE WHEN DocId = 92 THEN 93 ELSE "
          "DocId END",
          {}},
+        {"early headers moved onto a day there is",
+         "UPDATE SF1 SET DocDate = ? WHERE SF1Id > 12000 AND DocDate < ?",
+         {d(2026, 4, 20), d(2026, 4, 13)}},
+        {"the other days' headers onto a new day",
+         "UPDATE SF1 SET DocDate = ? WHERE SF1Id > 12000 AND DocDate <> ?",
+         {d(2026, 7, 7), d(2026, 4, 20)}},
+        {"lines of several days moved under one header",
+         "UPDATE SF2 SET SF1Id = (SELECT min(SF1Id) FROM SF1) WHERE SF1Id > 12000",
+         {}},
         {"many headers deleted", "DELETE FROM SF1 WHERE SF1Id > 12000", {}},
         {"a product's lines deleted", "DELETE FROM SF2 WHERE PrdId = ?", {p2}},
         {"movements copied", copied("PrdEntDet", {"PrdEntDetId"}, 1000, "PrdEntDetId < 1000"), {}},
@@ -790,6 +799,7 @@ TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     }
     EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdPos"));
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdDay"));
     EXPECT_FALSE(yr().exists("SELECT 1 FROM BatchBal"));
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -876,6 +886,95 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     move(b1, 93, d(2026, 5, 4), 2);
     journal(92, d(2026, 8, 2), prd, STRIP, 5, 5);
     yr().exec("DELETE FROM SF1 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// On the server, a remove that empties a day's kept row clears that day's row
+// alone: the product's other days (a year of them late in a big year) are
+// not read. Lines removed, headers removed and headers moved to another day.
+TEST_P(LibStk01Test, AnEmptiedDayIsClearedWithoutReadingTheProductsOtherDays)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the rows read are the server's statistics";
+    const long long first = nextId(yr(), "SF1", "SF1Id");
+    constexpr int kDays = 300;
+    yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) "
+              "SELECT ? + g, '', ? + g, ?, ?, 1, 1, 93, CAST(? AS date) + g FROM generate_series(0, ?) g",
+              {first, first, newId, oldId, d(2026, 4, 2), kDays - 1});
+    yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) "
+              "SELECT ? + g, ? + g, 1, ?, 1, ?, 1, 1, 0 FROM generate_series(0, ?) g",
+              {nextId(yr(), "SF2", "SF2Id"), first, prd, STRIP, kDays - 1});
+    ASSERT_GE(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), kDays);
+    ASSERT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    struct Write {
+        const char* name;
+        const char* sql;
+        QVariantList params;
+    };
+    const Write writes[] = {
+        {"a day's line deleted", "DELETE FROM SF2 WHERE SF1Id = ?", {first + 100}},
+        {"a day's header deleted", "DELETE FROM SF1 WHERE SF1Id = ?", {first + 120}},
+        {"a header moved onto the next day",
+         "UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?",
+         {d(2026, 4, 2).addDays(141), first + 140}},
+        {"lines of two days moved to another product",
+         "UPDATE SF2 SET PrdId = ? WHERE SF1Id IN (?, ?)",
+         {product("OTHER"), first + 160, first + 161}},
+    };
+    const QString read = "SELECT coalesce(sum(seq_tup_read + coalesce(idx_tup_fetch, 0)), 0) FROM "
+                         "pg_stat_xact_user_tables WHERE relname = 'prdday'";
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        const int before = yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt();
+        Transaction tr(yr());
+        const long long readBefore = yr().value(read).toLongLong();
+        yr().exec(w.sql, w.params);
+        EXPECT_LT(yr().value(read).toLongLong() - readBefore, 20);
+        tr.commit();
+        EXPECT_LT(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), before);
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A server year whose set forms an older program made with other statements
+// gets this program's statements in place on opening: the triggers stay,
+// their kept rows are not filled again, and the next writes are kept.
+TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the file keeps its row triggers";
+    const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
+    const QString current = yr().value(body).toString();
+    ASSERT_FALSE(current.isEmpty());
+    // The removes as they were: the emptied rows of every day of the products.
+    const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
+    ASSERT_GT(cleared, 0);
+    const QString older = current.left(cleared) +
+                          "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); "
+                          "RETURN NULL; END ";
+    yr().execRaw("CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" + older +
+                 "$$");
+    const auto triggers = [&] {
+        QStringList out;
+        QSqlQuery q = yr().exec("SELECT lower(tgname) FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const QStringList made = triggers();
+    // A row no fill would keep: it stays while the update leaves the kept rows.
+    yr().exec("INSERT INTO PrdDay (PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+              "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 93, 5, 5, 0, 1)",
+              {prd + 1000, newId, oldId, d(2026, 7, 1), STRIP});
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_EQ(yr().value(body).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(triggers(), made);
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdDay WHERE PrdId = ?", {prd + 1000}));
+    yr().exec("DELETE FROM PrdDay WHERE PrdId = ?", {prd + 1000});
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+    journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     EXPECT_TRUE(rec.boxes.empty());
 }
