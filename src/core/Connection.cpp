@@ -3,6 +3,7 @@
 #include "core/FileStatement.h"
 #include "core/Msg.h"
 #include "core/ServerConnectWatch.h"
+#include "core/SqlText.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -585,13 +586,13 @@ void Connection::addOpenRead(OpenRead* read) { m_openReads.push_back(read); }
 void Connection::removeOpenRead(OpenRead* read) { std::erase(m_openReads, read); }
 
 namespace {
-// A statement that only reads: a select, or a pragma that sets nothing.
+// A statement that only reads: a query that writes nothing, or a pragma that sets nothing.
 bool onlyReads(const QString& sql)
 {
     const QStringView text = QStringView(sql).trimmed();
-    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-        return true;
-    return text.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive) && !text.contains(QLatin1Char('='));
+    if (text.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive))
+        return !text.contains(QLatin1Char('='));
+    return SqlText::onlyReads(text);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "core/ServerStatement.h"
 
+#include "core/SqlText.h"
+
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QSqlDriver>
@@ -151,42 +153,6 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the text holds the word outside its quoted texts, in any case.
-bool holdsWord(QStringView text, QLatin1StringView word)
-{
-    bool quoted = false;
-    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\'') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted || (i > 0 && isWordChar(text[i - 1])) || !text.mid(i).startsWith(word, Qt::CaseInsensitive))
-            continue;
-        const qsizetype after = i + word.size();
-        if (after >= text.size() || !isWordChar(text[after]))
-            return true;
-    }
-    return false;
-}
-
-// A read a cursor can hold (not EXPLAIN, nor a write with its rows): a
-// SELECT, or one after its WITH queries when none of them writes (a cursor
-// takes no writing WITH).
-bool cursorCanHold(const QString& sql)
-{
-    const QStringView text = QStringView(sql).trimmed();
-    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-        return true;
-    if (!text.startsWith(QLatin1String("with"), Qt::CaseInsensitive) || text.size() < 5 || !text[4].isSpace())
-        return false;
-    for (const QLatin1StringView word : {QLatin1StringView("insert"), QLatin1StringView("update"),
-                                         QLatin1StringView("delete"), QLatin1StringView("merge")})
-        if (holdsWord(text, word))
-            return false;
-    return true;
-}
-
 // The first batch serves a report's first page; later ones grow, the
 // next one asked for while a batch is read: a run left on its first page
 // has had the server make a few thousand rows at most.
@@ -232,7 +198,8 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
-    m_batched = fetch == Fetch::InBatches && cursorCanHold(sql);
+    // A cursor holds only a read (not EXPLAIN, nor a write with its rows).
+    m_batched = fetch == Fetch::InBatches && SqlText::onlyReads(sql);
     if (m_batched) {
         m_conn = conn;
         declare(text, n, types.data(), pointers.data(), settings);
@@ -267,20 +234,29 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
             fail(nullptr, true);
         ++m_pipelined;
     };
-    if (m_own) {
+    if (m_own)
         send(QByteArrayLiteral("BEGIN"));
-        for (const QByteArray& setting : settings)
-            send("SET LOCAL " + setting);
+    // The cursor's settings hold while it is planned, then the session's
+    // (or the caller's transaction's) are back: look-ups beside its batches
+    // and a save after it plan as they would have. All in the same round
+    // trip; each setting kept aside under the program's own prefix.
+    QByteArrayList names{QByteArrayLiteral("cursor_tuple_fraction")};
+    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+        names << setting.left(setting.indexOf('=')).trimmed();
+    QByteArrayList keep;
+    QByteArrayList back;
+    for (const QByteArray& name : names) {
+        keep << "set_config('kv." + name + "', current_setting('" + name + "'), true)";
+        back << "set_config('" + name + "', current_setting('kv." + name + "'), true)";
     }
-    // The caller's transaction has its own setting back once the cursor is
-    // planned: a save after the read plans as it would have.
-    if (!m_own)
-        send(QByteArrayLiteral("SELECT set_config('kv.cursor_tuple_fraction', "
-                               "current_setting('cursor_tuple_fraction'), true)"));
+    m_restore = "SELECT " + back.join(", ");
+    send("SELECT " + keep.join(", "));
+    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+        send("SET LOCAL " + setting);
     send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
-    m_fractionSet = !m_own;
+    m_restoring = true;
     send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
-    if (!m_own && !restoreFraction())
+    if (!restoreSettings())
         fail(nullptr, true);
     m_asked = kFirstBatch;
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
@@ -290,13 +266,10 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     m_fetching = true;
 }
 
-bool ServerStatement::restoreFraction()
+bool ServerStatement::restoreSettings()
 {
-    m_fractionSet = false;
-    if (!PQsendQueryParams(m_conn,
-                           "SELECT set_config('cursor_tuple_fraction', current_setting('kv.cursor_tuple_fraction'), "
-                           "true)",
-                           0, nullptr, nullptr, nullptr, nullptr, 0))
+    m_restoring = false;
+    if (!PQsendQueryParams(m_conn, m_restore.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
         return false;
     ++m_pipelined;
     return true;
@@ -515,8 +488,8 @@ void ServerStatement::fail(PGresult* res, bool first)
             // answers only at a sync, which the drain below waits for.
             if (!m_synced) {
                 // The caller's setting back even so.
-                if (m_fractionSet)
-                    restoreFraction();
+                if (m_restoring)
+                    restoreSettings();
                 PQpipelineSync(m_conn);
             }
             // What the pipeline still holds, to its end.

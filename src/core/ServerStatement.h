@@ -84,9 +84,9 @@ private:
     void declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
                  const QByteArrayList& settings);
     void sendFetch(int rows);
-    // Sends what puts the caller's cursor setting back once the cursor is
-    // planned; false when the library refused it.
-    bool restoreFraction();
+    // Sends what puts the settings the cursor was planned with back as they
+    // were before it; false when the library refused it.
+    bool restoreSettings();
     // The batch asked for last; nullptr once the read has ended.
     pg_result* fetched();
     // The statements sent with the cursor, up to its first batch's rows.
@@ -120,15 +120,16 @@ private:
     // the read's own, and a read left early may be cancelled.
     bool m_own = false;
     QByteArray m_cursor;
-    bool m_declaring = false;    // the cursor's statements sent, their results not yet taken
-    bool m_synced = false;       // the cursor's statements closed by a sync
-    bool m_fractionSet = false;  // the caller's cursor setting still to be put back
-    int m_pipelined = 0;         // how many
-    bool m_fetching = false;     // a batch asked for and not yet taken
-    bool m_ended = false;        // the cursor gave its last row
-    bool m_aside = false;        // a read runs beside the cursor
-    int m_asked = 0;             // the rows asked for in the batch on its way
-    long long m_received = 0;    // rows that came over the wire
+    bool m_declaring = false;  // the cursor's statements sent, their results not yet taken
+    bool m_synced = false;     // the cursor's statements closed by a sync
+    QByteArray m_restore;      // the statement that puts the settings back
+    bool m_restoring = false;  // the settings still to be put back
+    int m_pipelined = 0;       // how many
+    bool m_fetching = false;   // a batch asked for and not yet taken
+    bool m_ended = false;      // the cursor gave its last row
+    bool m_aside = false;      // a read runs beside the cursor
+    int m_asked = 0;           // the rows asked for in the batch on its way
+    long long m_received = 0;  // rows that came over the wire
     std::vector<Kind> m_kinds;
     std::vector<int> m_types;  // the columns' server types
     // Rows taken in before the connection ran another statement: a few
