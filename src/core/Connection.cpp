@@ -3,6 +3,7 @@
 #include "core/FileStatement.h"
 #include "core/Msg.h"
 #include "core/ServerConnectWatch.h"
+#include "core/ServerStatement.h"
 #include "core/SqlText.h"
 
 #include <QAtomicInt>
@@ -16,6 +17,7 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <atomic>
+#include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #include <utility>
@@ -632,6 +634,7 @@ void Connection::close()
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
         m_depth = 0;
+        m_unsaved = 0;
         m_lazy = false;
     }
     m_db.close();
@@ -888,9 +891,25 @@ void Connection::begin(Durability durability)
             endLazy();
             throw;
         }
-    } else
+    } else {
+        // What runs in it may write: the read transactions it nests in need their savepoints.
+        if (m_unsaved > 0)
+            savepointsBefore(QString());
         execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+    }
     ++m_depth;
+}
+
+void Connection::savepointsBefore(const QString& sql)
+{
+    if (!sql.isNull() && onlyReads(sql))
+        return;
+    // Straight on the connection: the statement's own check would come back here.
+    for (; m_unsaved > 0; --m_unsaved) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth - m_unsaved)))
+            throw errorFrom(q.lastError(), QStringLiteral("Begin transaction"));
+    }
 }
 
 namespace {
@@ -938,7 +957,7 @@ void Connection::beginRead()
                                             : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
                 QStringLiteral("Begin transaction"));
     else
-        execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+        ++m_unsaved;
     ++m_depth;
 }
 
@@ -956,7 +975,18 @@ void Connection::commit()
     if (m_depth <= 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QString(),
                       QStringLiteral("No transaction is open."));
-    if (m_depth == 1) {
+    if (m_unsaved > 0) {
+        --m_unsaved;
+    } else if (m_depth == 1) {
+        // The server ends a transaction a failure has ended with a rollback
+        // when asked to commit it, and says nothing: said here instead.
+        if (isServer()) {
+            const PGconn* conn = ServerStatement::handle(*this);
+            if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
+                              QStringLiteral("An earlier statement of the transaction failed; nothing of it was "
+                                             "saved."));
+        }
         // A failed commit leaves the transaction open for the caller's rollback.
         execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
         endLazy();
@@ -973,6 +1003,11 @@ void Connection::rollback()
     if (m_depth <= 0)
         return;
     --m_depth;
+    // A read transaction nested without its savepoint wrote nothing to take back.
+    if (m_unsaved > 0) {
+        --m_unsaved;
+        return;
+    }
     // The server takes back with the transaction what it set in it.
     if (m_planModeInTransaction)
         m_planMode.clear();

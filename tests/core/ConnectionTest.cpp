@@ -266,6 +266,77 @@ TEST_P(ConnectionTest, AReadTransactionSeesOneStateAndHoldsNoWriter)
     EXPECT_EQ(items(), 2);
 }
 
+// A read transaction inside an open one sends nothing: inside a read
+// transaction it reads that one's state, inside a save the save's own rows.
+// A read that fails in it leaves the file's save going on; on the server the
+// failure has ended the save's transaction, and its commit says so instead of
+// the server's silent rollback.
+TEST_P(ConnectionTest, AReadNestedInAnOpenTransactionReadsItsStateAndAFailureInItEndsTheSaveOnTheServer)
+{
+    ConnectionPtr other = env->scratch();
+    cn->exec("insert into Item (ItemId) values (1)");
+    const auto items = [&] { return cn->value("select count(*) from Item").toInt(); };
+    {
+        ReadTransaction outer(*cn);
+        EXPECT_EQ(items(), 1);
+        {
+            WriteTransaction tr(*other);
+            other->exec("insert into Item (ItemId) values (2)");
+            tr.commit();
+        }
+        ReadTransaction inner(*cn);
+        EXPECT_EQ(cn->transactionDepth(), 2);
+        EXPECT_EQ(items(), 1);
+        inner.commit();
+        EXPECT_EQ(items(), 1);
+    }
+    EXPECT_EQ(items(), 2);
+    {
+        WriteTransaction save(*cn, "Save item");
+        cn->exec("insert into Item (ItemId) values (3)");
+        try {
+            ReadTransaction read(*cn);
+            EXPECT_EQ(items(), 3);
+            cn->value("select Nothing from Missing", {}, "Read beside");
+            ADD_FAILURE() << "the read did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.step(), "Read beside");
+        }
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        if (files()) {
+            cn->exec("insert into Item (ItemId) values (4)");
+            save.commit();
+        } else {
+            try {
+                save.commit();
+                ADD_FAILURE() << "a failed save was reported as committed";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.nativeCode(), "25P02");
+            }
+        }
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(items(), files() ? 4 : 2);
+}
+
+// A save whose statement failed and was caught is not reported committed
+// when the server took it back whole.
+TEST_P(ConnectionTest, ASaveTheServerEndedWithAFailureIsNotReportedCommitted)
+{
+    if (files())
+        GTEST_SKIP() << "a failed statement leaves the file's transaction as it was";
+    {
+        WriteTransaction save(*cn, "Save item");
+        cn->exec("insert into Item (ItemId) values (1)");
+        EXPECT_THROW(cn->exec("insert into Item (ItemId) values (1)"), DbError);
+        EXPECT_THROW(save.commit(), DbError);
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 0);
+    cn->exec("insert into Item (ItemId) values (2)");
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
+}
+
 // A write transaction holds the write lock to its end at its commit level: a
 // second writer refused the lock after its timeout is told it is busy (on
 // the server under its own step) and is left with no transaction open, so
