@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <atomic>
 #include <libpq-fe.h>
 #include <optional>
@@ -627,6 +628,7 @@ void Connection::close()
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
+    m_keptOnce.clear();
     m_columnTypes.clear();
     if (!isOpen())
         return;
@@ -663,6 +665,7 @@ void Connection::reopen(const QString& step)
         return;
     }
     m_prepared.clear();
+    m_keptOnce.clear();
     m_columnTypes.clear();
     m_db.close();
     if (!m_db.open())
@@ -743,8 +746,107 @@ void Connection::usePlanMode(Plan plan, const QString& step)
     m_planModeInTransaction = m_planModeInTransaction || m_depth > 0;
 }
 
+namespace {
+
+// A QSqlQuery's rows from a read sent on the server connection's own handle.
+class StatementResult : public QSqlResult {
+public:
+    explicit StatementResult(const QSqlDriver* driver) : QSqlResult(driver) {}
+    void take(std::unique_ptr<ServerStatement> s)
+    {
+        m_s = std::move(s);
+        setSelect(true);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+protected:
+    QVariant data(int i) override { return m_s ? m_s->value(i) : QVariant(); }
+    bool isNull(int i) override { return !m_s || m_s->isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchNext() override
+    {
+        if (!m_s || !m_s->next())
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override
+    {
+        if (at() == QSql::BeforeFirstRow && fetchNext())
+            return true;
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+    void detachFromResultSet() override { m_s.reset(); }
+
+private:
+    std::unique_ptr<ServerStatement> m_s;
+};
+
+}  // namespace
+
+struct Connection::KeptOnce {
+    QByteArray name;
+    bool prepared = false;
+    StatementResult* result = nullptr;  // owned by the query
+    std::unique_ptr<QSqlQuery> query;
+};
+
+QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, const QString& step)
+{
+    ensureOpen(step);
+    auto it = m_keptOnce.find(sql);
+    if (it == m_keptOnce.end()) {
+        if (m_keptOnce.size() >= 50)
+            forgetKeptOnce();
+        auto kept = std::make_unique<KeptOnce>();
+        kept->name = "kv_once_" + QByteArray::number(++m_keptOnceNames);
+        kept->result = new StatementResult(m_db.driver());
+        kept->query = std::make_unique<QSqlQuery>(kept->result);
+        it = m_keptOnce.emplace(sql, std::move(kept)).first;
+    }
+    KeptOnce& kept = *it->second;
+    const QString back = m_planMode.isEmpty()
+                             ? (m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan"))
+                             : m_planMode;
+    kept.query->finish();
+    try {
+        kept.result->take(std::make_unique<ServerStatement>(
+            *this, sql, params, step,
+            ServerStatement::Kept{kept.name, !kept.prepared, QByteArrayLiteral("force_generic_plan"),
+                                  back.toLatin1()}));
+    } catch (const DbError&) {
+        // The mode the failure left is not known for sure; nor whether the statement was prepared.
+        m_planMode.clear();
+        if (!kept.prepared)
+            m_keptOnce.erase(it);
+        throw;
+    }
+    kept.prepared = true;
+    m_planMode = back;
+    return *kept.query;
+}
+
+void Connection::forgetKeptOnce()
+{
+    QStringList names;
+    for (const auto& [sql, kept] : m_keptOnce)
+        if (kept->prepared)
+            names << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(kept->name);
+    m_keptOnce.clear();
+    if (!names.isEmpty() && isOpen())
+        execRaw(names.join(QStringLiteral("; ")), QStringLiteral("Kept statements"));
+}
+
 QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
+    if (plan == Plan::Once && m_backEnd == BackEnd::Server)
+        return keptOnce(sql, params, step);
     ensureOpen(step);
     beforeStatement(sql);
     if (m_backEnd == BackEnd::Server)

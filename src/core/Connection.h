@@ -241,6 +241,13 @@ private:
     QString m_planMode;
     bool m_planModeInTransaction = false;
     void usePlanMode(Plan plan, const QString& step);
+    // The server's reads planned once, by text: each kept prepared on the
+    // session under a name of ours and run with its plan mode for it alone.
+    struct KeptOnce;
+    std::unordered_map<QString, std::unique_ptr<KeptOnce>> m_keptOnce;
+    int m_keptOnceNames = 0;
+    QSqlQuery& keptOnce(const QString& sql, const QVariantList& params, const QString& step);
+    void forgetKeptOnce();
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;

@@ -171,26 +171,25 @@ pg_conn* ServerStatement::handle(Connection& cn)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
-    : m_cn(cn), m_step(step), m_sent(sent)
+PGconn* ServerStatement::ready(const QString& sql)
 {
-    cn.ensureOpen(step);
-    cn.beforeStatement(sql);
-    PGconn* conn = handle(cn);
+    m_cn.ensureOpen(m_step);
+    m_cn.beforeStatement(sql);
+    PGconn* conn = handle(m_cn);
     if (!conn)
-        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
+        throw DbError(DbError::Kind::NotOpen, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
                       QStringLiteral("The connection is not open."));
     // The rows of a query of the driver's not read to their end go, as the
     // driver's next statement would let them go.
     if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
         while (PGresult* left = PQgetResult(conn))
             PQclear(left);
-    const QByteArray text = numberedMarks(sql);
-    const int n = int(params.size());
-    std::vector<QByteArray> values(static_cast<std::size_t>(n));
-    std::vector<const char*> pointers(static_cast<std::size_t>(n), nullptr);
-    std::vector<Oid> types(static_cast<std::size_t>(n), 0);
+    return conn;
+}
+
+ServerStatement::Bound::Bound(Connection& cn, const QVariantList& params)
+    : n(int(params.size())), values(std::size_t(n)), pointers(std::size_t(n), nullptr), types(std::size_t(n), 0)
+{
     for (int i = 0; i < n; ++i) {
         const QVariant v = cn.bindable(params.at(i));
         if (boundNull(v))
@@ -198,6 +197,18 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
+}
+
+ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
+    : m_cn(cn), m_step(step), m_sent(sent)
+{
+    PGconn* conn = ready(sql);
+    const QByteArray text = numberedMarks(sql);
+    Bound bound(cn, params);
+    const int n = bound.n;
+    std::vector<Oid>& types = bound.types;
+    std::vector<const char*>& pointers = bound.pointers;
     // A cursor holds only a read (not EXPLAIN, nor a write with its rows).
     m_batched = fetch == Fetch::InBatches && SqlText::onlyReads(sql);
     if (m_batched) {
@@ -214,6 +225,42 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         PQsetSingleRowMode(conn);
     }
     cn.addOpenRead(this);
+}
+
+ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                 const Kept& kept)
+    : m_cn(cn), m_step(step), m_sent(Sent::Prepared)
+{
+    PGconn* conn = ready(sql);
+    Bound bound(cn, params);
+    m_conn = conn;
+    if (!PQenterPipelineMode(conn))
+        fail(nullptr, true);
+    m_declaring = true;
+    m_synced = false;
+    const auto sent = [&](int ok) {
+        if (!ok)
+            fail(nullptr, true);
+        ++m_pipelined;
+    };
+    if (kept.prepare)
+        sent(PQsendPrepare(conn, kept.name.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()));
+    const QByteArray mode = "SET plan_cache_mode = " + kept.mode;
+    const QByteArray back = "SET plan_cache_mode = " + kept.modeBack;
+    sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    sent(PQsendQueryPrepared(conn, kept.name.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0));
+    m_rowsOf = m_pipelined - 1;
+    sent(PQsendQueryParams(conn, back.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (!PQpipelineSync(conn))
+        fail(nullptr, true);
+    m_synced = true;
+    // Taken whole: a read by keys brings a few rows.
+    PGresult* rows = declared();
+    if (PQntuples(rows) > 0)
+        m_rest.push_back(rows);
+    else
+        PQclear(rows);
+    finish();
 }
 
 void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
@@ -296,7 +343,7 @@ PGresult* ServerStatement::declared()
             PQclear(res);
             break;
         }
-        if (status == PGRES_TUPLES_OK && nulls == m_pipelined - 1 && !failed)
+        if (status == PGRES_TUPLES_OK && nulls == (m_rowsOf < 0 ? m_pipelined - 1 : m_rowsOf) && !failed)
             rows = res;
         else if (status == PGRES_FATAL_ERROR && !failed)
             failed = res;
