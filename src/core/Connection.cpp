@@ -3,6 +3,8 @@
 #include "core/FileStatement.h"
 #include "core/Msg.h"
 #include "core/ServerConnectWatch.h"
+#include "core/ServerStatement.h"
+#include "core/SqlText.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -14,7 +16,9 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <atomic>
+#include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #include <utility>
@@ -585,13 +589,13 @@ void Connection::addOpenRead(OpenRead* read) { m_openReads.push_back(read); }
 void Connection::removeOpenRead(OpenRead* read) { std::erase(m_openReads, read); }
 
 namespace {
-// A statement that only reads: a select, or a pragma that sets nothing.
+// A statement that only reads: a query that writes nothing, or a pragma that sets nothing.
 bool onlyReads(const QString& sql)
 {
     const QStringView text = QStringView(sql).trimmed();
-    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-        return true;
-    return text.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive) && !text.contains(QLatin1Char('='));
+    if (text.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive))
+        return !text.contains(QLatin1Char('='));
+    return SqlText::onlyReads(text);
 }
 }  // namespace
 
@@ -624,6 +628,7 @@ void Connection::close()
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
+    m_keptOnce.clear();
     m_columnTypes.clear();
     if (!isOpen())
         return;
@@ -631,6 +636,7 @@ void Connection::close()
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
         m_depth = 0;
+        m_unsaved = 0;
         m_lazy = false;
     }
     m_db.close();
@@ -659,6 +665,7 @@ void Connection::reopen(const QString& step)
         return;
     }
     m_prepared.clear();
+    m_keptOnce.clear();
     m_columnTypes.clear();
     m_db.close();
     if (!m_db.open())
@@ -739,8 +746,107 @@ void Connection::usePlanMode(Plan plan, const QString& step)
     m_planModeInTransaction = m_planModeInTransaction || m_depth > 0;
 }
 
+namespace {
+
+// A QSqlQuery's rows from a read sent on the server connection's own handle.
+class StatementResult : public QSqlResult {
+public:
+    explicit StatementResult(const QSqlDriver* driver) : QSqlResult(driver) {}
+    void take(std::unique_ptr<ServerStatement> s)
+    {
+        m_s = std::move(s);
+        setSelect(true);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+protected:
+    QVariant data(int i) override { return m_s ? m_s->value(i) : QVariant(); }
+    bool isNull(int i) override { return !m_s || m_s->isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchNext() override
+    {
+        if (!m_s || !m_s->next())
+            return false;
+        setAt(at() < 0 ? 0 : at() + 1);
+        return true;
+    }
+    bool fetchFirst() override
+    {
+        if (at() == QSql::BeforeFirstRow && fetchNext())
+            return true;
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+    void detachFromResultSet() override { m_s.reset(); }
+
+private:
+    std::unique_ptr<ServerStatement> m_s;
+};
+
+}  // namespace
+
+struct Connection::KeptOnce {
+    QByteArray name;
+    bool prepared = false;
+    StatementResult* result = nullptr;  // owned by the query
+    std::unique_ptr<QSqlQuery> query;
+};
+
+QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, const QString& step)
+{
+    ensureOpen(step);
+    auto it = m_keptOnce.find(sql);
+    if (it == m_keptOnce.end()) {
+        if (m_keptOnce.size() >= 50)
+            forgetKeptOnce();
+        auto kept = std::make_unique<KeptOnce>();
+        kept->name = "kv_once_" + QByteArray::number(++m_keptOnceNames);
+        kept->result = new StatementResult(m_db.driver());
+        kept->query = std::make_unique<QSqlQuery>(kept->result);
+        it = m_keptOnce.emplace(sql, std::move(kept)).first;
+    }
+    KeptOnce& kept = *it->second;
+    const QString back = m_planMode.isEmpty()
+                             ? (m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan"))
+                             : m_planMode;
+    kept.query->finish();
+    try {
+        kept.result->take(std::make_unique<ServerStatement>(
+            *this, sql, params, step,
+            ServerStatement::Kept{kept.name, !kept.prepared, QByteArrayLiteral("force_generic_plan"),
+                                  back.toLatin1()}));
+    } catch (const DbError&) {
+        // The mode the failure left is not known for sure; nor whether the statement was prepared.
+        m_planMode.clear();
+        if (!kept.prepared)
+            m_keptOnce.erase(it);
+        throw;
+    }
+    kept.prepared = true;
+    m_planMode = back;
+    return *kept.query;
+}
+
+void Connection::forgetKeptOnce()
+{
+    QStringList names;
+    for (const auto& [sql, kept] : m_keptOnce)
+        if (kept->prepared)
+            names << QStringLiteral("DEALLOCATE ") + QString::fromLatin1(kept->name);
+    m_keptOnce.clear();
+    if (!names.isEmpty() && isOpen())
+        execRaw(names.join(QStringLiteral("; ")), QStringLiteral("Kept statements"));
+}
+
 QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)
 {
+    if (plan == Plan::Once && m_backEnd == BackEnd::Server)
+        return keptOnce(sql, params, step);
     ensureOpen(step);
     beforeStatement(sql);
     if (m_backEnd == BackEnd::Server)
@@ -887,9 +993,25 @@ void Connection::begin(Durability durability)
             endLazy();
             throw;
         }
-    } else
+    } else {
+        // What runs in it may write: the read transactions it nests in need their savepoints.
+        if (m_unsaved > 0)
+            savepointsBefore(QString());
         execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+    }
     ++m_depth;
+}
+
+void Connection::savepointsBefore(const QString& sql)
+{
+    if (!sql.isNull() && onlyReads(sql))
+        return;
+    // Straight on the connection: the statement's own check would come back here.
+    for (; m_unsaved > 0; --m_unsaved) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth - m_unsaved)))
+            throw errorFrom(q.lastError(), QStringLiteral("Begin transaction"));
+    }
 }
 
 namespace {
@@ -937,7 +1059,7 @@ void Connection::beginRead()
                                             : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
                 QStringLiteral("Begin transaction"));
     else
-        execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+        ++m_unsaved;
     ++m_depth;
 }
 
@@ -955,7 +1077,18 @@ void Connection::commit()
     if (m_depth <= 0)
         throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QString(),
                       QStringLiteral("No transaction is open."));
-    if (m_depth == 1) {
+    if (m_unsaved > 0) {
+        --m_unsaved;
+    } else if (m_depth == 1) {
+        // The server ends a transaction a failure has ended with a rollback
+        // when asked to commit it, and says nothing: said here instead.
+        if (isServer()) {
+            const PGconn* conn = ServerStatement::handle(*this);
+            if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
+                              QStringLiteral("An earlier statement of the transaction failed; nothing of it was "
+                                             "saved."));
+        }
         // A failed commit leaves the transaction open for the caller's rollback.
         execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
         endLazy();
@@ -972,6 +1105,11 @@ void Connection::rollback()
     if (m_depth <= 0)
         return;
     --m_depth;
+    // A read transaction nested without its savepoint wrote nothing to take back.
+    if (m_unsaved > 0) {
+        --m_unsaved;
+        return;
+    }
     // The server takes back with the transaction what it set in it.
     if (m_planModeInTransaction)
         m_planMode.clear();

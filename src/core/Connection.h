@@ -166,6 +166,13 @@ public:
     void beginForWrite(Durability durability, const QString& step = {});
     // A transaction for reads that must see one state of the database: it
     // takes no write lock (SQLite's deferred BEGIN; the server's repeatable read).
+    // Inside an open transaction it sends nothing and reads what that one
+    // reads: an open read transaction's one state; a save's rows as the save
+    // sees them, other writers held off by its write lock (on the server each
+    // statement of a save sees what was committed before it). Only a write
+    // made inside it takes a savepoint first, so that its end without a
+    // commit takes that write back. A read that fails inside a save on the
+    // server fails the save's transaction, as any statement of the save does.
     void beginRead();
     void commit();
     void rollback();
@@ -195,11 +202,14 @@ public:
     void addOpenRead(OpenRead* read);
     // Nothing happens for a read not added (or already taken in).
     void removeOpenRead(OpenRead* read);
-    // Called with each statement's text before it runs; costs nothing while no read is open.
+    // Called with each statement's text before it runs; costs nothing while
+    // no read is open and no nested read transaction waits for a savepoint.
     void beforeStatement(const QString& sql)
     {
         if (!m_openReads.empty())
             settleOpenReads(&sql);
+        if (m_unsaved > 0)
+            savepointsBefore(sql);
     }
 
     // Binding form of a value for this back end (dates as ISO text on SQLite).
@@ -231,10 +241,22 @@ private:
     QString m_planMode;
     bool m_planModeInTransaction = false;
     void usePlanMode(Plan plan, const QString& step);
+    // The server's reads planned once, by text: each kept prepared on the
+    // session under a name of ours and run with its plan mode for it alone.
+    struct KeptOnce;
+    std::unordered_map<QString, std::unique_ptr<KeptOnce>> m_keptOnce;
+    int m_keptOnceNames = 0;
+    QSqlQuery& keptOnce(const QString& sql, const QVariantList& params, const QString& step);
+    void forgetKeptOnce();
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;
     int m_depth = 0;
+    // The innermost levels, nested read transactions, that have not taken
+    // their savepoints yet.
+    int m_unsaved = 0;
+    // Takes them before a statement that may write.
+    void savepointsBefore(const QString& sql);
     bool m_lazy = false;               // the open transaction was begun lazy
     Plans m_plans = Plans::ForValues;  // on the server
     // Set while a connection opened for its first use has not connected yet.

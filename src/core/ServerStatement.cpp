@@ -1,5 +1,7 @@
 #include "core/ServerStatement.h"
 
+#include "core/SqlText.h"
+
 #include <QDateTime>
 #include <QLatin1StringView>
 #include <QSqlDriver>
@@ -151,42 +153,6 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the text holds the word outside its quoted texts, in any case.
-bool holdsWord(QStringView text, QLatin1StringView word)
-{
-    bool quoted = false;
-    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\'') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted || (i > 0 && isWordChar(text[i - 1])) || !text.mid(i).startsWith(word, Qt::CaseInsensitive))
-            continue;
-        const qsizetype after = i + word.size();
-        if (after >= text.size() || !isWordChar(text[after]))
-            return true;
-    }
-    return false;
-}
-
-// A read a cursor can hold (not EXPLAIN, nor a write with its rows): a
-// SELECT, or one after its WITH queries when none of them writes (a cursor
-// takes no writing WITH).
-bool cursorCanHold(const QString& sql)
-{
-    const QStringView text = QStringView(sql).trimmed();
-    if (text.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
-        return true;
-    if (!text.startsWith(QLatin1String("with"), Qt::CaseInsensitive) || text.size() < 5 || !text[4].isSpace())
-        return false;
-    for (const QLatin1StringView word : {QLatin1StringView("insert"), QLatin1StringView("update"),
-                                         QLatin1StringView("delete"), QLatin1StringView("merge")})
-        if (holdsWord(text, word))
-            return false;
-    return true;
-}
-
 // The first batch serves a report's first page; later ones grow, the
 // next one asked for while a batch is read: a run left on its first page
 // has had the server make a few thousand rows at most.
@@ -205,26 +171,25 @@ pg_conn* ServerStatement::handle(Connection& cn)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
-                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
-    : m_cn(cn), m_step(step), m_sent(sent)
+PGconn* ServerStatement::ready(const QString& sql)
 {
-    cn.ensureOpen(step);
-    cn.beforeStatement(sql);
-    PGconn* conn = handle(cn);
+    m_cn.ensureOpen(m_step);
+    m_cn.beforeStatement(sql);
+    PGconn* conn = handle(m_cn);
     if (!conn)
-        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
+        throw DbError(DbError::Kind::NotOpen, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
                       QStringLiteral("The connection is not open."));
     // The rows of a query of the driver's not read to their end go, as the
     // driver's next statement would let them go.
     if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
         while (PGresult* left = PQgetResult(conn))
             PQclear(left);
-    const QByteArray text = numberedMarks(sql);
-    const int n = int(params.size());
-    std::vector<QByteArray> values(static_cast<std::size_t>(n));
-    std::vector<const char*> pointers(static_cast<std::size_t>(n), nullptr);
-    std::vector<Oid> types(static_cast<std::size_t>(n), 0);
+    return conn;
+}
+
+ServerStatement::Bound::Bound(Connection& cn, const QVariantList& params)
+    : n(int(params.size())), values(std::size_t(n)), pointers(std::size_t(n), nullptr), types(std::size_t(n), 0)
+{
     for (int i = 0; i < n; ++i) {
         const QVariant v = cn.bindable(params.at(i));
         if (boundNull(v))
@@ -232,7 +197,20 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         values[std::size_t(i)] = boundText(v, types[std::size_t(i)]);
         pointers[std::size_t(i)] = values[std::size_t(i)].constData();
     }
-    m_batched = fetch == Fetch::InBatches && cursorCanHold(sql);
+}
+
+ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                 Sent sent, Fetch fetch, const QByteArrayList& settings)
+    : m_cn(cn), m_step(step), m_sent(sent)
+{
+    PGconn* conn = ready(sql);
+    const QByteArray text = numberedMarks(sql);
+    Bound bound(cn, params);
+    const int n = bound.n;
+    std::vector<Oid>& types = bound.types;
+    std::vector<const char*>& pointers = bound.pointers;
+    // A cursor holds only a read (not EXPLAIN, nor a write with its rows).
+    m_batched = fetch == Fetch::InBatches && SqlText::onlyReads(sql);
     if (m_batched) {
         m_conn = conn;
         declare(text, n, types.data(), pointers.data(), settings);
@@ -247,6 +225,42 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         PQsetSingleRowMode(conn);
     }
     cn.addOpenRead(this);
+}
+
+ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                                 const Kept& kept)
+    : m_cn(cn), m_step(step), m_sent(Sent::Prepared)
+{
+    PGconn* conn = ready(sql);
+    Bound bound(cn, params);
+    m_conn = conn;
+    if (!PQenterPipelineMode(conn))
+        fail(nullptr, true);
+    m_declaring = true;
+    m_synced = false;
+    const auto sent = [&](int ok) {
+        if (!ok)
+            fail(nullptr, true);
+        ++m_pipelined;
+    };
+    if (kept.prepare)
+        sent(PQsendPrepare(conn, kept.name.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()));
+    const QByteArray mode = "SET plan_cache_mode = " + kept.mode;
+    const QByteArray back = "SET plan_cache_mode = " + kept.modeBack;
+    sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    sent(PQsendQueryPrepared(conn, kept.name.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0));
+    m_rowsOf = m_pipelined - 1;
+    sent(PQsendQueryParams(conn, back.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (!PQpipelineSync(conn))
+        fail(nullptr, true);
+    m_synced = true;
+    // Taken whole: a read by keys brings a few rows.
+    PGresult* rows = declared();
+    if (PQntuples(rows) > 0)
+        m_rest.push_back(rows);
+    else
+        PQclear(rows);
+    finish();
 }
 
 void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
@@ -267,20 +281,29 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
             fail(nullptr, true);
         ++m_pipelined;
     };
-    if (m_own) {
+    if (m_own)
         send(QByteArrayLiteral("BEGIN"));
-        for (const QByteArray& setting : settings)
-            send("SET LOCAL " + setting);
+    // The cursor's settings hold while it is planned, then the session's
+    // (or the caller's transaction's) are back: look-ups beside its batches
+    // and a save after it plan as they would have. All in the same round
+    // trip; each setting kept aside under the program's own prefix.
+    QByteArrayList names{QByteArrayLiteral("cursor_tuple_fraction")};
+    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+        names << setting.left(setting.indexOf('=')).trimmed();
+    QByteArrayList keep;
+    QByteArrayList back;
+    for (const QByteArray& name : names) {
+        keep << "set_config('kv." + name + "', current_setting('" + name + "'), true)";
+        back << "set_config('" + name + "', current_setting('kv." + name + "'), true)";
     }
-    // The caller's transaction has its own setting back once the cursor is
-    // planned: a save after the read plans as it would have.
-    if (!m_own)
-        send(QByteArrayLiteral("SELECT set_config('kv.cursor_tuple_fraction', "
-                               "current_setting('cursor_tuple_fraction'), true)"));
+    m_restore = "SELECT " + back.join(", ");
+    send("SELECT " + keep.join(", "));
+    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+        send("SET LOCAL " + setting);
     send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
-    m_fractionSet = !m_own;
+    m_restoring = true;
     send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
-    if (!m_own && !restoreFraction())
+    if (!restoreSettings())
         fail(nullptr, true);
     m_asked = kFirstBatch;
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
@@ -290,13 +313,10 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     m_fetching = true;
 }
 
-bool ServerStatement::restoreFraction()
+bool ServerStatement::restoreSettings()
 {
-    m_fractionSet = false;
-    if (!PQsendQueryParams(m_conn,
-                           "SELECT set_config('cursor_tuple_fraction', current_setting('kv.cursor_tuple_fraction'), "
-                           "true)",
-                           0, nullptr, nullptr, nullptr, nullptr, 0))
+    m_restoring = false;
+    if (!PQsendQueryParams(m_conn, m_restore.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
         return false;
     ++m_pipelined;
     return true;
@@ -323,7 +343,7 @@ PGresult* ServerStatement::declared()
             PQclear(res);
             break;
         }
-        if (status == PGRES_TUPLES_OK && nulls == m_pipelined - 1 && !failed)
+        if (status == PGRES_TUPLES_OK && nulls == (m_rowsOf < 0 ? m_pipelined - 1 : m_rowsOf) && !failed)
             rows = res;
         else if (status == PGRES_FATAL_ERROR && !failed)
             failed = res;
@@ -515,8 +535,8 @@ void ServerStatement::fail(PGresult* res, bool first)
             // answers only at a sync, which the drain below waits for.
             if (!m_synced) {
                 // The caller's setting back even so.
-                if (m_fractionSet)
-                    restoreFraction();
+                if (m_restoring)
+                    restoreSettings();
                 PQpipelineSync(m_conn);
             }
             // What the pipeline still holds, to its end.

@@ -42,6 +42,19 @@ public:
     // transaction alone: its own transaction takes them back as it ends.
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent,
                     Fetch fetch = Fetch::RowByRow, const QByteArrayList& settings = {});
+    // A read kept prepared on the connection under its name (prepared with
+    // its first run), run under a plan mode of its own: the mode, the read
+    // and the connection's mode back go in one round trip, and a failure
+    // leaves the mode as it was (outside a transaction the three are one
+    // of their own). Its rows come whole.
+    struct Kept {
+        QByteArray name;
+        bool prepare = false;
+        QByteArray mode;
+        QByteArray modeBack;
+    };
+    ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                    const Kept& kept);
     ~ServerStatement() override;
     ServerStatement(const ServerStatement&) = delete;
     ServerStatement& operator=(const ServerStatement&) = delete;
@@ -81,12 +94,22 @@ public:
 
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
+    // The connection ready for the statement.
+    pg_conn* ready(const QString& sql);
+    // The values as the server takes them.
+    struct Bound {
+        Bound(Connection& cn, const QVariantList& params);
+        int n;
+        std::vector<QByteArray> values;
+        std::vector<const char*> pointers;
+        std::vector<Oid> types;
+    };
     void declare(const QByteArray& text, int n, const Oid* types, const char* const* values,
                  const QByteArrayList& settings);
     void sendFetch(int rows);
-    // Sends what puts the caller's cursor setting back once the cursor is
-    // planned; false when the library refused it.
-    bool restoreFraction();
+    // Sends what puts the settings the cursor was planned with back as they
+    // were before it; false when the library refused it.
+    bool restoreSettings();
     // The batch asked for last; nullptr once the read has ended.
     pg_result* fetched();
     // The statements sent with the cursor, up to its first batch's rows.
@@ -120,15 +143,17 @@ private:
     // the read's own, and a read left early may be cancelled.
     bool m_own = false;
     QByteArray m_cursor;
-    bool m_declaring = false;    // the cursor's statements sent, their results not yet taken
-    bool m_synced = false;       // the cursor's statements closed by a sync
-    bool m_fractionSet = false;  // the caller's cursor setting still to be put back
-    int m_pipelined = 0;         // how many
-    bool m_fetching = false;     // a batch asked for and not yet taken
-    bool m_ended = false;        // the cursor gave its last row
-    bool m_aside = false;        // a read runs beside the cursor
-    int m_asked = 0;             // the rows asked for in the batch on its way
-    long long m_received = 0;    // rows that came over the wire
+    bool m_declaring = false;  // the cursor's statements sent, their results not yet taken
+    bool m_synced = false;     // the cursor's statements closed by a sync
+    QByteArray m_restore;      // the statement that puts the settings back
+    bool m_restoring = false;  // the settings still to be put back
+    int m_pipelined = 0;       // how many
+    int m_rowsOf = -1;         // which of them brings the rows (-1: the last)
+    bool m_fetching = false;   // a batch asked for and not yet taken
+    bool m_ended = false;      // the cursor gave its last row
+    bool m_aside = false;      // a read runs beside the cursor
+    int m_asked = 0;           // the rows asked for in the batch on its way
+    long long m_received = 0;  // rows that came over the wire
     std::vector<Kind> m_kinds;
     std::vector<int> m_types;  // the columns' server types
     // Rows taken in before the connection ran another statement: a few

@@ -72,6 +72,14 @@ void inSlices(const QList<long long>& ids, bool asArray, F&& f)
 // A text to bind: a null QString would be bound as Null, the tables keep "".
 inline QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
+// Whether the statement only reads: a SELECT, WITH, VALUES or TABLE query
+// (after any opening parentheses and comments) with no INSERT, UPDATE,
+// DELETE, MERGE or INTO among its words. Words inside quoted texts
+// ('...', E'...'), quoted names, comments and dollar-quoted texts do not
+// count; a comment is read both as the server nests them and as the file
+// does not, so neither can hide a write.
+bool onlyReads(QStringView sql);
+
 // A column value as text, Null as the empty text.
 inline QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 

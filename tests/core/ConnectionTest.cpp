@@ -69,6 +69,62 @@ TEST_P(ConnectionTest, AKeptReadPlannedOnceIsPlannedOnceAndTheOthersForTheirValu
     EXPECT_EQ(plans(each), QStringLiteral("0 generic, 5 custom"));
 }
 
+// A kept read planned once runs under its plan mode alone: the connection's
+// other statements, its one-off ones too, plan as they would have, after a
+// failing run as well, and its values read as the driver's query gives them.
+TEST_P(ConnectionTest, AKeptReadPlannedOnceLeavesTheConnectionsPlanModeAsItWas)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1.25), (2, NULL, NULL)");
+    const auto mode = [&] {
+        QSqlQuery q = cn->exec("SELECT current_setting('plan_cache_mode')");
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString custom = QStringLiteral("force_custom_plan");
+    const QString rows = QStringLiteral("SELECT ItemId, ItemName, Amt, ItemId * 2.5 FROM Item WHERE ItemId >= ? "
+                                        "ORDER BY ItemId");
+    const auto read = [&](QSqlQuery& q) {
+        QList<QVariantList> out;
+        while (q.next())
+            out.append({q.value(0), q.value(1), q.value(2), q.value(3), q.isNull(1), q.isNull(2)});
+        q.finish();
+        return out;
+    };
+    QSqlQuery plain = cn->exec(rows, {1});
+    const QList<QVariantList> expected = read(plain);
+    ASSERT_EQ(expected.size(), 2);
+    for (int run = 0; run < 2; ++run) {
+        const QList<QVariantList> got = read(cn->execKept(rows, {1}, {}, Connection::Plan::Once));
+        ASSERT_EQ(got.size(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c) {
+                EXPECT_EQ(got[r][c], expected[r][c]) << r << ", " << c;
+                EXPECT_EQ(got[r][c].typeId(), expected[r][c].typeId()) << r << ", " << c;
+            }
+        EXPECT_EQ(mode(), custom);
+    }
+    const QString failing = QStringLiteral("SELECT 10 / (ItemId - ?) FROM Item WHERE ItemId = ?");
+    EXPECT_EQ(cn->execKept(failing, {0, 1}, {}, Connection::Plan::Once).next(), true);
+    try {
+        cn->execKept(failing, {1, 1}, "Read once", Connection::Plan::Once);
+        ADD_FAILURE() << "the read did not fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), "22012");
+        EXPECT_EQ(e.step(), "Read once");
+    }
+    EXPECT_EQ(mode(), custom);
+    {
+        Transaction t(*cn);
+        EXPECT_THROW(cn->execKept(failing, {1, 1}, {}, Connection::Plan::Once), DbError);
+    }
+    EXPECT_EQ(mode(), custom);
+    EXPECT_THROW(cn->execKept("SELECT Nothing FROM Item WHERE ItemId = ?", {1}, {}, Connection::Plan::Once), DbError);
+    EXPECT_EQ(read(cn->execKept(rows, {2}, {}, Connection::Plan::Once)).size(), 1);
+    EXPECT_EQ(read(cn->execKept(rows, {3}, {}, Connection::Plan::Once)).size(), 0);
+    EXPECT_EQ(mode(), custom);
+}
+
 TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
 {
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");
@@ -264,6 +320,77 @@ TEST_P(ConnectionTest, AReadTransactionSeesOneStateAndHoldsNoWriter)
     EXPECT_EQ(cn->transactionDepth(), 1);
     outer.commit();
     EXPECT_EQ(items(), 2);
+}
+
+// A read transaction inside an open one sends nothing: inside a read
+// transaction it reads that one's state, inside a save the save's own rows.
+// A read that fails in it leaves the file's save going on; on the server the
+// failure has ended the save's transaction, and its commit says so instead of
+// the server's silent rollback.
+TEST_P(ConnectionTest, AReadNestedInAnOpenTransactionReadsItsStateAndAFailureInItEndsTheSaveOnTheServer)
+{
+    ConnectionPtr other = env->scratch();
+    cn->exec("insert into Item (ItemId) values (1)");
+    const auto items = [&] { return cn->value("select count(*) from Item").toInt(); };
+    {
+        ReadTransaction outer(*cn);
+        EXPECT_EQ(items(), 1);
+        {
+            WriteTransaction tr(*other);
+            other->exec("insert into Item (ItemId) values (2)");
+            tr.commit();
+        }
+        ReadTransaction inner(*cn);
+        EXPECT_EQ(cn->transactionDepth(), 2);
+        EXPECT_EQ(items(), 1);
+        inner.commit();
+        EXPECT_EQ(items(), 1);
+    }
+    EXPECT_EQ(items(), 2);
+    {
+        WriteTransaction save(*cn, "Save item");
+        cn->exec("insert into Item (ItemId) values (3)");
+        try {
+            ReadTransaction read(*cn);
+            EXPECT_EQ(items(), 3);
+            cn->value("select Nothing from Missing", {}, "Read beside");
+            ADD_FAILURE() << "the read did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.step(), "Read beside");
+        }
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        if (files()) {
+            cn->exec("insert into Item (ItemId) values (4)");
+            save.commit();
+        } else {
+            try {
+                save.commit();
+                ADD_FAILURE() << "a failed save was reported as committed";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.nativeCode(), "25P02");
+            }
+        }
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(items(), files() ? 4 : 2);
+}
+
+// A save whose statement failed and was caught is not reported committed
+// when the server took it back whole.
+TEST_P(ConnectionTest, ASaveTheServerEndedWithAFailureIsNotReportedCommitted)
+{
+    if (files())
+        GTEST_SKIP() << "a failed statement leaves the file's transaction as it was";
+    {
+        WriteTransaction save(*cn, "Save item");
+        cn->exec("insert into Item (ItemId) values (1)");
+        EXPECT_THROW(cn->exec("insert into Item (ItemId) values (1)"), DbError);
+        EXPECT_THROW(save.commit(), DbError);
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 0);
+    cn->exec("insert into Item (ItemId) values (2)");
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
 }
 
 // A write transaction holds the write lock to its end at its commit level: a

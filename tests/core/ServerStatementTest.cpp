@@ -561,6 +561,50 @@ TEST_P(ServerStatementTest, AReadBesideTheBatchesLeavesTheCursorOpenAndTheRowsWh
     }
 }
 
+// The settings a long read is planned with are its alone: look-ups beside
+// its batches, in its own transaction or a save's, and what runs after it
+// see the session's (or the save's) own, and its rows are whole. A look-up
+// after WITH queries that write nothing leaves the cursor open.
+TEST_P(ServerStatementTest, ALookUpBesideTheBatchesPlansWithTheSessionsOwnSettings)
+{
+    const auto setting = [&](const char* name) {
+        return cn->value(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(name)}).toString();
+    };
+    cn->execRaw(QStringLiteral("SET cursor_tuple_fraction = 0.2"));
+    for (const bool inSave : {false, true}) {
+        SCOPED_TRACE(inSave ? "in a save" : "outside a transaction");
+        std::optional<WriteTransaction> t;
+        if (inSave) {
+            t.emplace(*cn, QStringLiteral("Save"));
+            cn->execRaw(QStringLiteral("SET LOCAL cursor_tuple_fraction = 0.3"));
+        }
+        const QString fraction = inSave ? QStringLiteral("0.3") : QStringLiteral("0.2");
+        ServerStatement s(*cn, QStringLiteral("SELECT n FROM generate_series(1, ?) n"), {20000}, QStringLiteral("Save"),
+                          ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
+                          {QByteArrayLiteral("enable_sort = off"), QByteArrayLiteral("enable_hashjoin=off")});
+        long long count = 0;
+        while (s.next()) {
+            if (++count == 300) {
+                const ServerStatement::ReadBeside beside(&s);
+                EXPECT_EQ(setting("cursor_tuple_fraction"), fraction);
+                EXPECT_EQ(setting("enable_sort"), QStringLiteral("on"));
+                EXPECT_EQ(setting("enable_hashjoin"), QStringLiteral("on"));
+                // A look-up after its WITH queries only reads: the cursor stays open.
+                EXPECT_EQ(cn->value(QStringLiteral("WITH c AS (SELECT name FROM pg_cursors WHERE name LIKE "
+                                                   "'kv_rows_%') SELECT count(*) FROM c"))
+                              .toInt(),
+                          1);
+            }
+        }
+        EXPECT_EQ(count, 20000);
+        EXPECT_EQ(setting("cursor_tuple_fraction"), fraction);
+        EXPECT_EQ(setting("enable_sort"), QStringLiteral("on"));
+        if (t)
+            t->commit();
+    }
+    EXPECT_EQ(setting("cursor_tuple_fraction"), QStringLiteral("0.2"));
+}
+
 // The long read's own rows asked for past the batch in hand while a read
 // stands beside it fail instead of ending the read early; once the read
 // beside ends, every row comes.

@@ -1469,4 +1469,44 @@ TEST_P(LibStk01Test, NetAmountOfADocument)
     EXPECT_TRUE(rec.boxes[0].text.startsWith("Calculate Net Amount "));
 }
 
+// Every product's sums read inside a save see the save's own lines; a read
+// among them that fails stops the save, which is taken back whole, and the
+// next save goes on.
+TEST_P(LibStk01Test, EveryProductsSumsInsideASaveSeeItsLinesAndAFailedReadStopsIt)
+{
+    const QList<StockQuery::Journal> opening{{.newId = newId,
+                                              .oldId = oldId,
+                                              .inward = {92, 96},
+                                              .outward = {93, 95},
+                                              .withAlwaysInward = true,
+                                              .before = d(2026, 4, 1)}};
+    const auto bas = [&] {
+        double t = 0;
+        const std::vector<std::vector<StockQuery::UnitSums>> sums = StockQuery::journalSumsOfAll(yr(), opening);
+        for (const StockQuery::UnitSums& u : sums[0])
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    };
+    const double before = bas();
+    {
+        WriteTransaction save(yr(), QStringLiteral("Save"));
+        journal(92, d(2026, 3, 20), prd, STRIP, 7, 7);
+        EXPECT_DOUBLE_EQ(bas(), before + 7);
+        yr().execRaw(QStringLiteral("ALTER TABLE SF1 RENAME TO SF1Gone"));
+        EXPECT_THROW(bas(), DbError);
+        EXPECT_EQ(yr().transactionDepth(), 1);
+    }
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    EXPECT_DOUBLE_EQ(bas(), before);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    {
+        WriteTransaction save(yr(), QStringLiteral("Save"));
+        journal(92, d(2026, 3, 20), prd, STRIP, 7, 7);
+        save.commit();
+    }
+    EXPECT_DOUBLE_EQ(bas(), before + 7);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+}
+
 INSTANTIATE_BOTH_BACKENDS(LibStk01Test);
