@@ -219,6 +219,10 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
 {
     cn.ensureOpen(step);
     cn.beforeStatement(sql);
+    // Planned for its values as the connection plans its statements, not
+    // once for any values as a kept read before it may have left the session.
+    if (!params.isEmpty() && cn.isServer())
+        cn.usePlanMode(Connection::Plan::AsConnection, step);
     PGconn* conn = handle(cn);
     if (!conn)
         throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
