@@ -481,16 +481,7 @@ TEST_P(ProductProfitTest, ReadsInManySmallBatchesGiveTheRowsOfFewBatches)
     // Every value of the report's rows, made in pieces of n rows or at once.
     const auto reportRows = [&](const ProductProfit::Choice& ch, qsizetype n) {
         ProductProfit::RunRows rows(st(), ch);
-        while (rows.more(n)) {
-        }
-        QList<QVariantList> out;
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            QVariantList values;
-            for (int f = 0; f < ProductProfit::RunRows::Fields().size(); ++f)
-                values << rows.value(r, f);
-            out << values;
-        }
-        return out;
+        return MadeRows(rows, n);
     };
     constexpr qsizetype kAll = std::numeric_limits<qsizetype>::max();
     for (Mode mode : {Mode::AllTransactions, Mode::AsPerSales}) {

@@ -529,16 +529,7 @@ TEST_P(StockLedgerTreeTest, ReadsInManySmallBatchesGiveTheLedgersOfFewBatches)
     };
     const auto reportRows = [&](const StockLedger::Choice& choice, qsizetype n) {
         StockLedgerTree::RunRows rows(st(), choice, {1, 2}, datWk().isServer());
-        while (rows.more(n)) {
-        }
-        QList<QVariantList> out;
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            QVariantList values;
-            for (int f = 0; f < StockLedgerTree::RunRows::Fields().size(); ++f)
-                values << rows.value(r, f);
-            out << values;
-        }
-        return out;
+        return MadeRows(rows, n);
     };
     // Pieces by the products' index (the first, made before any page), then from the period's lines.
     const auto pieceLedgers = [&](const StockLedger::Choice& choice) {
