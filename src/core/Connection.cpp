@@ -891,6 +891,9 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
             throw errorFrom(q.lastError(), step);
         return q;
     }
+    // Planned for its values, whatever a kept read planned once left set.
+    if (m_backEnd == BackEnd::Server && !params.isEmpty())
+        usePlanMode(Plan::AsConnection, step);
     if (!q.prepare(sql))
         throw errorFrom(q.lastError(), step);
     for (int i = 0; i < params.size(); ++i)

@@ -158,8 +158,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // has had the server make a few thousand rows at most.
 constexpr int kFirstBatch = 256;
 constexpr int kLargestBatch = 8192;
+std::atomic<int> firstBatch{kFirstBatch};
 
 }  // namespace
+
+int ServerStatement::firstBatchRows() { return firstBatch.load(std::memory_order_relaxed); }
+
+void ServerStatement::setFirstBatchRows(int rows)
+{
+    firstBatch.store(rows > 0 ? std::min(rows, kLargestBatch) : kFirstBatch, std::memory_order_relaxed);
+}
 
 pg_conn* ServerStatement::handle(Connection& cn)
 {
@@ -305,7 +313,7 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     send("DECLARE " + m_cursor + " NO SCROLL CURSOR FOR " + text, n, types, values);
     if (!restoreSettings())
         fail(nullptr, true);
-    m_asked = kFirstBatch;
+    m_asked = firstBatch.load(std::memory_order_relaxed);
     send("FETCH " + QByteArray::number(m_asked) + " FROM " + m_cursor);
     if (!PQpipelineSync(m_conn))
         fail(nullptr, true);

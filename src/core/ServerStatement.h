@@ -30,6 +30,12 @@ public:
     // The server connection's handle; nullptr on the embedded file.
     static pg_conn* handle(Connection& cn);
 
+    // The rows of a read in batches' first batch (256; 0 sets that back);
+    // each later one twice the last, up to 8,192. The tests shorten it, to
+    // read a few rows in many batches.
+    static int firstBatchRows();
+    static void setFirstBatchRows(int rows);
+
     // How the driver would have sent the statement: its errors are worded
     // as the driver words them then.
     enum class Sent { Plain, Prepared };

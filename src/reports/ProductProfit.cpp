@@ -109,10 +109,15 @@ bool lineOrder(const DocLine& a, const DocLine& b)
     return std::tie(a.prdId, a.docDate, a.spId, a.spDetId) < std::tie(b.prdId, b.docDate, b.spId, b.spDetId);
 }
 
-// The lines by product, date, document and line. byProduct: the conditions
-// name a few products, whose lines are reached by their product's index.
-QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = false)
+// How far a read of document lines reaches: one product's lines; a few
+// products', reached by their product's index; or a period's lines of many
+// products, which come in batches on the server.
+enum class Reach { OneProduct, ByProduct, Period };
+
+// The lines by product, date, document and line.
+QList<DocLine> docLines(const AppState& st, const Where& w, Reach reach)
 {
+    const bool byProduct = reach == Reach::ByProduct;
     QList<DocLine> out;
     // The file would otherwise walk the whole year's bills for a piece's
     // products, and the server hash them all: each line reaches its bill by
@@ -126,32 +131,35 @@ QList<DocLine> docLines(const AppState& st, const Where& w, bool byProduct = fal
     // Straight from the file's statement on the embedded back end: a year's
     // sales lines are read a value per column and line. They are put in
     // order here: the file's sort of a year's lines takes ten times as long.
-    FileStatement::eachRow(
-        StockSql::year(st),
+    const QString sql =
         QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
                        "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
                        "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId ") +
-            (byProduct ? QStringLiteral("FROM SPDet CROSS JOIN SP")
-                       : QStringLiteral("FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId")) +
-            cond.sql(),
-        cond.params, kStep, [&](const auto& q) {
-            DocLine& l = out.emplace_back();
-            l.prdId = q.integer(0);
-            l.spId = q.integer(1);
-            l.docDate = q.date(2);
-            // A bill's lines share its number.
-            if (out.size() == 1 || l.spId != lastSpId) {
-                lastSpId = l.spId;
-                lastDocNo = q.text(3) + QLatin1Char(' ') + q.text(4);
-            }
-            l.docNo = lastDocNo;
-            l.partyId = q.integer(5);
-            l.docId = int(q.integer(6));
-            l.unitId = int(q.integer(7));
-            l.net = {q.real(8),  q.real(9),  q.real(10), q.real(11), q.real(12),
-                     q.real(13), q.real(14), q.real(15), q.real(16), q.real(17)};
-            l.spDetId = q.integer(18);
-        });
+        (byProduct ? QStringLiteral("FROM SPDet CROSS JOIN SP")
+                   : QStringLiteral("FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId")) +
+        cond.sql();
+    const auto each = [&](const auto& q) {
+        DocLine& l = out.emplace_back();
+        l.prdId = q.integer(0);
+        l.spId = q.integer(1);
+        l.docDate = q.date(2);
+        // A bill's lines share its number.
+        if (out.size() == 1 || l.spId != lastSpId) {
+            lastSpId = l.spId;
+            lastDocNo = q.text(3) + QLatin1Char(' ') + q.text(4);
+        }
+        l.docNo = lastDocNo;
+        l.partyId = q.integer(5);
+        l.docId = int(q.integer(6));
+        l.unitId = int(q.integer(7));
+        l.net = {q.real(8),  q.real(9),  q.real(10), q.real(11), q.real(12),
+                 q.real(13), q.real(14), q.real(15), q.real(16), q.real(17)};
+        l.spDetId = q.integer(18);
+    };
+    if (reach == Reach::Period)
+        FileStatement::eachRowOfALongRead(StockSql::year(st), sql, cond.params, kStep, each);
+    else
+        FileStatement::eachRow(StockSql::year(st), sql, cond.params, kStep, each);
     std::sort(out.begin(), out.end(), lineOrder);
     return out;
 }
@@ -538,26 +546,28 @@ void Maker::readBills() const
     YearDocs::addUpTo(w, st, QStringLiteral("SP."), c.toDate);
     const bool revised = c.basis == RateBasis::RevisedPurchase;
     QHash<long long, Bill> out;
-    FileStatement::eachRow(StockSql::year(st),
-                           QStringLiteral("SELECT SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
-                                          "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, CASE WHEN ") +
-                               sale.conditions() + QStringLiteral(" THEN 1 ELSE 0 END FROM SP") + w.sql(),
-                           sale.params + w.params, kStep, [&](const auto& q) {
-                               Bill b;
-                               b.docId = int(q.integer(5));
-                               b.sale = q.integer(10) != 0 && typeCode(b.docId) == QLatin1String("SALE");
-                               b.purchase = revised && PurchaseKinds().contains(b.docId);
-                               if (!b.sale && !b.purchase)
-                                   return;
-                               b.docDate = q.date(1);
-                               b.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
-                               b.partyId = q.integer(4);
-                               b.discRate = q.real(6);
-                               b.sTaxRate = q.real(7);
-                               b.addOthRate = q.real(8);
-                               b.lessOthRate = q.real(9);
-                               out.insert(q.integer(0), std::move(b));
-                           });
+    // Every bill of the year up to the end: on the server in batches.
+    FileStatement::eachRowOfALongRead(
+        StockSql::year(st),
+        QStringLiteral("SELECT SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
+                       "SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, CASE WHEN ") +
+            sale.conditions() + QStringLiteral(" THEN 1 ELSE 0 END FROM SP") + w.sql(),
+        sale.params + w.params, kStep, [&](const auto& q) {
+            Bill b;
+            b.docId = int(q.integer(5));
+            b.sale = q.integer(10) != 0 && typeCode(b.docId) == QLatin1String("SALE");
+            b.purchase = revised && PurchaseKinds().contains(b.docId);
+            if (!b.sale && !b.purchase)
+                return;
+            b.docDate = q.date(1);
+            b.docNo = q.text(2) + QLatin1Char(' ') + q.text(3);
+            b.partyId = q.integer(4);
+            b.discRate = q.real(6);
+            b.sTaxRate = q.real(7);
+            b.addOthRate = q.real(8);
+            b.lessOthRate = q.real(9);
+            out.insert(q.integer(0), std::move(b));
+        });
     bills = std::move(out);
 }
 
@@ -569,7 +579,8 @@ void Maker::productLines(const QList<long long>& ids, QList<DocLine>& sales, QLi
         readBills();
     QVariantList params;
     const QString text = PieceLinesText(ids, params);
-    FileStatement::eachRow(StockSql::year(st), text, params, kStep, [&](const auto& q) {
+    // Up to a few hundred products' lines of the year: on the server in batches.
+    FileStatement::eachRowOfALongRead(StockSql::year(st), text, params, kStep, [&](const auto& q) {
         const auto it = bills->constFind(q.integer(1));
         if (it == bills->constEnd())
             return;
@@ -603,14 +614,14 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
     } else {
         Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
         addParty(w);
-        sales = docLines(st, w, byProduct);
+        sales = docLines(st, w, byProduct ? Reach::ByProduct : Reach::Period);
         sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
         if (c.basis == RateBasis::RevisedPurchase) {
             Where p;
             addProducts(p, QStringLiteral("SPDet.PrdId"), ids);
             YearDocs::addUpTo(p, st, QStringLiteral("SP."), c.toDate);
             p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
-            purchases = docLines(st, p, byProduct);
+            purchases = docLines(st, p, byProduct ? Reach::ByProduct : Reach::Period);
         }
     }
     QSet<long long> parties;
@@ -722,7 +733,7 @@ double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const
         YearDocs::addUpTo(w, st, QStringLiteral("SP."), date);
         w.addIn(QStringLiteral("SP.DocId"), kinds);
     }
-    const QList<DocLine> lines = docLines(st, w);
+    const QList<DocLine> lines = docLines(st, w, Reach::OneProduct);
     if (lines.isEmpty()) {
         if (kindWord.trimmed().compare(QLatin1String("Pur"), Qt::CaseInsensitive) != 0)
             return 0;

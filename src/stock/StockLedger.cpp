@@ -447,7 +447,7 @@ std::vector<Movement> PeriodMovements(const AppState& st, const SqlText::Where& 
 {
     std::vector<Movement> read;
     std::vector<long long> lineIds;
-    FileStatement::eachRow(StockSql::year(st), PeriodMovementsText(w), w.params, step, [&](const auto& q) {
+    FileStatement::eachRowOfALongRead(StockSql::year(st), PeriodMovementsText(w), w.params, step, [&](const auto& q) {
         Movement& m = read.emplace_back();
         readMovement(q, m);
         // A header's lines come together and share its number.
@@ -543,23 +543,37 @@ bool PieceLines::periodPays(const QList<long long>& ids)
 // header; the period's come a header and its lines together, in date order.
 bool PeriodPays(qsizetype lines, qsizetype all) { return lines > 0 && 4 * lines >= all; }
 
+namespace {
+// Straight from the file's statement on the embedded back end: a year's
+// journal is read a piece at a time, a value per column and line.
+template <typename Read>
+void readJournal(const SqlText::Where& w, std::vector<Movement>& moves, Read&& read)
+{
+    moves.clear();
+    read(JournalMovementsText(w), [&](const auto& q) {
+        Movement& m = moves.emplace_back();
+        readMovement(q, m);
+        m.docNo = docNoOf(q);
+    });
+}
+}  // namespace
+
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
 {
     std::vector<Movement> moves;
     moves.reserve(4096);
-    JournalMovements(st, w, step, moves);
+    readJournal(w, moves, [&](const QString& sql, const auto& each) {
+        FileStatement::eachRowKept(StockSql::year(st), sql, w.params, step, each);
+    });
     return moves;
 }
 
 void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves)
 {
-    moves.clear();
-    // Straight from the file's statement on the embedded back end: a year's
-    // journal is read a piece at a time, a value per column and line.
-    FileStatement::eachRowKept(StockSql::year(st), JournalMovementsText(w), w.params, step, [&](const auto& q) {
-        Movement& m = moves.emplace_back();
-        readMovement(q, m);
-        m.docNo = docNoOf(q);
+    // A piece of a list's products is up to a few hundred products' lines of
+    // the period: on the server they come in batches.
+    readJournal(w, moves, [&](const QString& sql, const auto& each) {
+        FileStatement::eachRowOfALongRead(StockSql::year(st), sql, w.params, step, each);
     });
 }
 

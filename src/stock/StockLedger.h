@@ -73,7 +73,7 @@ struct Movement {
 // and document order. Throws DbError.
 std::vector<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
 // The same into moves (cleared first), whose room a caller reading piece
-// after piece keeps. Throws DbError.
+// after piece keeps; on the server in batches, as a long read. Throws DbError.
 void JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step, std::vector<Movement>& moves);
 // The statement both run.
 QString JournalMovementsText(const SqlText::Where& w);

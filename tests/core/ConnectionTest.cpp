@@ -1,4 +1,5 @@
 #include "core/LibFun01.h"
+#include "core/ServerStatement.h"
 #include "support/TestSupport.h"
 
 #include <QThread>
@@ -67,6 +68,54 @@ TEST_P(ConnectionTest, AKeptReadPlannedOnceIsPlannedOnceAndTheOthersForTheirValu
     run(once, Connection::Plan::Once);
     EXPECT_EQ(plans(once), QStringLiteral("5 generic, 0 custom"));
     EXPECT_EQ(plans(each), QStringLiteral("0 generic, 5 custom"));
+}
+
+// A read with values after a kept read planned once is planned for its own
+// values, as the connection plans: a query, a read straight on the server's
+// handle a row at a time and one in batches (a plan made once for any values
+// reads a whole year's bills for a few products' lines).
+TEST_P(ConnectionTest, AReadAfterAKeptReadPlannedOnceIsPlannedForItsValues)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
+    const std::string mode = "force_custom_plan";
+    const QString once = QStringLiteral("SELECT ItemName FROM Item WHERE ItemId = ?");
+    const auto planOnce = [&] {
+        QSqlQuery& q = cn->execKept(once, {1}, {}, Connection::Plan::Once);
+        EXPECT_TRUE(q.next());
+        q.finish();
+    };
+    // The setting each read runs under, read by the read itself.
+    const QString setting = QStringLiteral("SELECT current_setting('plan_cache_mode') FROM Item WHERE ItemId = ?");
+    const auto straight = [&](ServerStatement::Fetch fetch) {
+        QStringList out;
+        ServerStatement s(*cn, setting, {1}, QStringLiteral("Test"), ServerStatement::Sent::Prepared, fetch);
+        while (s.next())
+            out << s.text(0);
+        return out.join(QLatin1Char('|'));
+    };
+    const std::pair<const char*, std::function<QString()>> reads[] = {
+        {"query",
+         [&] {
+             QSqlQuery q = cn->exec(setting, {1});
+             return q.next() ? q.value(0).toString() : QStringLiteral("no row");
+         }},
+        {"row by row", [&] { return straight(ServerStatement::Fetch::RowByRow); }},
+        {"in batches", [&] { return straight(ServerStatement::Fetch::InBatches); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        planOnce();
+        EXPECT_EQ(read().toStdString(), mode);
+        planOnce();
+        {
+            Transaction t(*cn);
+            EXPECT_EQ(read().toStdString(), mode);
+        }
+        EXPECT_EQ(read().toStdString(), mode);
+    }
+    EXPECT_EQ(cn->value("SELECT current_setting('plan_cache_mode')").toString().toStdString(), mode);
 }
 
 // A kept read planned once runs under its plan mode alone: the connection's

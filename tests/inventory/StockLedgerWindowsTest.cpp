@@ -17,6 +17,7 @@
 #include "printing/ReportRequest.h"
 #include "stock/StockLedgerTree.h"
 
+#include "support/SmallBatches.h"
 #include "support/StockReportWindowFixture.h"
 
 #include <QCheckBox>
@@ -315,6 +316,79 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerReportFailingBeforeOrAfterItsFirstPageS
     shown->pages.finish();
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(shown->rowCount, failedAt);
+}
+
+// On the server a read failing after its first batches (a line of the
+// journal the server cannot read, or the server's process ending there)
+// shows the window's box, and the file is not written: the one there stays
+// as it was, with nothing of the run. The window writes it once the journal
+// reads again (the connection cut opened again, as it says).
+TEST_P(StockLedgerWindowsTest, TreeLedgerFileWhoseReadFailsMidWayShowsTheBoxAndKeepsTheFileThere)
+{
+    if (GetParam() != BackEnd::Server)
+        GTEST_SKIP() << "a line only the server fails to read";
+    manyLedgers();
+    const SmallBatches small(1);
+    RptStkLdgrTree w(st());
+    show(w);
+    previewEveryLedger(w);
+    w.optFile->setChecked(true);
+    const QString path = QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc"));
+    const auto file = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    };
+    // The journal's lines read in order up to one late in the year, where the read fails.
+    const long long late =
+        yr().value(QStringLiteral("SELECT SF2Id FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = SF2.SF1Id ORDER BY "
+                                  "SF1.DocDate DESC, SF2Id DESC"))
+            .toLongLong();
+    struct Case {
+        const char* name;
+        QString fails;  // the view's condition, true but for the late line
+        QString words;
+        QStringList after;  // the boxes of the run after it
+    };
+    const Case cases[] = {
+        {"a line it cannot read",
+         QStringLiteral("1 / (CASE WHEN SF2Id = %1 THEN 0 ELSE 1 END) = 1"),
+         QStringLiteral("division by zero"),
+         {}},
+        {"the server's process ends",
+         QStringLiteral("CASE WHEN SF2Id = %1 THEN pg_terminate_backend(pg_backend_pid()) ELSE true END"),
+         QStringLiteral("terminating connection"),
+         {MsgConnectionReopened}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        yr().execRaw(QStringLiteral("ALTER TABLE SF2 RENAME TO SF2Kept"));
+        yr().execRaw(QStringLiteral("CREATE VIEW SF2 AS SELECT * FROM SF2Kept WHERE ") + c.fails.arg(late));
+        rec.clear();
+        EXPECT_EQ(w.cmdOk_Click(), nullptr);
+        ASSERT_EQ(rec.boxes.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = rec.texts().at(0);
+        EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Information Message"));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("(InsertStockRecords) "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.words)) << text.toStdString();
+        // As the driver words a failure after the first rows.
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Unable to get result"))) << text.toStdString();
+        EXPECT_EQ(file(), QByteArray("before"));
+        EXPECT_FALSE(shown);
+
+        rec.clear();
+        yr().execRaw(QStringLiteral("DROP VIEW SF2"));
+        yr().execRaw(QStringLiteral("ALTER TABLE SF2Kept RENAME TO SF2"));
+        EXPECT_EQ(w.cmdOk_Click(), nullptr);
+        EXPECT_EQ(rec.texts(), c.after);
+        EXPECT_TRUE(file().startsWith("{\\rtf1"));
+        EXPECT_TRUE(file().contains("MANY 00"));
+        EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM StkLdgr")).toInt(), 0);
+    }
 }
 
 TEST_P(StockLedgerWindowsTest, FifoLedgerShowsEachLineWithTheLayersLeft)

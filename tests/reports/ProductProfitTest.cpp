@@ -8,12 +8,15 @@
 #include "stock/StockSql.h"
 #include "support/FedReportCheck.h"
 #include "support/ListPagesCheck.h"
+#include "support/SmallBatches.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <limits>
 
 namespace {
 
@@ -467,6 +470,49 @@ TEST_P(ProductProfitTest, ManyProductsListedPieceByPieceGiveTheWholeRunsRows)
         ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
         EXPECT_EQ(pages.periodReads(), 1);
     }
+}
+
+// On the server the period's lines of many products, the bills of the year
+// and a later piece's lines come in batches: read a row or three a batch,
+// the whole run, the list made piece by piece and the report's rows made
+// piece by piece or at once are those of the default batches; both modes,
+// from the year's start and from mid-June.
+TEST_P(ProductProfitTest, ReadsInManySmallBatchesGiveTheRowsOfFewBatches)
+{
+    manyProducts(true);
+    const auto texts = [](const QList<ProductProfit::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const ProductProfit::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind)), QString::number(r.profit, 'f', 6)} + r.cells);
+        return out;
+    };
+    // Every value of the report's rows, made in pieces of n rows or at once.
+    const auto reportRows = [&](const ProductProfit::Choice& ch, qsizetype n) {
+        ProductProfit::RunRows rows(st(), ch);
+        return MadeRows(rows, n);
+    };
+    constexpr qsizetype kAll = std::numeric_limits<qsizetype>::max();
+    for (Mode mode : {Mode::AllTransactions, Mode::AsPerSales}) {
+        for (const QDate& fr : {d(2026, 4, 1), d(2026, 6, 15)}) {
+            SCOPED_TRACE(QStringLiteral("%1 from %2").arg(int(mode)).arg(fr.toString()).toStdString());
+            const ProductProfit::Choice ch = choice(mode, RateBasis::RevisedPurchase, fr);
+            const QList<QStringList> expected = texts(listed(ch, kEvery));
+            ASSERT_GT(expected.size(), 100);
+            const QList<QVariantList> whole = reportRows(ch, kAll);
+            ASSERT_EQ(whole, reportRows(ch, 5));
+            ASSERT_GT(whole.size(), 20);
+            for (int batch : {1, 3}) {
+                SCOPED_TRACE(batch);
+                const SmallBatches small(batch);
+                EXPECT_EQ(texts(listed(ch, kEvery)), expected);
+                ProductProfit::ListPages pages(st(), ch, 1);
+                ExpectPagesGiveTheWholeRun<ProductProfit::ListRow>(pages, expected, texts);
+                EXPECT_EQ(reportRows(ch, kAll), whole);
+                EXPECT_EQ(reportRows(ch, 5), whole);
+            }
+        }
+    }
+    EXPECT_EQ(ServerStatement::firstBatchRows(), 256);
 }
 
 // The report files over the rows made a few products at a time, as the

@@ -7,13 +7,18 @@
 #include "printing/ReportRequest.h"
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
+#include "support/SmallBatches.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -178,6 +183,71 @@ TEST_P(RptPrdWsePrftTest, AReportFailingBeforeOrAfterItsFirstPageShowsTheProcess
     w->close();
     delete w;
     ReportRequest::setPresenter(previous);
+}
+
+// On the server a read failing after its first batches (a line the server
+// cannot read) shows the window's box, and the file is not written: the one
+// there stays as it was, with nothing of the run. The window writes it once
+// the lines read again. Both modes: the journal's lines, the bills' lines.
+TEST_P(RptPrdWsePrftTest, AFileWhoseReadFailsMidWayShowsTheBoxAndKeepsTheFileThere)
+{
+    if (GetParam() != BackEnd::Server)
+        GTEST_SKIP() << "a line only the server fails to read";
+    manyProducts(true);
+    const SmallBatches small(1);
+    auto* w = new RptPrdWsePrft(st());
+    w->dtpEndDate->setDate(d(2027, 3, 31));
+    w->chSel->setChecked(true);
+    w->optFile->click();
+    const QString path = QDir(st().dataFolder).filePath(QStringLiteral("PrdWsePrft.doc"));
+    const auto file = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    };
+    for (const auto& [all, table, head, key] :
+         {std::tuple{true, "SF2", "SF1", "SF1Id"}, std::tuple{false, "SPDet", "SP", "SPId"}}) {
+        SCOPED_TRACE(table);
+        (all ? w->OptAll : w->OptSale)->click();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        // The lines read up to one late in the year, which fails.
+        const QString line = QString::fromLatin1(table) + QStringLiteral("Id");
+        const QString kept = QString::fromLatin1(table) + QStringLiteral("Kept");
+        const long long late =
+            yr().value(QStringLiteral("SELECT %1.%2 FROM %1 INNER JOIN %3 ON %3.%4 = %1.%4 ORDER BY %3.DocDate DESC, "
+                                      "%1.%2 DESC")
+                           .arg(QString::fromLatin1(table), line, QString::fromLatin1(head), QString::fromLatin1(key)))
+                .toLongLong();
+        yr().execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QString::fromLatin1(table), kept));
+        yr().execRaw(QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2 WHERE 1 / (CASE WHEN %3 = %4 THEN 0 ELSE 1 "
+                                    "END) = 1")
+                         .arg(QString::fromLatin1(table), kept, line)
+                         .arg(late));
+        rec.clear();
+        w->cmdOk_Click();
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join('|').toStdString();
+        const QString text = rec.boxes[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("(Processing) "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("division by zero"))) << text.toStdString();
+        // As the driver words a failure after the first rows.
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Unable to get result"))) << text.toStdString();
+        EXPECT_EQ(file(), QByteArray("before"));
+        EXPECT_TRUE(w->PrgBar1->isHidden());
+
+        yr().execRaw(QStringLiteral("DROP VIEW %1").arg(QString::fromLatin1(table)));
+        yr().execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(kept, QString::fromLatin1(table)));
+        rec.clear();
+        w->cmdOk_Click();
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+        EXPECT_TRUE(file().startsWith("{\\rtf1"));
+        EXPECT_TRUE(file().contains("MANY 00"));
+        EXPECT_EQ(datWk().value("SELECT count(*) FROM PrdPrft").toInt(), 0);
+    }
+    w->close();
+    delete w;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/StockReportFixture.h"
 #include "support/ListPagesCheck.h"
+#include "support/SmallBatches.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -504,6 +505,66 @@ TEST_P(StockLedgerTreeTest, PiecesOfManyProductsGiveEachProductsLedgerAsItsOwnRe
     const QList<QStringList> expected = texts(StockLedgerTree::ListRows(datWk(), whole));
     StockLedgerTree::ListPages pages(st(), choice, {1, 2}, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
     ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, texts);
+}
+
+// On the server a piece's lines and the period's come in batches: read a row
+// or three a batch, the ledgers by the products' index and from the period's
+// lines, the list page by page and the report's rows in pieces or at once
+// are those of the default batches; every godown from the year's start, and
+// one godown in the second unit from mid-June.
+TEST_P(StockLedgerTreeTest, ReadsInManySmallBatchesGiveTheLedgersOfFewBatches)
+{
+    QList<long long> products;
+    for (int i = 0; i < 30; ++i)
+        products << product(QStringLiteral("MANY %1").arg(29 - i, 2, 10, QLatin1Char('0')), 1 + i % 2);
+    for (int i = 0; i < 120; ++i)
+        journal(i % 3 == 0 ? 93 : 92, d(2026, 4, 1).addDays((i * 37) % 300), products[(i * 7) % products.size()], STRIP,
+                1 + i % 5, 1 + i % 5);
+    const auto listTexts = [](const QList<StockLedgerTree::ListRow>& rows) {
+        QList<QStringList> out;
+        for (const StockLedgerTree::ListRow& r : rows)
+            out << (QStringList{QString::number(int(r.kind))} + r.cells);
+        return out;
+    };
+    const auto ledgerTexts = [](const QList<StockLedger::Ledger>& ledgers) {
+        return StockLedger::GroupedRows(ledgers);
+    };
+    const auto reportRows = [&](const StockLedger::Choice& choice, qsizetype n) {
+        StockLedgerTree::RunRows rows(st(), choice, {1, 2}, datWk().isServer());
+        return MadeRows(rows, n);
+    };
+    // Pieces by the products' index (the first, made before any page), then from the period's lines.
+    const auto pieceLedgers = [&](const StockLedger::Choice& choice) {
+        StockLedger::Pieces pieces(st(), choice, StockLedgerTree::ProductsOf(st(), {1, 2}));
+        QList<StockLedger::Ledger> out = pieces.build(pieces.heads().mid(0, 20));
+        out += pieces.build(pieces.heads().mid(20), true);
+        return out;
+    };
+    constexpr qsizetype kAll = std::numeric_limits<qsizetype>::max();
+    for (const StockLedger::Choice& choice :
+         {StockLedger::Choice{.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)},
+          StockLedger::Choice{.frDate = d(2026, 6, 15), .toDate = d(2027, 3, 31), .gdnId = 1, .unitChoice = 1}}) {
+        SCOPED_TRACE(choice.frDate.month());
+        const QList<StockLedger::Ledger> ledgers = StockLedgerTree::Build(st(), choice, {1, 2});
+        ASSERT_GT(ledgers.size(), products.size());
+        const QList<QVariantList> expectedLedgers = ledgerTexts(ledgers);
+        ASSERT_EQ(ledgerTexts(pieceLedgers(choice)), expectedLedgers);
+        const QList<QStringList> expected = listTexts(StockLedgerTree::ListRows(
+            datWk(), ReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(ledgers))));
+        const QList<QVariantList> whole = reportRows(choice, kAll);
+        ASSERT_GT(whole.size(), 100);
+        ASSERT_EQ(reportRows(choice, 5), whole);
+        for (int batch : {1, 3}) {
+            SCOPED_TRACE(batch);
+            const SmallBatches small(batch);
+            EXPECT_EQ(ledgerTexts(StockLedgerTree::Build(st(), choice, {1, 2})), expectedLedgers);
+            EXPECT_EQ(ledgerTexts(pieceLedgers(choice)), expectedLedgers);
+            StockLedgerTree::ListPages pages(st(), choice, {1, 2}, datWk().isServer(), QStringLiteral("dd/MM/yyyy"), 1);
+            ExpectPagesGiveTheWholeRun<StockLedgerTree::ListRow>(pages, expected, listTexts);
+            EXPECT_EQ(reportRows(choice, kAll), whole);
+            EXPECT_EQ(reportRows(choice, 5), whole);
+        }
+    }
 }
 
 // A list's later pieces and its whole run take their lines out of one read of

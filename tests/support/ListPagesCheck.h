@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QVariantList>
 #include <QStringList>
 
 #include <algorithm>
@@ -26,4 +27,22 @@ QList<Row> ExpectPagesGiveTheWholeRun(Pages& pages, const QList<QStringList>& ex
     EXPECT_TRUE(pages.done());
     EXPECT_EQ(texts(shown), expected);
     return shown;
+}
+
+// Every value of a report's rows made n rows at a time (every row at once
+// for the most a qsizetype holds): more(n) until none remain, then each
+// row's value(row, field) for every field the source names.
+template <typename Source>
+QList<QVariantList> MadeRows(Source& rows, qsizetype n)
+{
+    while (rows.more(n)) {
+    }
+    QList<QVariantList> out;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QVariantList values;
+        for (int f = 0; f < Source::Fields().size(); ++f)
+            values << rows.value(r, f);
+        out << values;
+    }
+    return out;
 }
