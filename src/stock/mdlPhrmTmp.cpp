@@ -945,6 +945,42 @@ QString MovesByKindText(const QString& columns, const QList<long long>& batches,
     return branches.join(QStringLiteral(" UNION ALL "));
 }
 
+QHash<long long, double> FirstMoveBasRates(Connection& cnYear, const QList<long long>& batches, const QList<int>& kinds,
+                                           const SqlText::Where& rest, const QString& step)
+{
+    QHash<long long, double> out;
+    if (batches.isEmpty() || kinds.isEmpty())
+        return out;
+    QVariantList params;
+    const QString sql = MovesByKindText(QStringLiteral("PrdEntId, BasRate, PrdEntDetId"), batches, kinds, rest,
+                                        cnYear.isServer(), params);
+    // The first row of each batch picked here: an ORDER BY on the row id
+    // would have the file walk the whole table instead of the batch index.
+    QHash<long long, long long> firstRow;
+    auto take = [&](QSqlQuery& q) {
+        while (q.next()) {
+            const long long id = q.value(0).toLongLong();
+            const long long row = q.value(2).toLongLong();
+            const auto it = firstRow.constFind(id);
+            if (it == firstRow.cend() || row < *it) {
+                firstRow.insert(id, row);
+                out.insert(id, LibFun01::Val(q.value(1)));
+            }
+        }
+        q.finish();
+    };
+    if (cnYear.isServer()) {
+        // Planned for the values, a list of a hundred batches in seven
+        // branches was priced high enough for parallel workers, whose start
+        // cost more than the read.
+        take(cnYear.execKept(sql, params, step, Connection::Plan::Once));
+    } else {
+        QSqlQuery q = cnYear.exec(sql, params, step);
+        take(q);
+    }
+    return out;
+}
+
 QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,
                          const QList<long long>& batches, bool server, QVariantList& params)
 {

@@ -171,6 +171,12 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
 // both lists in the index itself.
 QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
                         const SqlText::Where& rest, bool server, QVariantList& params);
+// BasRate of each batch's first written movement of the kinds, with the
+// conditions of rest; a batch without one is left out. Read a kind at a
+// time on the server (MovesByKindText), planned once for any values: a busy
+// batch's sales are never read.
+QHash<long long, double> FirstMoveBasRates(Connection& cnYear, const QList<long long>& batches, const QList<int>& kinds,
+                                           const SqlText::Where& rest, const QString& step);
 // The statement of ReadBatchRatesOf and its values (on the server the batches
 // go as one bound array).
 QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,

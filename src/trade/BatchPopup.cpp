@@ -104,19 +104,12 @@ QString plain(double v) { return BatchLines::Plain(v); }
 
 namespace {
 
-// The latest inward movement of each batch of the product; with lr, also
-// what its landing rate is made of (its opening row or its document line),
-// taken in the same statement.
-QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandRates* lr)
+// The latest inward movement of each batch of the product (its batches
+// listed); with lr, also what its landing rate is made of (its opening row
+// or its document line), taken in the same statement.
+QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, const QList<long long>& batches,
+                                      LandRates* lr)
 {
-    Where w;
-    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
-    w.add(QStringLiteral("d.NewId = ?"), p.newId);
-    w.add(QStringLiteral("d.OldId = ?"), p.oldId);
-    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
-    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
-    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     const QString land =
         lr ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
                             "s.Disc3Val, s.ExPUnit, s.UnitId")
@@ -126,18 +119,47 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
                                 : QString();
     const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
                                            "d.UnitId, d.SPDetId, d.SPId, d.DocId");
-    const QString inward = QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId");
-    const QString order =
-        QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
-    // The server keeps each batch's latest row before it joins the opening
-    // and the line: a batch bought many times joins only the one it shows.
-    // The file takes the first row of each batch as it comes.
-    const QString sql =
-        cnYear.isServer() ? QStringLiteral("SELECT d.*") + land +
-                                QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) ") + columns + inward + w.sql() +
-                                order + QStringLiteral(") AS d") + landFrom + QStringLiteral(" ORDER BY d.PrdEntId")
-                          : QStringLiteral("SELECT ") + columns + land + inward + landFrom + w.sql() + order;
-    QSqlQuery& q = cnYear.execKept(sql, w.params, kStep);
+    const QString order = QStringLiteral("d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
+    QString sql;
+    QVariantList params;
+    if (cnYear.isServer()) {
+        if (batches.isEmpty())
+            return {};
+        // A kind at a time, each by the index BatchKind: a busy batch's sales
+        // are never read. Each batch's latest row is kept before the opening
+        // and the line are joined: a batch bought many times joins only the
+        // one it shows.
+        Where rest;
+        rest.add(QStringLiteral("NewId = ?"), p.newId);
+        rest.add(QStringLiteral("OldId = ?"), p.oldId);
+        rest.addIfPositive(QStringLiteral("GdnId"), p.gdnId);
+        rest.addIfPositive(QStringLiteral("LocId"), p.locId);
+        rest.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(p.date));
+        const QString moves = mdlPhrmTmp::MovesByKindText(
+            QStringLiteral("PrdEntId, Qty1, BasQty, BasRate, Rate1, Rate2, MRPRate, UnitId, SPDetId, SPId, DocId, "
+                           "DocDate, PrdEntDetId"),
+            batches, mdlPhrmTmp::kBatchRateKinds, rest, true, params);
+        sql = QStringLiteral("SELECT ") + columns + land +
+              QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) d.* FROM (") + moves +
+              QStringLiteral(") AS d ORDER BY d.PrdEntId, ") + order + QStringLiteral(") AS d") + landFrom +
+              QStringLiteral(" ORDER BY d.PrdEntId");
+    } else {
+        // The file steps through the kinds in its index by itself and takes
+        // the first row of each batch as it comes.
+        Where w;
+        w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+        w.add(QStringLiteral("d.NewId = ?"), p.newId);
+        w.add(QStringLiteral("d.OldId = ?"), p.oldId);
+        w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
+        w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
+        w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
+        w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+        sql = QStringLiteral("SELECT ") + columns + land +
+              QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom +
+              w.sql() + QStringLiteral(" ORDER BY d.PrdEntId, ") + order;
+        params = w.params;
+    }
+    QSqlQuery& q = cnYear.execKept(sql, params, kStep, Connection::Plan::Once);
     QHash<long long, Inward> out;
     using StockSql::num;
     while (q.next()) {
@@ -170,7 +192,10 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
 
 }  // namespace
 
-QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p) { return latestInward(cnYear, p, nullptr); }
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const QList<long long>& batches)
+{
+    return latestInward(cnYear, p, batches, nullptr);
+}
 
 namespace {
 
@@ -316,7 +341,11 @@ Data Load(AppState& st, const Params& p)
     const auto balances = mdlPhrmTmp::KeptBalancesOfProduct(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
                                                             QStringLiteral("CL"), ownIssues);
     LandRates lr;
-    const auto inward = latestInward(cnYear, p, &lr);
+    QList<long long> ids;
+    ids.reserve(masters.size());
+    for (const Master& m : masters)
+        ids << m.id;
+    const auto inward = latestInward(cnYear, p, ids, &lr);
     FirstUnitRates toFirst(st, p.prdId, d.unitId);
     double unitCnv = 1;
     if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)

@@ -297,7 +297,7 @@ TEST_P(BatchPopupTest, TheLatestInwardOfADayIsItsHighestRateThenItsLastRow)
     EXPECT_DOUBLE_EQ(data.rows[0].batch.available, 24);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.mrp, 16);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.landRate, 7);
-    const QHash<long long, Inward> latest = LatestInward(yr(), params());
+    const QHash<long long, Inward> latest = LatestInward(yr(), params(), {b, twin});
     EXPECT_DOUBLE_EQ(latest.value(b).rate1, 90);
     EXPECT_DOUBLE_EQ(latest.value(b).mrp, 13);
     EXPECT_DOUBLE_EQ(latest.value(twin).mrp, 16);
