@@ -102,29 +102,20 @@ QString plain(double v) { return BatchLines::Plain(v); }
 
 }  // namespace
 
-namespace {
-
-// The latest inward movement of each batch of the product (its batches
-// listed); with lr, also what its landing rate is made of (its opening row
-// or its document line), taken in the same statement.
-QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, const QList<long long>& batches,
-                                      LandRates* lr)
+QString LatestInwardText(const Params& p, const QList<long long>& batches, bool server, bool land, QVariantList& params)
 {
-    const QString land =
-        lr ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
-                            "s.Disc3Val, s.ExPUnit, s.UnitId")
-           : QString();
-    const QString landFrom = lr ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
-                                                 "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
-                                : QString();
+    const QString landCols =
+        land ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
+                              "s.Disc3Val, s.ExPUnit, s.UnitId")
+             : QString();
+    const QString landFrom = land ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
+                                                   "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
+                                  : QString();
     const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
                                            "d.UnitId, d.SPDetId, d.SPId, d.DocId");
     const QString order = QStringLiteral("d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
-    QString sql;
-    QVariantList params;
-    if (cnYear.isServer()) {
-        if (batches.isEmpty())
-            return {};
+    params.clear();
+    if (server) {
         // A kind at a time, each by the index BatchKind: a busy batch's sales
         // are never read. Each batch's latest row is kept before the opening
         // and the line are joined: a batch bought many times joins only the
@@ -139,26 +130,39 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, const
             QStringLiteral("PrdEntId, Qty1, BasQty, BasRate, Rate1, Rate2, MRPRate, UnitId, SPDetId, SPId, DocId, "
                            "DocDate, PrdEntDetId"),
             batches, mdlPhrmTmp::kBatchRateKinds, rest, true, params);
-        sql = QStringLiteral("SELECT ") + columns + land +
-              QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) d.* FROM (") + moves +
-              QStringLiteral(") AS d ORDER BY d.PrdEntId, ") + order + QStringLiteral(") AS d") + landFrom +
-              QStringLiteral(" ORDER BY d.PrdEntId");
-    } else {
-        // The file steps through the kinds in its index by itself and takes
-        // the first row of each batch as it comes.
-        Where w;
-        w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
-        w.add(QStringLiteral("d.NewId = ?"), p.newId);
-        w.add(QStringLiteral("d.OldId = ?"), p.oldId);
-        w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
-        w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-        w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
-        w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
-        sql = QStringLiteral("SELECT ") + columns + land +
-              QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom +
-              w.sql() + QStringLiteral(" ORDER BY d.PrdEntId, ") + order;
-        params = w.params;
+        return QStringLiteral("SELECT ") + columns + landCols +
+               QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) d.* FROM (") + moves +
+               QStringLiteral(") AS d ORDER BY d.PrdEntId, ") + order + QStringLiteral(") AS d") + landFrom +
+               QStringLiteral(" ORDER BY d.PrdEntId");
     }
+    // The file steps through the kinds in its index by itself and takes the
+    // first row of each batch as it comes.
+    Where w;
+    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.add(QStringLiteral("d.NewId = ?"), p.newId);
+    w.add(QStringLiteral("d.OldId = ?"), p.oldId);
+    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
+    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
+    w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
+    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+    params = w.params;
+    return QStringLiteral("SELECT ") + columns + landCols +
+           QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom + w.sql() +
+           QStringLiteral(" ORDER BY d.PrdEntId, ") + order;
+}
+
+namespace {
+
+// The latest inward movement of each batch of the product (its batches
+// listed); with lr, also what its landing rate is made of (its opening row
+// or its document line), taken in the same statement.
+QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, const QList<long long>& batches,
+                                      LandRates* lr)
+{
+    if (cnYear.isServer() && batches.isEmpty())
+        return {};
+    QVariantList params;
+    const QString sql = LatestInwardText(p, batches, cnYear.isServer(), lr != nullptr, params);
     QSqlQuery& q = cnYear.execKept(sql, params, kStep, Connection::Plan::Once);
     QHash<long long, Inward> out;
     using StockSql::num;

@@ -89,6 +89,10 @@ struct Inward {
     int docId = 0;
 };
 QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const QList<long long>& batches);
+// Its statement and values (with land, the opening's and the line's columns
+// for the landing rate too), for a look at its plan.
+QString LatestInwardText(const Params& p, const QList<long long>& batches, bool server, bool land,
+                         QVariantList& params);
 
 // The twelve list columns; column 8 by the party and company type.
 QList<Column> Columns(int partyType, int compType);
