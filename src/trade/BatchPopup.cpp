@@ -201,30 +201,24 @@ QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const
     return latestInward(cnYear, p, batches, nullptr);
 }
 
-namespace {
-
-// What the edited document (p.spId) already takes from each batch of the
-// product in movements of those kinds, its rows a batch, 0, the quantity, 0,
-// 0: the form a read along with the batch balances takes. Empty without a
-// document.
-QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
+QString OwnIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
 {
+    params.clear();
     if (p.spId <= 0)
         return {};
+    // Found from the document's few rows (index PrdEntDet SPKind), never from
+    // the batches' (unary plus): a busy batch's sales are not read.
     Where w;
-    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.add(QStringLiteral("+d.PrdEntId IN (SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?)"), p.prdId);
     w.add(QStringLiteral("d.SPId = ?"), p.spId);
     w.addIn(QStringLiteral("d.DocId"), kinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
     params = w.params;
-    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d "
-                          "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-           w.sql() + QStringLiteral(" GROUP BY d.PrdEntId");
+    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d") + w.sql() +
+           QStringLiteral(" GROUP BY d.PrdEntId");
 }
-
-}  // namespace
 
 Product ProductOf(Connection& cnMst, long long prdId)
 {
@@ -340,7 +334,7 @@ Data Load(AppState& st, const Params& p)
     // The document's own issues come with the balances: one statement on the server.
     QHash<long long, double> own;
     mdlPhrmTmp::AlongRead ownIssues;
-    ownIssues.sql = ownIssuesText(p, kOwnKinds, ownIssues.params);
+    ownIssues.sql = OwnIssuesText(p, kOwnKinds, ownIssues.params);
     ownIssues.row = [&own](long long prdEntId, int, double qty, double, double) { own.insert(prdEntId, qty); };
     const auto balances = mdlPhrmTmp::KeptBalancesOfProduct(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
                                                             QStringLiteral("CL"), ownIssues);

@@ -94,6 +94,12 @@ QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const
 QString LatestInwardText(const Params& p, const QList<long long>& batches, bool server, bool land,
                          QVariantList& params);
 
+// What the edited document (p.spId) already takes from each batch of the
+// product in movements of those kinds, its rows a batch, 0, the quantity, 0,
+// 0: the form a read along with the batch balances takes; with its values.
+// Empty without a document.
+QString OwnIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params);
+
 // The twelve list columns; column 8 by the party and company type.
 QList<Column> Columns(int partyType, int compType);
 

@@ -385,6 +385,24 @@ TEST_P(BatchPopupTest, TheLatestInwardReadsEachKindByIndex)
             << plan.toStdString();
 }
 
+// What the edited document already takes is found from its own few rows,
+// never from its batches' movements (a busy batch's sales).
+TEST_P(BatchPopupTest, TheDocumentsOwnIssuesAreFoundFromItsRows)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    if (server)
+        manyOtherMovements();
+    QVariantList values;
+    const QString sql = OwnIssuesText(params(100001), {93, 95, 97, 118, 120, 191, 210}, values);
+    const QString plan = server ? GenericPlanOf(yr(), sql, values) : PlanOf(yr(), sql, values);
+    EXPECT_TRUE(server ? plan.contains(QRegularExpression("Index Scan (using|on) prdentdet_spkind"))
+                       : plan.contains("SEARCH d USING INDEX PrdEntDet_SPKind (SPId=? AND DocId=?)"))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains("prdentdet_batch", Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SCAN d") || plan.contains("Seq Scan on prdentdet")) << plan.toStdString();
+    EXPECT_TRUE(OwnIssuesText(params(), {93}, values).isEmpty());
+}
+
 TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
 {
     rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
