@@ -176,26 +176,10 @@ QHash<long long, double> purchaseRates(AppState& st, const QHash<long long, long
             ids << id;
     if (ids.isEmpty())
         return out;
-    // The first row of each batch picked here: an ORDER BY on the row id
-    // would have the engine walk the whole table instead of the batch index.
-    // On the server the batches go as one array, not a value a line.
-    QHash<long long, long long> firstRow;
-    SqlText::Where w;
-    w.addIds(QStringLiteral("PrdEntId"), ids, st.gcnYear->isServer());
-    w.conds << QStringLiteral("DocId in (92, 94, 96)");
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select PrdEntId, BasRate, PrdEntDetId from PrdEntDet") + w.sql(),
-                                   w.params, kLoadStep);
-    while (q.next()) {
-        const long long id = q.value(0).toLongLong();
-        const long long row = q.value(2).toLongLong();
-        if (!firstRow.contains(id) || row < firstRow.value(id)) {
-            firstRow.insert(id, row);
-            out.insert(id, q.value(1).toDouble());
-        }
-    }
-    return out;
+    SqlText::Where rest;
+    rest.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    rest.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    return mdlPhrmTmp::FirstMoveBasRates(*st.gcnYear, ids, mdlPhrmTmp::kBatchPurKinds, rest, kLoadStep);
 }
 
 }  // namespace

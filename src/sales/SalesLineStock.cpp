@@ -35,20 +35,11 @@ void findBatches(AppState& st, const QList<Line>& lines, QList<Facts>& out)
 // written is as good as any.
 QHash<long long, double> batchPurRates(AppState& st, const QList<long long>& prdEntIds, const QDate& date)
 {
-    SqlText::Where w;
-    w.addIn(QStringLiteral("PrdEntId"), prdEntIds);
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
-    w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchInRateKinds);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, BasRate FROM PrdEntDet") + w.sql() +
-                                       QStringLiteral(" ORDER BY PrdEntDetId"),
-                                   w.params, kStep);
-    QHash<long long, double> out;
-    while (q.next())
-        if (!out.contains(q.value(0).toLongLong()))
-            out.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
-    return out;
+    SqlText::Where rest;
+    rest.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    rest.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    rest.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    return mdlPhrmTmp::FirstMoveBasRates(*st.gcnYear, prdEntIds, mdlPhrmTmp::kBatchInRateKinds, rest, kStep);
 }
 
 }  // namespace

@@ -406,6 +406,21 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
     return out;
 }
 
+// The server's one statement of a kept read, each row tagged with its part
+// (4: the read along with it, if any).
+QString joinedText(const KeptStatements& sql, const AlongRead& with, QVariantList& params)
+{
+    QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
+                  QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
+                  QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late + QStringLiteral(") AS l");
+    params = sql.keptParams + sql.notMovingParams + sql.lateParams;
+    if (!with.sql.isEmpty()) {
+        all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
+        params += with.params;
+    }
+    return all;
+}
+
 // The balances from the kept sums (table BatchBal, kept by the year's
 // triggers): every row of the batches, less the rows of documents that move
 // no stock or are gone, less the rows dated on or after the bound. Each of
@@ -442,14 +457,8 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     if (cnYear.isServer()) {
         // The three reads go as one statement, each row tagged with its part:
         // a round trip each was most of a balance's time on the server.
-        QString all = QStringLiteral("SELECT 1, k.*, 0 FROM (") + sql.kept +
-                      QStringLiteral(") AS k UNION ALL SELECT 2, m.*, 0 FROM (") + sql.notMoving +
-                      QStringLiteral(") AS m UNION ALL SELECT 3, l.* FROM (") + sql.late + QStringLiteral(") AS l");
-        QVariantList params = sql.keptParams + sql.notMovingParams + sql.lateParams;
-        if (with.row && !with.sql.isEmpty()) {
-            all += QStringLiteral(" UNION ALL SELECT 4, w.* FROM (") + with.sql + QStringLiteral(") AS w");
-            params += with.params;
-        }
+        QVariantList params;
+        const QString all = joinedText(sql, with.row ? with : AlongRead(), params);
         // Planned once for any values: planning it for each run's values cost
         // more than running it. Each part still reaches the batches' rows by
         // their index (the batches a bound array), a busy batch's included.
@@ -555,6 +564,15 @@ QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& 
                        gdnId, locId, kind, server ? Find::ByGodown : Find::ByDate);
     params = {k.keptParams, k.notMovingParams, k.lateParams};
     return {k.kept, k.notMoving, k.late};
+}
+
+QString KeptBatchBalancesServerText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date,
+                                    int gdnId, int locId, const QString& kind, QVariantList& params)
+{
+    const KeptStatements k =
+        keptStatements(newId, oldId, listedBatches(prdEntIds, true), date, gdnId, locId, kind, Find::ByGodown);
+    params.clear();
+    return k.late.isEmpty() ? QString() : joinedText(k, AlongRead(), params);
 }
 
 QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
@@ -943,6 +961,47 @@ QString MovesByKindText(const QString& columns, const QList<long long>& batches,
         params << w.params;
     }
     return branches.join(QStringLiteral(" UNION ALL "));
+}
+
+QString FirstMoveBasRatesText(const QList<long long>& batches, const QList<int>& kinds, const SqlText::Where& rest,
+                              bool server, QVariantList& params)
+{
+    return MovesByKindText(QStringLiteral("PrdEntId, BasRate, PrdEntDetId"), batches, kinds, rest, server, params);
+}
+
+QHash<long long, double> FirstMoveBasRates(Connection& cnYear, const QList<long long>& batches, const QList<int>& kinds,
+                                           const SqlText::Where& rest, const QString& step)
+{
+    QHash<long long, double> out;
+    if (batches.isEmpty() || kinds.isEmpty())
+        return out;
+    QVariantList params;
+    const QString sql = FirstMoveBasRatesText(batches, kinds, rest, cnYear.isServer(), params);
+    // The first row of each batch picked here: an ORDER BY on the row id
+    // would have the file walk the whole table instead of the batch index.
+    QHash<long long, long long> firstRow;
+    auto take = [&](QSqlQuery& q) {
+        while (q.next()) {
+            const long long id = q.value(0).toLongLong();
+            const long long row = q.value(2).toLongLong();
+            const auto it = firstRow.constFind(id);
+            if (it == firstRow.cend() || row < *it) {
+                firstRow.insert(id, row);
+                out.insert(id, LibFun01::Val(q.value(1)));
+            }
+        }
+        q.finish();
+    };
+    if (cnYear.isServer()) {
+        // Planned for the values, a list of a hundred batches in seven
+        // branches was priced high enough for parallel workers, whose start
+        // cost more than the read.
+        take(cnYear.execKept(sql, params, step, Connection::Plan::Once));
+    } else {
+        QSqlQuery q = cnYear.exec(sql, params, step);
+        take(q);
+    }
+    return out;
 }
 
 QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,

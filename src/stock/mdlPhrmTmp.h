@@ -64,6 +64,10 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,
                                   QList<QVariantList>& params, bool server = false);
+// The one statement the server runs for a kept read of the listed batches,
+// its three parts joined, with its values (empty when nothing is read).
+QString KeptBatchBalancesServerText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date,
+                                    int gdnId, int locId, const QString& kind, QVariantList& params);
 // The statement BatchBalances runs for the listed batches, with its values.
 QString BatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date, int gdnId,
                           int locId, const QString& kind, QVariantList& params);
@@ -171,6 +175,15 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
 // both lists in the index itself.
 QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
                         const SqlText::Where& rest, bool server, QVariantList& params);
+// BasRate of each batch's first written movement of the kinds, with the
+// conditions of rest; a batch without one is left out. Read a kind at a
+// time on the server (MovesByKindText), planned once for any values: a busy
+// batch's sales are never read.
+QHash<long long, double> FirstMoveBasRates(Connection& cnYear, const QList<long long>& batches, const QList<int>& kinds,
+                                           const SqlText::Where& rest, const QString& step);
+// Its statement and values.
+QString FirstMoveBasRatesText(const QList<long long>& batches, const QList<int>& kinds, const SqlText::Where& rest,
+                              bool server, QVariantList& params);
 // The statement of ReadBatchRatesOf and its values (on the server the batches
 // go as one bound array).
 QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int locId, const QList<int>& selectors,

@@ -102,13 +102,41 @@ QString plain(double v) { return BatchLines::Plain(v); }
 
 }  // namespace
 
-namespace {
-
-// The latest inward movement of each batch of the product; with lr, also
-// what its landing rate is made of (its opening row or its document line),
-// taken in the same statement.
-QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandRates* lr)
+QString LatestInwardText(const Params& p, const QList<long long>& batches, bool server, bool land, QVariantList& params)
 {
+    const QString landCols =
+        land ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
+                              "s.Disc3Val, s.ExPUnit, s.UnitId")
+             : QString();
+    const QString landFrom = land ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
+                                                   "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
+                                  : QString();
+    const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
+                                           "d.UnitId, d.SPDetId, d.SPId, d.DocId");
+    const QString order = QStringLiteral("d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
+    params.clear();
+    if (server) {
+        // A kind at a time, each by the index BatchKind: a busy batch's sales
+        // are never read. Each batch's latest row is kept before the opening
+        // and the line are joined: a batch bought many times joins only the
+        // one it shows.
+        Where rest;
+        rest.add(QStringLiteral("NewId = ?"), p.newId);
+        rest.add(QStringLiteral("OldId = ?"), p.oldId);
+        rest.addIfPositive(QStringLiteral("GdnId"), p.gdnId);
+        rest.addIfPositive(QStringLiteral("LocId"), p.locId);
+        rest.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(p.date));
+        const QString moves = mdlPhrmTmp::MovesByKindText(
+            QStringLiteral("PrdEntId, Qty1, BasQty, BasRate, Rate1, Rate2, MRPRate, UnitId, SPDetId, SPId, DocId, "
+                           "DocDate, PrdEntDetId"),
+            batches, mdlPhrmTmp::kBatchRateKinds, rest, true, params);
+        return QStringLiteral("SELECT ") + columns + landCols +
+               QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) d.* FROM (") + moves +
+               QStringLiteral(") AS d ORDER BY d.PrdEntId, ") + order + QStringLiteral(") AS d") + landFrom +
+               QStringLiteral(" ORDER BY d.PrdEntId");
+    }
+    // The file steps through the kinds in its index by itself and takes the
+    // first row of each batch as it comes.
     Where w;
     w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
     w.add(QStringLiteral("d.NewId = ?"), p.newId);
@@ -117,27 +145,25 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
     w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
-    const QString land =
-        lr ? QStringLiteral(", o.OpStkId, o.Qty, o.Rate, o.TaxVal, o.UnitId, s.SPDetId, s.Qty, s.Rate, s.Disc1Val, "
-                            "s.Disc3Val, s.ExPUnit, s.UnitId")
-           : QString();
-    const QString landFrom = lr ? QStringLiteral(" LEFT JOIN OpStk o ON d.DocId = 99 AND o.OpStkId = d.SPId "
-                                                 "LEFT JOIN SPDet s ON d.DocId <> 99 AND s.SPDetId = d.SPDetId")
-                                : QString();
-    const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
-                                           "d.UnitId, d.SPDetId, d.SPId, d.DocId");
-    const QString inward = QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId");
-    const QString order =
-        QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC");
-    // The server keeps each batch's latest row before it joins the opening
-    // and the line: a batch bought many times joins only the one it shows.
-    // The file takes the first row of each batch as it comes.
-    const QString sql =
-        cnYear.isServer() ? QStringLiteral("SELECT d.*") + land +
-                                QStringLiteral(" FROM (SELECT DISTINCT ON (d.PrdEntId) ") + columns + inward + w.sql() +
-                                order + QStringLiteral(") AS d") + landFrom + QStringLiteral(" ORDER BY d.PrdEntId")
-                          : QStringLiteral("SELECT ") + columns + land + inward + landFrom + w.sql() + order;
-    QSqlQuery& q = cnYear.execKept(sql, w.params, kStep);
+    params = w.params;
+    return QStringLiteral("SELECT ") + columns + landCols +
+           QStringLiteral(" FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") + landFrom + w.sql() +
+           QStringLiteral(" ORDER BY d.PrdEntId, ") + order;
+}
+
+namespace {
+
+// The latest inward movement of each batch of the product (its batches
+// listed); with lr, also what its landing rate is made of (its opening row
+// or its document line), taken in the same statement.
+QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, const QList<long long>& batches,
+                                      LandRates* lr)
+{
+    if (cnYear.isServer() && batches.isEmpty())
+        return {};
+    QVariantList params;
+    const QString sql = LatestInwardText(p, batches, cnYear.isServer(), lr != nullptr, params);
+    QSqlQuery& q = cnYear.execKept(sql, params, kStep, Connection::Plan::Once);
     QHash<long long, Inward> out;
     using StockSql::num;
     while (q.next()) {
@@ -170,32 +196,29 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p, LandR
 
 }  // namespace
 
-QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p) { return latestInward(cnYear, p, nullptr); }
-
-namespace {
-
-// What the edited document (p.spId) already takes from each batch of the
-// product in movements of those kinds, its rows a batch, 0, the quantity, 0,
-// 0: the form a read along with the batch balances takes. Empty without a
-// document.
-QString ownIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const QList<long long>& batches)
 {
+    return latestInward(cnYear, p, batches, nullptr);
+}
+
+QString OwnIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params)
+{
+    params.clear();
     if (p.spId <= 0)
         return {};
+    // Found from the document's few rows (index PrdEntDet SPKind), never from
+    // the batches' (unary plus): a busy batch's sales are not read.
     Where w;
-    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.add(QStringLiteral("+d.PrdEntId IN (SELECT PrdEntId FROM PrdEnt WHERE PrdId = ?)"), p.prdId);
     w.add(QStringLiteral("d.SPId = ?"), p.spId);
     w.addIn(QStringLiteral("d.DocId"), kinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
     params = w.params;
-    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d "
-                          "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-           w.sql() + QStringLiteral(" GROUP BY d.PrdEntId");
+    return QStringLiteral("SELECT d.PrdEntId, 0, sum(coalesce(d.BasQty, 0)), 0, 0 FROM PrdEntDet d") + w.sql() +
+           QStringLiteral(" GROUP BY d.PrdEntId");
 }
-
-}  // namespace
 
 Product ProductOf(Connection& cnMst, long long prdId)
 {
@@ -311,12 +334,16 @@ Data Load(AppState& st, const Params& p)
     // The document's own issues come with the balances: one statement on the server.
     QHash<long long, double> own;
     mdlPhrmTmp::AlongRead ownIssues;
-    ownIssues.sql = ownIssuesText(p, kOwnKinds, ownIssues.params);
+    ownIssues.sql = OwnIssuesText(p, kOwnKinds, ownIssues.params);
     ownIssues.row = [&own](long long prdEntId, int, double qty, double, double) { own.insert(prdEntId, qty); };
     const auto balances = mdlPhrmTmp::KeptBalancesOfProduct(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId,
                                                             QStringLiteral("CL"), ownIssues);
     LandRates lr;
-    const auto inward = latestInward(cnYear, p, &lr);
+    QList<long long> ids;
+    ids.reserve(masters.size());
+    for (const Master& m : masters)
+        ids << m.id;
+    const auto inward = latestInward(cnYear, p, ids, &lr);
     FirstUnitRates toFirst(st, p.prdId, d.unitId);
     double unitCnv = 1;
     if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)

@@ -80,14 +80,25 @@ struct Product {
 Product ProductOf(Connection& cnMst, long long prdId);
 
 // The latest inward movement of every batch of the product (by date, then
-// Rate1 and Rate2 highest), inside the godown and location when above 0.
+// Rate1 and Rate2 highest), inside the godown and location when above 0;
+// batches: the product's batches, which the server reads by this list.
 struct Inward {
     double qty1 = 0, basQty = 0, basRate = 0, rate1 = 0, rate2 = 0, mrp = 0;
     int unitId = 0;
     long long spDetId = 0, spId = 0;
     int docId = 0;
 };
-QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p);
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p, const QList<long long>& batches);
+// Its statement and values (with land, the opening's and the line's columns
+// for the landing rate too), for a look at its plan.
+QString LatestInwardText(const Params& p, const QList<long long>& batches, bool server, bool land,
+                         QVariantList& params);
+
+// What the edited document (p.spId) already takes from each batch of the
+// product in movements of those kinds, its rows a batch, 0, the quantity, 0,
+// 0: the form a read along with the batch balances takes; with its values.
+// Empty without a document.
+QString OwnIssuesText(const Params& p, const QList<int>& kinds, QVariantList& params);
 
 // The twelve list columns; column 8 by the party and company type.
 QList<Column> Columns(int partyType, int compType);

@@ -125,9 +125,7 @@ Data Load(AppState& st, Family f, const Params& in)
 
     QHash<long long, BatchPopup::Inward> inward;
     QHash<long long, double> mrps;
-    if (f == Family::New)
-        inward = BatchPopup::LatestInward(cnYear, p);
-    else
+    if (f != Family::New)
         mrps = inwardMrp(cnYear, p);
     double unitCnv = 1;
     if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)
@@ -146,6 +144,8 @@ Data Load(AppState& st, Family f, const Params& in)
         batches << r;
         ids << r.prdEntId;
     }
+    if (f == Family::New)
+        inward = BatchPopup::LatestInward(cnYear, p, ids);
     const auto available = Available(cnYear, f, p.newId, p.oldId, ids, p.date, p.gdnId, p.locId, p.spId);
     for (Row r : batches) {
         // Converted with what the document took, both being base quantities.

@@ -460,14 +460,17 @@ TEST_P(mdlPhrmTmpTest, AGoneDocumentsMovesOfEveryKindCountInNoKeptBalance)
 }
 
 // On the server a kept read binds the listed batches as one array, however
-// many there are, and each of its parts still reaches the batches' rows by
-// their index: a busy batch's movements are read, nobody else's.
+// many there are, and its one statement, as the planner takes it on a year of
+// some thousands of movements (with its statistics), still reaches the
+// batches' rows by their index in each of its parts, whether planned for its
+// values or once for any: a busy batch's movements are read, nobody else's.
 TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemByIndex)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the file binds a list of values";
     for (int i = 0; i < 300; ++i)
         move(b1, 93, d(2026, 5, 1).addDays(i % 200), 0.01);
+    manyOtherMovements();
     QList<long long> many{b1, b2};
     for (long long id = 1000; id < 1400; ++id)
         many << id;
@@ -480,50 +483,41 @@ TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemBy
         EXPECT_EQ(few[i].size(), lots[i].size()) << sql[i].toStdString();
         EXPECT_LT(lots[i].size(), many.size()) << sql[i].toStdString();
     }
-    yr().execRaw(QStringLiteral("ANALYZE PrdEntDet"));
-    yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
-    QStringList plans;
-    for (int i = 0; i < 3; ++i)
-        plans << PlanOf(yr(), sql[i], few[i]);
-    yr().execRaw(QStringLiteral("RESET enable_seqscan"));
-    EXPECT_TRUE(plans[0].contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY"))) << plans[0].toStdString();
-    EXPECT_TRUE(plans[2].contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY"))) << plans[2].toStdString();
-    // Above the last document the openings' rows are passed over in the index.
-    EXPECT_TRUE(plans[1].contains("prdentdet_spkind")) << plans[1].toStdString();
-    for (const char* kind : {"AND (docid < 99))", "AND (docid > 99))"})
-        EXPECT_TRUE(plans[1].contains(QRegularExpression("Index Cond: \\(\\(spid > \\$\\d+\\) AND \\(spid > 0\\) " +
-                                                         QRegularExpression::escape(kind))))
-            << kind << "\n"
-            << plans[1].toStdString();
-    for (const QString& plan : plans)
-        EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
-    for (const QString& plan : {plans[0], plans[2]})
-        EXPECT_FALSE(plan.contains(QRegularExpression("Filter: .*prdentid = ANY"))) << plan.toStdString();
-    // The server plans the read once for any values: its generic plan still
-    // reaches the busy batch's rows by the bound array, never by a scan.
-    yr().execRaw(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
-    yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
-    for (int i = 0; i < 3; ++i) {
-        QString text = sql[i];
-        QStringList values;
-        for (int n = 1; text.contains('?'); ++n)
-            text.replace(text.indexOf('?'), 1, QString("$%1").arg(n));
-        for (const QVariant& v : few[i])
-            values << WithValuesInText(QStringLiteral("?"), {v});
-        yr().execRaw(QString("PREPARE kept%1 AS ").arg(i) + text);
-        QStringList lines;
-        QSqlQuery q = yr().exec(QString("EXPLAIN EXECUTE kept%1 (%2)").arg(i).arg(values.join(", ")));
-        while (q.next())
-            lines << q.value(0).toString();
-        yr().execRaw(QString("DEALLOCATE kept%1").arg(i));
-        const QString plan = lines.join('\n');
-        EXPECT_FALSE(plan.contains("Seq Scan")) << plan.toStdString();
-        if (i != 1)
-            EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")))
-                << plan.toStdString();
+    QVariantList params, manyParams;
+    const QString joined =
+        mdlPhrmTmp::KeptBatchBalancesServerText(newId, oldId, {b1, b2}, d(2026, 9, 1), 1, 0, "CL", params);
+    EXPECT_EQ(mdlPhrmTmp::KeptBatchBalancesServerText(newId, oldId, many, d(2026, 9, 1), 1, 0, "CL", manyParams),
+              joined);
+    EXPECT_EQ(manyParams.size(), params.size());
+    for (bool once : {false, true}) {
+        SCOPED_TRACE(once ? "planned once" : "planned for the values");
+        const QString whole = once ? GenericPlanOf(yr(), joined, params) : PlanOf(yr(), joined, params);
+        // The plan of each part: the kept sums (k), the movements of
+        // documents not moving stock (m) and those after the bound (l).
+        QStringList plans;
+        for (const char* from : {"Subquery Scan on k ", "Subquery Scan on m ", "Subquery Scan on l "}) {
+            const qsizetype at = whole.indexOf(QLatin1String(from));
+            ASSERT_GE(at, 0) << from << "\n" << whole.toStdString();
+            plans << whole.mid(at);
+        }
+        plans[0] = plans[0].left(plans[0].size() - plans[1].size());
+        plans[1] = plans[1].left(plans[1].size() - plans[2].size());
+        const QString array = once ? QStringLiteral("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")
+                                   : QStringLiteral("Index Cond: \\(\\(prdentid = ANY");
+        EXPECT_TRUE(plans[0].contains(QRegularExpression(array))) << plans[0].toStdString();
+        EXPECT_TRUE(plans[2].contains(QRegularExpression(array))) << plans[2].toStdString();
+        // Above the last document the openings' rows are passed over in the index.
+        EXPECT_TRUE(plans[1].contains("prdentdet_spkind")) << plans[1].toStdString();
+        if (!once)
+            for (const char* kind : {"AND (docid < 99))", "AND (docid > 99))"})
+                EXPECT_TRUE(plans[1].contains(QRegularExpression(
+                    "Index Cond: \\(\\(spid > \\$\\d+\\) AND \\(spid > 0\\) " + QRegularExpression::escape(kind))))
+                    << kind << "\n"
+                    << plans[1].toStdString();
+        EXPECT_FALSE(whole.contains("Seq Scan")) << whole.toStdString();
+        for (const QString& plan : {plans[0], plans[2]})
+            EXPECT_FALSE(plan.contains(QRegularExpression("Filter: .*prdentid = ANY"))) << plan.toStdString();
     }
-    yr().execRaw(QStringLiteral("RESET enable_seqscan"));
-    yr().execRaw(QStringLiteral("RESET plan_cache_mode"));
     // The busy batch's balance is what the fresh sums give.
     const auto kept =
         mdlPhrmTmp::BatchBalances(yr(), newId, oldId, many, d(2026, 9, 1), 1, 0, "CL", mdlPhrmTmp::Read::Kept);
@@ -747,6 +741,65 @@ TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
         for (const QString& l : lines)
             EXPECT_FALSE(l.contains("SCAN PrdEntDet") || (l.contains("Filter") && l.contains("docid"))) << plan;
     }
+}
+
+// The BasRate of each batch's first written movement of the kinds, up to
+// the date: not its earliest dated, and never of another kind.
+TEST_P(mdlPhrmTmpTest, TheFirstWrittenMovementOfTheKindsGivesItsBasRate)
+{
+    const long long sold = batch(prd, "B3", "31/Mar/2028");
+    move(sold, 93, d(2026, 4, 2), 1, {STRIP, 0, 0, 0, 0, 77});
+    struct Case {
+        const char* name;
+        QList<int> kinds;
+        QDate upTo;
+        double b1Rate;
+    };
+    const Case cases[] = {
+        {"the opening, written first", mdlPhrmTmp::kBatchInRateKinds, d(2027, 3, 31), 9},
+        {"the purchase, written before the earlier received goods", mdlPhrmTmp::kBatchPurKinds, d(2027, 3, 31), 10},
+        {"the received goods, the purchase after the date", mdlPhrmTmp::kBatchPurKinds, d(2026, 4, 9), 11},
+        {"the sale", {93}, d(2027, 3, 31), 13},
+    };
+    for (const Case& c : cases) {
+        SqlText::Where rest;
+        rest.add(QStringLiteral("NewId = ?"), newId);
+        rest.add(QStringLiteral("OldId = ?"), oldId);
+        rest.add(QStringLiteral("DocDate < ?"), c.upTo.addDays(1));
+        const auto rates = mdlPhrmTmp::FirstMoveBasRates(yr(), {b1, b2, sold}, c.kinds, rest, "Rates");
+        EXPECT_EQ(rates.value(b1, -1), c.b1Rate) << c.name;
+        EXPECT_EQ(rates.contains(b2), c.kinds.contains(99)) << c.name;
+        EXPECT_EQ(rates.contains(sold), c.kinds.contains(93)) << c.name;
+    }
+}
+
+// That read reaches each batch's movements one kind at a time through an
+// index, as the planner takes it for a year's statistics: a busy batch's
+// sales are never read.
+TEST_P(mdlPhrmTmpTest, TheFirstMovementsReadEachKindByIndex)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    if (server)
+        manyOtherMovements();
+    SqlText::Where rest;
+    rest.add(QStringLiteral("NewId = ?"), newId);
+    rest.add(QStringLiteral("OldId = ?"), oldId);
+    rest.add(QStringLiteral("DocDate < ?"), d(2026, 5, 1));
+    QVariantList params;
+    const QString sql =
+        mdlPhrmTmp::FirstMoveBasRatesText({b1, b2}, mdlPhrmTmp::kBatchInRateKinds, rest, server, params);
+    const QString plan = server ? GenericPlanOf(yr(), sql, params) : PlanOf(yr(), sql, params);
+    const QStringList lines = plan.split('\n');
+    const qsizetype byKind = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
+        return server ? l.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\) AND "
+                                                      "\\(docid = \\$\\d+\\)"))
+                      : l.contains("SEARCH PrdEntDet USING INDEX PrdEntDet_BatchKind (PrdEntId=? AND DocId=?");
+    });
+    EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchInRateKinds.size() : 1) << plan.toStdString();
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.contains("SCAN PrdEntDet") || l.contains("Seq Scan") ||
+                     (l.contains("Filter") && l.contains("docid")))
+            << plan.toStdString();
 }
 
 TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)

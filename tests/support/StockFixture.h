@@ -39,6 +39,32 @@ inline QString PlanOf(Connection& db, QString sql, QVariantList params)
     return lines.join('\n');
 }
 
+// The server's plan of a statement planned once for any values, as a read
+// kept with Plan::Once runs: prepared with its parameters, explained for its
+// values under the generic plan.
+inline QString GenericPlanOf(Connection& db, QString sql, const QVariantList& params)
+{
+    for (int n = 1; sql.contains('?'); ++n)
+        sql.replace(sql.indexOf('?'), 1, QStringLiteral("$%1").arg(n));
+    QStringList values;
+    for (const QVariant& v : params)
+        values << WithValuesInText(QStringLiteral("?"), {v});
+    QSqlQuery mode = db.exec(QStringLiteral("SHOW plan_cache_mode"));
+    const QString before = mode.next() ? mode.value(0).toString() : QStringLiteral("auto");
+    mode.finish();
+    db.execRaw(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    db.execRaw(QStringLiteral("PREPARE generic_plan_of AS ") + sql);
+    QStringList lines;
+    QSqlQuery q = db.exec(QStringLiteral("EXPLAIN EXECUTE generic_plan_of (%1)").arg(values.join(", ")));
+    while (q.next())
+        lines << q.value(0).toString();
+    q.finish();
+    db.execRaw(QStringLiteral("DEALLOCATE generic_plan_of"));
+    // Back to the connection's own mode, which it does not send again.
+    db.execRaw(QStringLiteral("SET plan_cache_mode = ") + before);
+    return lines.join('\n');
+}
+
 class StockTest : public CompanyTest {
 protected:
     int newId = 0;
@@ -63,6 +89,24 @@ protected:
     }
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+    // On the server, other batches' sales and their documents, with the
+    // year's statistics taken: read whole, these cost the planner more than
+    // their indexes, as a real year's do.
+    void manyOtherMovements()
+    {
+        yr().execRaw(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) SELECT 100000 + g, "
+                                    "%1, %2, 93, DATE '2026-05-01' + g % 200, '1' FROM generate_series(1, 5000) g")
+                         .arg(newId)
+                         .arg(oldId));
+        yr().execRaw(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "SPDetId, DocId, DocDate, BasQty) SELECT 100000 + g, 5000 + g % 2000, %1, %2, 1, "
+                                    "1, 100000 + g % 5000, 0, 93, DATE '2026-05-01' + g % 200, 1 FROM "
+                                    "generate_series(1, 20000) g")
+                         .arg(newId)
+                         .arg(oldId));
+        yr().execRaw(QStringLiteral("ANALYZE"));
+    }
 
     // The year's plan of each statement with its values, one text a statement.
     QStringList plansOf(const QStringList& sql, const QList<QVariantList>& params)

@@ -1,11 +1,14 @@
 #include "trade/BatchPopup.h"
 #include "trade/TradeDoc.h"
+#include "stock/mdlPhrmTmp.h"
 
 #include "support/BatchRows.h"
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace BatchPopup;
 using namespace TradeDoc;
@@ -297,10 +300,107 @@ TEST_P(BatchPopupTest, TheLatestInwardOfADayIsItsHighestRateThenItsLastRow)
     EXPECT_DOUBLE_EQ(data.rows[0].batch.available, 24);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.mrp, 16);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.landRate, 7);
-    const QHash<long long, Inward> latest = LatestInward(yr(), params());
+    const QHash<long long, Inward> latest = LatestInward(yr(), params(), {b, twin});
     EXPECT_DOUBLE_EQ(latest.value(b).rate1, 90);
     EXPECT_DOUBLE_EQ(latest.value(b).mrp, 13);
     EXPECT_DOUBLE_EQ(latest.value(twin).mrp, 16);
+}
+
+// Whatever kinds a batch came in by, its latest inward row gives the rates:
+// across kinds by date, then the highest Rate1, then the last written; an
+// outward row after it changes nothing, a return after a sale is the latest.
+TEST_P(BatchPopupTest, TheLatestInwardIsTakenAcrossItsKinds)
+{
+    struct In {
+        int kind;
+        QDate date;
+        double rate1, mrp;
+    };
+    struct Case {
+        const char* name;
+        QList<In> rows;
+        double mrp;
+    };
+    const Case cases[] = {
+        {"two kinds on one day: the higher Rate1", {{192, d(2026, 4, 10), 90, 12}, {92, d(2026, 4, 10), 80, 11}}, 12},
+        {"two kinds on one day at one rate: the last written",
+         {{92, d(2026, 4, 1), 0, 21}, {99, d(2026, 4, 1), 0, 22}},
+         22},
+        {"a return after a sale",
+         {{92, d(2026, 4, 5), 0, 31}, {93, d(2026, 4, 10), 999, 999}, {96, d(2026, 4, 12), 0, 32}},
+         32},
+        {"an opening alone", {{99, d(2026, 4, 1), 0, 41}}, 41},
+        {"a purchase after a return", {{96, d(2026, 4, 15), 0, 52}, {92, d(2026, 4, 20), 0, 51}}, 51},
+        {"a sale after the purchase", {{92, d(2026, 4, 20), 0, 61}, {93, d(2026, 5, 1), 999, 999}}, 61},
+    };
+    QList<long long> batches;
+    for (const Case& c : cases) {
+        const long long b = batch(prd, QString("B%1").arg(batches.size() + 1), "31/Mar/2028");
+        batches << b;
+        for (const In& r : c.rows) {
+            Move m;
+            m.rate1 = r.rate1;
+            m.mrp = r.mrp;
+            move(b, r.kind, r.date, r.kind == 93 ? 1 : 5, m);
+        }
+    }
+    const Data data = Load(st(), params());
+    ASSERT_EQ(data.rows.size(), std::size(cases));
+    const QHash<long long, Inward> latest = LatestInward(yr(), params(), batches);
+    for (qsizetype i = 0; i < batches.size(); ++i) {
+        EXPECT_EQ(data.rows[i].batch.prdEntId, batches[i]) << cases[i].name;
+        EXPECT_DOUBLE_EQ(data.rows[i].batch.mrp, cases[i].mrp) << cases[i].name;
+        EXPECT_DOUBLE_EQ(latest.value(batches[i]).mrp, cases[i].mrp) << cases[i].name;
+    }
+}
+
+// The latest-inward read reaches each batch's movements one kind at a time
+// by index on the server, as the planner takes it for a year's statistics,
+// once for any values; the file steps through the kinds in its index.
+TEST_P(BatchPopupTest, TheLatestInwardReadsEachKindByIndex)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    const long long b2 = batch(prd, "B2", "31/Mar/2028");
+    if (server)
+        manyOtherMovements();
+    QVariantList values;
+    const QString sql = LatestInwardText(params(), {b1, b2}, server, true, values);
+    const QString plan = server ? GenericPlanOf(yr(), sql, values) : PlanOf(yr(), sql, values);
+    const QStringList lines = plan.split('\n');
+    const qsizetype byKind = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
+        return server ? l.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\) AND "
+                                                      "\\(docid = \\$\\d+\\) AND \\(docdate < \\$\\d+\\)\\)"))
+                      : l.contains(QRegularExpression("SEARCH d USING INDEX PrdEntDet_Batch\\w+ \\(PrdEntId=\\?( AND "
+                                                      "GdnId=\\?)? AND DocId=\\?"));
+    });
+    EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchRateKinds.size() : 1) << plan.toStdString();
+    if (!server) {
+        EXPECT_TRUE(plan.contains("SEARCH o USING INTEGER PRIMARY KEY")) << plan.toStdString();
+        EXPECT_TRUE(plan.contains("SEARCH s USING INTEGER PRIMARY KEY")) << plan.toStdString();
+    }
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.contains("SCAN d") || l.contains("SCAN PrdEntDet") || l.contains("Seq Scan on prdentdet") ||
+                     l.contains(QRegularExpression("Filter: .*docid = ANY")))
+            << plan.toStdString();
+}
+
+// What the edited document already takes is found from its own few rows,
+// never from its batches' movements (a busy batch's sales).
+TEST_P(BatchPopupTest, TheDocumentsOwnIssuesAreFoundFromItsRows)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    if (server)
+        manyOtherMovements();
+    QVariantList values;
+    const QString sql = OwnIssuesText(params(100001), {93, 95, 97, 118, 120, 191, 210}, values);
+    const QString plan = server ? GenericPlanOf(yr(), sql, values) : PlanOf(yr(), sql, values);
+    EXPECT_TRUE(server ? plan.contains(QRegularExpression("Index Scan (using|on) prdentdet_spkind"))
+                       : plan.contains("SEARCH d USING INDEX PrdEntDet_SPKind (SPId=? AND DocId=?)"))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains("prdentdet_batch", Qt::CaseInsensitive)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SCAN d") || plan.contains("Seq Scan on prdentdet")) << plan.toStdString();
+    EXPECT_TRUE(OwnIssuesText(params(), {93}, values).isEmpty());
 }
 
 TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
