@@ -47,6 +47,16 @@ protected:
         yr().exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
     }
 
+    // Every product's closing stock of 30 September, the always-inward kind with it.
+    StockQuery::Journal midYearClosing() const
+    {
+        return {.newId = newId,
+                .oldId = oldId,
+                .inward = {92, 96},
+                .outward = {93, 95},
+                .withAlwaysInward = true,
+                .before = d(2026, 10, 1)};
+    }
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
                int mode = 0)
     {
@@ -243,12 +253,7 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
                 t += u.bas;
         return t;
     };
-    const QList<StockQuery::Journal> midYear{{.newId = newId,
-                                              .oldId = oldId,
-                                              .inward = {92, 96},
-                                              .outward = {93, 95},
-                                              .withAlwaysInward = true,
-                                              .before = d(2026, 10, 1)}};
+    const QList<StockQuery::Journal> midYear{midYearClosing()};
     // A kept row of the day, or of the month (table, its date column), altered.
     const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
         yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
@@ -841,12 +846,7 @@ TEST_P(LibStk01Test, AnOlderYearGetsItsMonthsKeptFilled)
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     if (GetParam() != BackEnd::Files)
         yr().execRaw("ANALYZE PrdMon, PrdDay, SF2");
-    const QList<StockQuery::Journal> js{{.newId = newId,
-                                         .oldId = oldId,
-                                         .inward = {92, 96},
-                                         .outward = {93, 95},
-                                         .withAlwaysInward = true,
-                                         .before = d(2026, 10, 1)}};
+    const QList<StockQuery::Journal> js{midYearClosing()};
     const auto basOf = [&](bool fewFirst) {
         double t = 0;
         const auto sums = StockQuery::journalSumsOfAll(yr(), js, fewFirst);
