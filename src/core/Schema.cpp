@@ -356,6 +356,19 @@ QVariant resolve(const QString& raw, const Column* col, const Context& ctx)
     return raw.toLongLong();
 }
 
+}  // namespace
+
+QString dialected(const Connection& cn, QString sql)
+{
+    static const QRegularExpression month(QStringLiteral(R"(\$Month\(([\w.]+)\))"));
+    // The server's date_trunc of a date would go through the session's time zone.
+    return sql.replace(month, cn.isServer()
+                                  ? QStringLiteral("CAST(date_trunc('month', CAST(\\1 AS timestamp)) AS date)")
+                                  : QStringLiteral("date(\\1, 'start of month')"));
+}
+
+namespace {
+
 QString substituted(QString sql, const Context& ctx)
 {
     sql.replace(QLatin1String("$NewId"), QString::number(ctx.newId));
@@ -635,8 +648,12 @@ void refreshSetFunctions(Connection& cn, const Catalog& cat, const Trigger& t, c
 // server one function for all three, told apart by TG_OP, or the set forms'
 // statement triggers. A trigger that is missing (or only partly there, or
 // under an older name) is made afresh and its kept rows filled.
-void updateTrigger(Connection& cn, Catalog& cat, const Trigger& t, const QStringList& key)
+void updateTrigger(Connection& cn, Catalog& cat, const Trigger& written, const QStringList& key)
 {
+    Trigger t = written;
+    for (QStringList* list : {&t.fill, &t.add, &t.remove, &t.addRows, &t.removeRows})
+        for (QString& s : *list)
+            s = dialected(cn, s);
     const QString base = t.table + '_' + t.name;
     const QString step = QStringLiteral("Trigger %1.%2").arg(t.table, t.name);
     const QString onUpdate = t.updateColumns.isEmpty()

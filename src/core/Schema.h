@@ -109,6 +109,10 @@ struct Context {
     }
 };
 
+// A trigger statement in the back end's own words: $Month(date) is the
+// first day of that date's month.
+QString dialected(const Connection& cn, QString sql);
+
 // Parses definition text; throws std::runtime_error naming the line on a fault.
 Definition parse(const QString& name, const QString& text);
 // The shipped definition of one database kind (":/schema/<kind>.schema").

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -427,6 +428,45 @@ private:
     long long m_min = 0;
 };
 
+// A journal's sums of one product and unit, and whether it took any row.
+struct Group {
+    bool taken = false;
+    double bas = 0, qty = 0, free = 0;
+};
+
+// Adds a row to the groups of the journals that take it (one group a
+// journal): each by its sign there (0: not taken), in the journal's godown
+// when it names one (a godown's id is above 0, so a Null one read as 0 is
+// never it).
+template <class SignOf>
+void addSigned(Group* groups, const QList<Journal>& js, long long gdn, double bas, double qty, double free,
+               SignOf&& signOf)
+{
+    for (qsizetype k = 0; k < js.size(); ++k) {
+        const signed char sign = signOf(size_t(k));
+        if (sign == 0)
+            continue;
+        const int want = js[k].gdnId;
+        if (want > 0 && gdn != want)
+            continue;
+        Group& g = groups[k];
+        g.taken = true;
+        g.bas += sign * bas;
+        g.qty += sign * qty;
+        g.free += sign * free;
+    }
+}
+
+// A kind's sign in a journal, as the pass signs a line: its outward kinds
+// -1, its inward ones (and the always-inward kind when it takes that) 1,
+// any other 0.
+signed char kindSign(const Journal& f, int docId)
+{
+    if (f.outward.contains(docId))
+        return -1;
+    return f.inward.contains(docId) || (f.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId) ? 1 : 0;
+}
+
 // The pass over every product on the embedded file, without its join: each
 // header's sign in every journal read once (the same conditions as the
 // statement's, on the headers alone), then the lines in the order of the
@@ -437,7 +477,6 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
 {
     const Journal& j = js.first();
     const size_t n = size_t(js.size());
-    const bool oneGodown = std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == j.gdnId; });
     QStringList flags;
     QVariantList params;
     for (const Journal& f : js) {
@@ -467,10 +506,6 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
         return;
     headers.index();
 
-    struct Group {
-        bool taken = false;
-        double bas = 0, qty = 0, free = 0;
-    };
     std::vector<Group> sums(n);
     bool open = false;
     bool prdNull = false, unitNull = false;
@@ -522,24 +557,9 @@ void foldOnFile(Connection& cnYear, const QList<Journal>& js, const std::vector<
             const signed char* header = headers.find(sf1);
             if (!header)
                 return;
-            // A godown's id is above 0, so a Null godown (read as 0) is never it.
-            const long long gdn = gdnAt < 0 ? 0 : q.whole(gdnAt);
-            const double bas = basAt < 0 ? 0.0 : q.number(basAt);
-            const double qty = qtyAt < 0 ? 0.0 : q.number(qtyAt);
-            const double free = freeAt < 0 ? 0.0 : q.number(freeAt);
-            for (size_t k = 0; k < n; ++k) {
-                const signed char sign = header[k];
-                if (sign == 0)
-                    continue;
-                const int g = oneGodown ? j.gdnId : js[qsizetype(k)].gdnId;
-                if (g > 0 && gdn != g)
-                    continue;
-                Group& s = sums[k];
-                s.taken = true;
-                s.bas += sign * bas;
-                s.qty += sign * qty;
-                s.free += sign * free;
-            }
+            addSigned(sums.data(), js, gdnAt < 0 ? 0 : q.whole(gdnAt), basAt < 0 ? 0.0 : q.number(basAt),
+                      qtyAt < 0 ? 0.0 : q.number(qtyAt), freeAt < 0 ? 0.0 : q.number(freeAt),
+                      [&](size_t k) { return header[k]; });
         });
     if (open)
         close();
@@ -714,13 +734,8 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
                     const Journal& f = js[qsizetype(k)];
                     if (!kept[k] || !inGodown(k, q.whole(2)))
                         continue;
-                    // Signed as the pass signs a line: outward first.
-                    const bool always = f.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId;
-                    if (f.outward.contains(docId))
-                        add(k, {true, q.whole(0), true, q.whole(1)}, -1, q.number(4), q.number(5), q.number(6),
-                            q.whole(7));
-                    else if (always || f.inward.contains(docId))
-                        add(k, {true, q.whole(0), true, q.whole(1)}, 1, q.number(4), q.number(5), q.number(6),
+                    if (const signed char sign = kindSign(f, docId))
+                        add(k, {true, q.whole(0), true, q.whole(1)}, sign, q.number(4), q.number(5), q.number(6),
                             q.whole(7));
                 }
             });
@@ -794,17 +809,76 @@ std::optional<std::vector<std::vector<UnitSums>>> fewHeaderSums(Connection& cnYe
 }
 
 // The kept rows that answer journals over every product whatever their
-// dates: the positions kept by day (PrdDay, part 0) for the journals with
-// dates, and the kept positions (PrdPos, part 1) for what no date bounds,
-// the always-inward kind whatever its date and a journal without dates
-// whole (its undated headers with it). Each row with its kind and, for
-// each of the journals' date ranges, whether its day is inside (1 on the
-// kept positions); the kinds are signed afterwards, by a table. Grouped on
-// the server; as kept on the file, where grouping would sort every row.
+// dates: for the journals with dates, their whole months from the positions
+// kept by month (PrdMon) and the days of the months they take in part from
+// the positions kept by day (PrdDay, by its key: each product's days of the
+// part), both part 0; the kept positions (PrdPos, part 1) for what no date
+// bounds, the always-inward kind whatever its date and a journal without
+// dates whole (its undated headers with it). Each row with its kind and, for
+// each of the journals' date ranges, whether it belongs to it (1 on the kept
+// positions); the kinds are signed afterwards, by a table. Grouped on the
+// server; as kept on the file, where grouping would sort every row.
 struct KeptRows {
     Sql sql;
     std::vector<int> rangeOf;  // each journal's range column (from 8), -1: none
+    long long edgeDays = 0;    // the days read by day, over every range
 };
+
+// Days as numbers, an open end beyond any date.
+constexpr qint64 kOpenLow = std::numeric_limits<qint64>::min();
+constexpr qint64 kOpenHigh = std::numeric_limits<qint64>::max();
+
+struct Span {
+    qint64 lo, hi;  // [lo, hi)
+    bool empty() const { return lo >= hi; }
+};
+
+// A range's whole months and the days of the months it takes in part.
+struct RangeParts {
+    Span months;
+    std::vector<Span> days;
+};
+
+RangeParts partsOf(const QDate& from, const QDate& before)
+{
+    const qint64 lo = from.isValid() ? from.toJulianDay() : kOpenLow;
+    const qint64 hi = before.isValid() ? before.toJulianDay() : kOpenHigh;
+    const QDate first = from.isValid() && from.day() != 1 ? QDate(from.year(), from.month(), 1).addMonths(1) : from;
+    const Span months{first.isValid() ? first.toJulianDay() : kOpenLow,
+                      before.isValid() ? QDate(before.year(), before.month(), 1).toJulianDay() : kOpenHigh};
+    if (months.empty())
+        return {{0, 0}, {{lo, hi}}};
+    RangeParts out{months, {}};
+    for (const Span d : {Span{lo, months.lo}, Span{months.hi, hi}})
+        if (!d.empty())
+            out.days.push_back(d);
+    return out;
+}
+
+// The pieces the spans cut the days into, each with the spans (by their
+// owner) it lies in; pieces in none are left out.
+std::vector<std::pair<Span, std::vector<bool>>> pieces(const std::vector<std::vector<Span>>& owners)
+{
+    std::vector<qint64> cuts;
+    for (const auto& spans : owners)
+        for (const Span& s : spans)
+            cuts.insert(cuts.end(), {s.lo, s.hi});
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<std::pair<Span, std::vector<bool>>> out;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const Span piece{cuts[i], cuts[i + 1]};
+        std::vector<bool> in(owners.size());
+        bool any = false;
+        for (size_t o = 0; o < owners.size(); ++o)
+            for (const Span& s : owners[o])
+                if (s.lo <= piece.lo && piece.hi <= s.hi)
+                    in[o] = any = true;
+        if (any)
+            out.emplace_back(piece, in);
+    }
+    return out;
+}
 
 KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
 {
@@ -814,8 +888,6 @@ KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
     KeptRows out;
     QList<std::pair<QDate, QDate>> ranges;
     bool whole = false, always = false;
-    bool allFrom = true, allBefore = true;
-    QDate from, before;
     for (const Journal& f : js) {
         always = always || f.withAlwaysInward;
         if (!dated(f)) {
@@ -827,16 +899,17 @@ KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
         if (!ranges.contains(range))
             ranges << range;
         out.rangeOf.push_back(int(ranges.indexOf(range)));
-        allFrom = allFrom && f.from.isValid();
-        allBefore = allBefore && f.before.isValid();
-        if (f.from.isValid() && (!from.isValid() || f.from < from))
-            from = f.from;
-        if (f.before.isValid() && (!before.isValid() || f.before > before))
-            before = f.before;
+    }
+    std::vector<std::vector<Span>> months, days;
+    for (const auto& [from, before] : ranges) {
+        RangeParts p = partsOf(from, before);
+        months.push_back(p.months.empty() ? std::vector<Span>{} : std::vector<Span>{p.months});
+        days.push_back(std::move(p.days));
     }
     QStringList selects, rangeColumns;
-    const auto common = [&] {
-        SqlText::Where w;
+    for (qsizetype r = 0; r < ranges.size(); ++r)
+        rangeColumns << QStringLiteral("l.r") + QString::number(r);
+    const auto common = [&](SqlText::Where w) {
         w.add(QStringLiteral("NewId = ?"), j.newId);
         w.add(QStringLiteral("OldId = ?"), j.oldId);
         w.addIfPositive(QStringLiteral("LocId"), j.locId);
@@ -844,40 +917,40 @@ KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
             w.addIfPositive(QStringLiteral("PGdnId"), j.gdnId);
         return w;
     };
-    const QString columns = QStringLiteral("SELECT PrdId, UnitId, PGdnId, DocId, %1 AS Part, BasQty, Qty, Qty1");
-    if (!ranges.isEmpty()) {
-        QString select = columns.arg(0);
-        for (qsizetype r = 0; r < ranges.size(); ++r) {
-            QStringList in;
-            if (ranges[r].first.isValid()) {
-                in << QStringLiteral("DocDate >= ?");
-                out.sql.params << ranges[r].first;
-            }
-            if (ranges[r].second.isValid()) {
-                in << QStringLiteral("DocDate < ?");
-                out.sql.params << ranges[r].second;
-            }
-            select += QStringLiteral(", CASE WHEN ") + in.join(QStringLiteral(" AND ")) +
-                      QStringLiteral(" THEN 1 ELSE 0 END AS r") + QString::number(r);
-            rangeColumns << QStringLiteral("l.r") + QString::number(r);
-        }
-        SqlText::Where w = common();
-        if (allFrom)
-            w.add(QStringLiteral("DocDate >= ?"), from);
-        if (allBefore)
-            w.add(QStringLiteral("DocDate < ?"), before);
-        selects << select + QStringLiteral(" FROM PrdDay") + w.sql();
+    const auto select = [&](const QString& part, const std::vector<bool>& in, const QString& table,
+                            const SqlText::Where& w) {
+        QString text = QStringLiteral("SELECT PrdId, UnitId, PGdnId, DocId, %1 AS Part, BasQty, Qty, Qty1").arg(part);
+        for (size_t r = 0; r < in.size(); ++r)
+            text += QStringLiteral(", %1 AS r%2").arg(in[r] ? 1 : 0).arg(r);
+        selects << text + QStringLiteral(" FROM ") + table + w.sql();
         out.sql.params << w.params;
+    };
+    const auto bounded = [](SqlText::Where& w, const QString& column, const Span& s) {
+        if (s.lo != kOpenLow)
+            w.add(column + QStringLiteral(" >= ?"), QDate::fromJulianDay(s.lo));
+        if (s.hi != kOpenHigh)
+            w.add(column + QStringLiteral(" < ?"), QDate::fromJulianDay(s.hi));
+    };
+    for (const auto& [span, in] : pieces(months)) {
+        SqlText::Where w = common({});
+        bounded(w, QStringLiteral("MonDate"), span);
+        select(QStringLiteral("0"), in, QStringLiteral("PrdMon"), w);
+    }
+    for (const auto& [span, in] : pieces(days)) {
+        // Each product's days by the key; a scan would step every day of the year.
+        SqlText::Where w;
+        w.conds << QStringLiteral("PrdId IN (SELECT PrdId FROM PrdPos WHERE NewId = ? AND OldId = ?)");
+        w.params << j.newId << j.oldId;
+        w = common(w);
+        bounded(w, QStringLiteral("DocDate"), span);
+        select(QStringLiteral("0"), in, QStringLiteral("PrdDay"), w);
+        out.edgeDays += span.hi - span.lo;
     }
     if (whole || always) {
-        QString select = columns.arg(1);
-        for (qsizetype r = 0; r < ranges.size(); ++r)
-            select += QStringLiteral(", 1");
-        SqlText::Where w = common();
+        SqlText::Where w = common({});
         if (!whole)
             w.add(QStringLiteral("DocId = ?"), StockMath::kAlwaysInwardDocId);
-        selects << select + QStringLiteral(" FROM PrdPos") + w.sql();
-        out.sql.params << w.params;
+        select(QStringLiteral("1"), std::vector<bool>(size_t(ranges.size()), true), QStringLiteral("PrdPos"), w);
     }
     out.sql.text = selects.join(QStringLiteral(" UNION ALL "));
     if (grouped) {
@@ -904,72 +977,74 @@ struct KindSigns {
 KindSigns kindSigns(const Journal& f)
 {
     KindSigns out;
-    const auto set = [](std::vector<signed char>& t, int docId, signed char sign) {
-        if (docId < 0)
-            return;
-        if (size_t(docId) >= t.size())
-            t.resize(size_t(docId) + 1, 0);
-        t[size_t(docId)] = sign;
-    };
     const bool dated = f.from.isValid() || f.before.isValid();
-    for (int id : datedKinds(f)) {
-        const signed char sign = f.outward.contains(id) ? -1 : 1;
-        set(dated ? out.day : out.pos, id, sign);
-    }
-    if (f.withAlwaysInward) {
-        const int id = StockMath::kAlwaysInwardDocId;
-        if (dated)
-            set(out.day, id, 0);
-        set(out.pos, id, f.outward.contains(id) ? -1 : 1);
+    QList<int> kinds = datedKinds(f);
+    if (f.withAlwaysInward && !kinds.contains(StockMath::kAlwaysInwardDocId))
+        kinds << StockMath::kAlwaysInwardDocId;
+    for (int id : kinds) {
+        if (id < 0)
+            continue;
+        // The always-inward kind whatever its date, from the kept positions.
+        std::vector<signed char>& t =
+            !dated || (f.withAlwaysInward && id == StockMath::kAlwaysInwardDocId) ? out.pos : out.day;
+        if (size_t(id) >= t.size())
+            t.resize(size_t(id) + 1, 0);
+        t[size_t(id)] = kindSign(f, id);
     }
     return out;
 }
 
-// Whether the kept rows by day are few enough beside the journal's lines to
-// be read in their place: a kept row costs about one and a half times a
-// line of the pass (its kind and dates are asked on each row, a line's
-// header once), and a product sold a few times a day keeps a row a line.
-// By the tables' highest row ids on the file, the server's estimates there
-// (none yet: the pass).
-bool dayRowsPay(Connection& cnYear)
+// Whether the kept rows are few enough beside the journal's lines to be
+// read in their place: a kept row costs about one and a half times a line
+// of the pass (its kind and range are asked on each row, a line's header
+// once). Read: every month kept, and the days of the months taken in part,
+// about their share of the year's days. By the tables' highest row ids on
+// the file, the server's estimates there (none yet: the pass).
+bool keptRowsPay(Connection& cnYear, const KeptRows& rows)
 {
-    double days = 0, lines = 0;
+    double months = 0, days = 0, lines = 0;
     if (cnYear.isServer()) {
         QSqlQuery& q = cnYear.execKept(QStringLiteral("SELECT relname, reltuples FROM pg_class WHERE relname IN "
-                                                      "('prdday', 'sf2') AND relkind = 'r' AND "
+                                                      "('prdmon', 'prdday', 'sf2') AND relkind = 'r' AND "
                                                       "relnamespace = current_schema()::regnamespace"),
                                        {}, QStringLiteral("Stock journal"));
-        while (q.next())
-            (q.value(0).toString() == QLatin1String("prdday") ? days : lines) = q.value(1).toDouble();
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            (name == QLatin1String("prdmon")   ? months
+             : name == QLatin1String("prdday") ? days
+                                               : lines) = std::max(0.0, q.value(1).toDouble());
+        }
         q.finish();
     } else {
-        days = cnYear.value(QStringLiteral("SELECT max(rowid) FROM PrdDay"), {}, QStringLiteral("Stock journal"))
-                   .toDouble();
-        lines =
-            cnYear.value(QStringLiteral("SELECT max(rowid) FROM SF2"), {}, QStringLiteral("Stock journal")).toDouble();
+        const auto highest = [&](const char* table) {
+            return cnYear
+                .value(QStringLiteral("SELECT max(rowid) FROM %1").arg(QLatin1String(table)), {},
+                       QStringLiteral("Stock journal"))
+                .toDouble();
+        };
+        months = highest("PrdMon");
+        days = rows.edgeDays > 0 ? highest("PrdDay") : 0;
+        lines = highest("SF2");
     }
-    return days > 0 && 3 * days <= 2 * lines;
+    const double read = months + days * std::min(1.0, double(rows.edgeDays) / 365.0);
+    return months > 0 && 3 * read <= 2 * lines;
 }
 
 // Journals over every product from the kept rows (keptRowsOf), summed by
 // product and unit, rounded as a kept position is. They hold no line
 // without a product, and a line without a unit under unit 0.
-std::vector<std::vector<UnitSums>> keptRowSums(Connection& cnYear, const QList<Journal>& js)
+std::optional<std::vector<std::vector<UnitSums>>> keptRowSums(Connection& cnYear, const QList<Journal>& js)
 {
     const size_t n = size_t(js.size());
-    const bool oneGodown =
-        std::all_of(js.begin(), js.end(), [&](const Journal& o) { return o.gdnId == js.first().gdnId; });
     std::vector<KindSigns> signs;
     for (const Journal& f : js)
         signs.push_back(kindSigns(f));
-    struct Group {
-        bool taken = false;
-        double bas = 0, qty = 0, free = 0;
-    };
     std::vector<std::pair<long long, long long>> keys;
     std::vector<Group> groups;  // n a key
     std::unordered_map<long long, std::vector<std::pair<long long, size_t>>> byProduct;
     const KeptRows rows = keptRowsOf(js, cnYear.isServer());
+    if (!keptRowsPay(cnYear, rows))
+        return std::nullopt;
     long long lastPrd = 0;
     std::vector<std::pair<long long, size_t>>* units = nullptr;
     FileStatement::eachRow(cnYear, rows.sql.text, rows.sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
@@ -986,24 +1061,11 @@ std::vector<std::vector<UnitSums>> keptRowSums(Connection& cnYear, const QList<J
             keys.emplace_back(prdId, unitId);
             groups.resize(groups.size() + n);
         }
-        Group* g = &groups[it->second * n];
-        const long long gdn = q.whole(2);
-        const double bas = q.number(5), qty = q.number(6), free = q.number(7);
-        for (size_t k = 0; k < n; ++k) {
-            const signed char sign = pos ? KindSigns::at(signs[k].pos, docId)
-                                     : rows.rangeOf[k] < 0 || q.whole(8 + rows.rangeOf[k]) == 0
-                                         ? 0
-                                         : KindSigns::at(signs[k].day, docId);
-            if (sign == 0)
-                continue;
-            const int want = js[qsizetype(k)].gdnId;
-            if (!oneGodown && want > 0 && gdn != want)
-                continue;
-            g[k].taken = true;
-            g[k].bas += sign * bas;
-            g[k].qty += sign * qty;
-            g[k].free += sign * free;
-        }
+        addSigned(&groups[it->second * n], js, q.whole(2), q.number(5), q.number(6), q.number(7), [&](size_t k) {
+            return pos                                                        ? KindSigns::at(signs[k].pos, docId)
+                   : rows.rangeOf[k] < 0 || q.whole(8 + rows.rangeOf[k]) == 0 ? 0
+                                                                              : KindSigns::at(signs[k].day, docId);
+        });
     });
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -1077,7 +1139,7 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     std::optional<std::vector<std::vector<UnitSums>>> few;
     if (fewFirst)
         few = fewHeaderSums(cnYear, taken);
-    if (fewFirst && !few && dayRowsPay(cnYear))
+    if (fewFirst && !few)
         few = keptRowSums(cnYear, taken);
     if (few) {
         for (size_t k = 0; k < at.size(); ++k)

@@ -69,9 +69,10 @@ std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
 // When the dates of every journal take only a few headers, or leave out only
 // a few (and the undated), the pass is spared (unless fewFirst is off): the
 // sums come from those headers' lines, or from the kept positions (PrdPos)
-// less theirs, rounded as kept positions are. Other dates read the
-// positions kept by day (PrdDay) inside them, rounded so too, where the year
-// keeps them in well under a row a line; else they run the pass.
+// less theirs, rounded as kept positions are. Other dates read their whole
+// months from the positions kept by month (PrdMon) and the days of the
+// months they take in part from those kept by day (PrdDay), rounded so too,
+// where those rows are well under a row a line; else they run the pass.
 std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst = true);
 // The statements of that choice for one journal, for a look at their
 // plans: the look-up of the headers its dates take (up to one past the
@@ -80,9 +81,9 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
 QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray,
                            QList<QVariantList>& params);
 // The statement of the kept rows that answer such journals when their dates
-// take or leave out more than a few headers (the positions kept by day
-// inside their dates, the kept positions for what no date bounds; grouped:
-// the server's form), for a look at its plan.
+// take or leave out more than a few headers (the positions kept by month
+// and by day inside their dates, the kept positions for what no date
+// bounds; grouped: the server's form), for a look at its plan.
 QString keptRowsText(const QList<Journal>& js, bool grouped, QVariantList& params);
 // The statement of that pass over every product and its bound values, for a
 // look at the database's plan.

@@ -47,6 +47,16 @@ protected:
         yr().exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
     }
 
+    // Every product's closing stock of 30 September, the always-inward kind with it.
+    StockQuery::Journal midYearClosing() const
+    {
+        return {.newId = newId,
+                .oldId = oldId,
+                .inward = {92, 96},
+                .outward = {93, 95},
+                .withAlwaysInward = true,
+                .before = d(2026, 10, 1)};
+    }
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
                int mode = 0)
     {
@@ -230,7 +240,7 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     // The server chooses by its estimates of the tables' rows.
     const auto estimate = [&] {
         if (GetParam() != BackEnd::Files)
-            yr().execRaw("ANALYZE PrdDay, SF2");
+            yr().execRaw("ANALYZE PrdDay, PrdMon, SF2");
     };
     movements();
     estimate();
@@ -243,23 +253,24 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
                 t += u.bas;
         return t;
     };
-    const QList<StockQuery::Journal> midYear{{.newId = newId,
-                                              .oldId = oldId,
-                                              .inward = {92, 96},
-                                              .outward = {93, 95},
-                                              .withAlwaysInward = true,
-                                              .before = d(2026, 10, 1)}};
-    const auto alterDay = [&](const QDate& day, double by) {
-        yr().exec("INSERT INTO PrdDay (PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
-                  "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, DocDate, "
-                  "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = PrdDay.BasQty + excluded.BasQty",
+    const QList<StockQuery::Journal> midYear{midYearClosing()};
+    // A kept row of the day, or of the month (table, its date column), altered.
+    const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
+        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
+                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
+                      .arg(table, date),
                   {prd, newId, oldId, day, STRIP, by});
     };
+    const auto alterDay = [&](const QDate& day, double by) { alter("PrdDay", "DocDate", day, by); };
+    const auto alterMonth = [&](const QDate& first, double by) { alter("PrdMon", "MonDate", first, by); };
     {
         const double passed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
         alterDay(d(2026, 9, 30), 1000);
+        alterMonth(d(2026, 9, 1), 1000);
         EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), passed);
         alterDay(d(2026, 9, 30), -1000);
+        alterMonth(d(2026, 9, 1), -1000);
     }
     // Two more movements on each day: the days keep a row for three lines.
     movements();
@@ -403,18 +414,130 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     EXPECT_GE(basOf(StockQuery::journalSumsOfAll(yr(), closing)[0]) - passed, 999);
     EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), closing, false)[0]), passed);
     yr().exec("UPDATE PrdPos SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92", {prd});
-    // The road by day reads the positions kept by day: one day before the
-    // date altered moves its closing, one on the date does not.
+    // The kept road reads whole months by month: the month before the date
+    // altered moves its closing, a day of it or the month of the date does not.
     const double midPassed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
-    alterDay(d(2026, 9, 30), 1000);
+    alterMonth(d(2026, 9, 1), 1000);
     EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]) - midPassed, 1000, 1e-6);
     EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]), midPassed);
-    alterDay(d(2026, 9, 30), -1000);
-    alterDay(d(2026, 10, 1), 1000);
+    alterMonth(d(2026, 9, 1), -1000);
+    alterDay(d(2026, 9, 30), 1000);
+    alterMonth(d(2026, 10, 1), 1000);
     EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), midYear)[0]), midPassed, 1e-9);
-    alterDay(d(2026, 10, 1), -1000);
-    yr().exec("DELETE FROM PrdDay WHERE PrdId = ? AND DocDate IN (?, ?) AND Lines = 1 AND BasQty = 0 AND Qty = 0",
-              {prd, d(2026, 9, 30), d(2026, 10, 1)});
+    alterDay(d(2026, 9, 30), -1000);
+    alterMonth(d(2026, 10, 1), -1000);
+    yr().exec("DELETE FROM PrdDay WHERE PrdId = ? AND DocDate = ? AND Lines = 1 AND BasQty = 0 AND Qty = 0",
+              {prd, d(2026, 9, 30)});
+    yr().exec("DELETE FROM PrdMon WHERE PrdId = ? AND MonDate IN (?, ?) AND Lines = 1 AND BasQty = 0 AND Qty = 0",
+              {prd, d(2026, 9, 1), d(2026, 10, 1)});
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Every product's sums from the kept rows take a range's whole months from
+// the months kept and the days of the months it takes in part from the days
+// kept: each case's figures are the pass's, and a kept row altered moves them
+// only where that road reads it.
+TEST_P(LibStk01Test, EveryProductsSumsTakeWholeMonthsByMonthAndTheirEdgesByDay)
+{
+    const long long p2 = product("SECOND");
+    // Nine movements on the 1st, 10th, 20th and last day of each month of the
+    // year and of a leap February: a month keeps a row for many lines.
+    QList<QDate> months;
+    for (int m = 0; m < 12; ++m)
+        months << d(2026, 4, 1).addMonths(m);
+    months << d(2028, 2, 1);
+    for (qsizetype mi = 0; mi < months.size(); ++mi)
+        for (const int day : {1, 10, 20, months[mi].daysInMonth()})
+            for (int i = 0; i < 9; ++i) {
+                const double q = 0.1 * double(mi + 1) + 0.01 * day + i;
+                journal(std::array{92, 93, 96}[i % 3], d(months[mi].year(), months[mi].month(), day),
+                        i % 4 == 1 ? p2 : prd, i % 3 == 2 ? BOX : STRIP, q, i % 3 == 2 ? 10 * q : q, i % 3 ? 0 : 0.3,
+                        1 + i % 2, 1 + (i / 3) % 2);
+            }
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw("ANALYZE PrdMon, PrdDay, SF2");
+
+    struct Case {
+        const char* name;
+        QDate from, before;
+        int gdn, loc;
+        bool always;
+        QDate wholeMonth;  // the first of a month read whole, if any
+        QDate edgeDay;     // a day of a month read in part, if any
+    };
+    const std::vector<Case> cases{
+        {"closing at a month's end", {}, d(2026, 10, 1), 0, 0, true, d(2026, 9, 1), {}},
+        {"closing mid-month", {}, d(2026, 12, 16), 0, 0, true, d(2026, 11, 1), d(2026, 12, 10)},
+        {"from the 1st to mid-month", d(2026, 6, 1), d(2026, 9, 16), 0, 0, false, d(2026, 6, 1), d(2026, 9, 10)},
+        {"from a month's last day", d(2026, 8, 31), d(2026, 11, 1), 0, 0, false, d(2026, 10, 1), d(2026, 8, 31)},
+        {"inside one month", d(2026, 7, 2), d(2026, 7, 31), 0, 0, false, {}, d(2026, 7, 20)},
+        {"a later start in godown 2 at location 2", d(2026, 10, 15), d(2027, 1, 21), 2, 2, false, d(2026, 11, 1),
+         d(2027, 1, 20)},
+        {"a whole calendar year", d(2026, 1, 1), d(2027, 1, 1), 0, 0, false, d(2026, 4, 1), {}},
+        {"February of a leap year", d(2028, 2, 1), d(2028, 3, 1), 0, 0, false, d(2028, 2, 1), {}},
+        {"the last days of a leap February", d(2028, 2, 15), d(2028, 3, 1), 1, 0, false, {}, d(2028, 2, 29)},
+    };
+    const auto journalOf = [&](const Case& c) {
+        return StockQuery::Journal{.newId = newId,
+                                   .oldId = oldId,
+                                   .gdnId = c.gdn,
+                                   .locId = c.loc,
+                                   .inward = {92, 96},
+                                   .outward = {93},
+                                   .withAlwaysInward = c.always,
+                                   .from = c.from,
+                                   .before = c.before};
+    };
+    using Sums = QMap<std::pair<long long, int>, std::array<double, 3>>;
+    const auto byUnit = [](const std::vector<StockQuery::UnitSums>& rows) {
+        Sums out;
+        for (const StockQuery::UnitSums& u : rows)
+            out[{u.prdId, u.unitId}] = {u.bas, u.qty, u.free};
+        return out;
+    };
+    const auto expectSame = [](const Sums& got, const Sums& want) {
+        EXPECT_EQ(got.keys(), want.keys());
+        EXPECT_FALSE(want.isEmpty());
+        for (auto it = want.cbegin(); it != want.cend(); ++it)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got.value(it.key())[i], it.value()[i], 1e-9) << it.key().first;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<StockQuery::Journal> js{journalOf(c)};
+        const Sums pass = byUnit(StockQuery::journalSumsOfAll(yr(), js, false)[0]);
+        expectSame(byUnit(StockQuery::journalSumsOfAll(yr(), js)[0]), pass);
+        // A kept row of the product in the case's godown and location, inward.
+        const auto altered = [&](const char* table, const char* date, const QDate& on) {
+            const QString sql = QString("UPDATE %1 SET BasQty = BasQty + ? WHERE PrdId = ? AND %2 = ? AND UnitId = ? "
+                                        "AND PGdnId = ? AND LocId = ? AND DocId = 92")
+                                    .arg(table, date);
+            const QVariantList at{prd, on, STRIP, c.gdn > 0 ? c.gdn : 1, c.loc > 0 ? c.loc : 1};
+            yr().exec(sql, QVariantList{1000} + at);
+            const double bas = byUnit(StockQuery::journalSumsOfAll(yr(), js)[0]).value({prd, int(STRIP)})[0];
+            yr().exec(sql, QVariantList{-1000} + at);
+            return bas - pass.value({prd, int(STRIP)})[0];
+        };
+        if (c.wholeMonth.isValid()) {
+            EXPECT_NEAR(altered("PrdMon", "MonDate", c.wholeMonth), 1000, 1e-6);
+            EXPECT_NEAR(altered("PrdDay", "DocDate", c.wholeMonth.addDays(9)), 0, 1e-9);
+        }
+        if (c.edgeDay.isValid()) {
+            EXPECT_NEAR(altered("PrdDay", "DocDate", c.edgeDay), 1000, 1e-6);
+            EXPECT_NEAR(altered("PrdMon", "MonDate", d(c.edgeDay.year(), c.edgeDay.month(), 1)), 0, 1e-9);
+        }
+    }
+    // All of them in one call, each as alone.
+    QList<StockQuery::Journal> all;
+    for (const Case& c : cases)
+        all << journalOf(c);
+    const auto together = StockQuery::journalSumsOfAll(yr(), all);
+    const auto passes = StockQuery::journalSumsOfAll(yr(), all, false);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        expectSame(byUnit(together[k]), byUnit(passes[k]));
+    }
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -461,8 +584,9 @@ TEST_P(LibStk01Test, AFewHeadersAreFoundByTheirDates)
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
 }
 
-// Every product's sums by day read the kept rows alone, never a line or a
-// header, and on the file without sorting them (they are summed as read).
+// Every product's sums from the kept rows read them alone, never a line or
+// a header, and on the file without sorting them (they are summed as read):
+// the months by month, the days of the months taken in part by their key.
 TEST_P(LibStk01Test, EveryProductsSumsByDayReadTheKeptRowsAlone)
 {
     const bool server = GetParam() != BackEnd::Files;
@@ -474,17 +598,22 @@ TEST_P(LibStk01Test, EveryProductsSumsByDayReadTheKeptRowsAlone)
          .withAlwaysInward = true,
          .before = d(2026, 10, 1)},
         {.newId = newId, .oldId = oldId, .gdnId = 1, .inward = {93}, .from = d(2026, 5, 1), .before = d(2026, 6, 1)},
+        {.newId = newId, .oldId = oldId, .inward = {92}, .from = d(2026, 5, 10), .before = d(2026, 9, 20)},
     };
     QVariantList params;
     const QString text = StockQuery::keptRowsText(js, server, params);
     const QString plan = PlanOf(yr(), text, params);
     SCOPED_TRACE(plan.toStdString());
+    EXPECT_TRUE(plan.contains("prdmon", Qt::CaseInsensitive));
     EXPECT_TRUE(plan.contains("prdday", Qt::CaseInsensitive));
     EXPECT_TRUE(plan.contains("prdpos", Qt::CaseInsensitive));
     EXPECT_FALSE(plan.contains("sf1", Qt::CaseInsensitive));
     EXPECT_FALSE(plan.contains("sf2", Qt::CaseInsensitive));
     if (!server) {
-        EXPECT_TRUE(plan.contains("SCAN PrdDay"));
+        EXPECT_TRUE(plan.contains("SCAN PrdMon"));
+        EXPECT_TRUE(plan.contains("SEARCH PrdDay USING INDEX sqlite_autoindex_PrdDay_1 (PrdId=? AND NewId=? AND "
+                                  "OldId=? AND DocDate>? AND DocDate<?)"));
+        EXPECT_FALSE(plan.contains("SCAN PrdDay"));
         EXPECT_FALSE(plan.contains("TEMP B-TREE"));
     }
 }
@@ -703,6 +832,39 @@ TEST_P(LibStk01Test, AnOlderYearGetsItsKeptPositionsFilled)
     EXPECT_NEAR(fresh, 20 + 30 - 12 + 2 + 4 - 3, 1e-9);
 }
 
+// A year of the older program, without the months kept, gets them filled
+// by the update, and the months then serve a closing in mid-year.
+TEST_P(LibStk01Test, AnOlderYearGetsItsMonthsKeptFilled)
+{
+    for (int i = 0; i < 60; ++i)
+        journal(i % 2 ? 92 : 93, d(2026, 5, 1).addDays(i % 6 * 40), prd, STRIP, 1 + i, 1 + i);
+    dropKept("PrdMon", {"SF1", "SF2"});
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdMon WHERE PrdId = ? AND MonDate = ?", {prd, d(2026, 6, 1)}));
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw("ANALYZE PrdMon, PrdDay, SF2");
+    const QList<StockQuery::Journal> js{midYearClosing()};
+    const auto basOf = [&](bool fewFirst) {
+        double t = 0;
+        const auto sums = StockQuery::journalSumsOfAll(yr(), js, fewFirst);
+        for (const StockQuery::UnitSums& u : sums[0])
+            t += u.bas;
+        return t;
+    };
+    EXPECT_NEAR(basOf(true), basOf(false), 1e-9);
+    // Read from the months: a month altered moves the closing, and the books
+    // check names it.
+    yr().exec("UPDATE PrdMon SET BasQty = BasQty + 1000 WHERE PrdId = ? AND MonDate = ? AND DocId = 92",
+              {prd, d(2026, 6, 1)});
+    EXPECT_NEAR(basOf(true) - basOf(false), 1000, 1e-6);
+    const QStringList faults = BooksCheck::KeptFaults(yr());
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].contains("PrdMon")) << faults[0].toStdString();
+}
+
 // A bulk rebuild pauses the triggers of the journal and resumes them when
 // done: the kept positions are then filled afresh, in the same transaction.
 TEST_P(LibStk01Test, ARebuildsPausedTriggersRefillTheKeptPositions)
@@ -836,11 +998,13 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     const QStringList fileNames{
         "prdentdet_batchbal_add row", "prdentdet_batchbal_move row", "prdentdet_batchbal_remove row",
         "sf1_prdday_add row",         "sf1_prdday_move row",         "sf1_prdday_remove row",
+        "sf1_prdmon_add row",         "sf1_prdmon_move row",         "sf1_prdmon_remove row",
         "sf1_prdpos_add row",         "sf1_prdpos_move row",         "sf1_prdpos_remove row",
         "sf2_prdday_add row",         "sf2_prdday_move row",         "sf2_prdday_remove row",
+        "sf2_prdmon_add row",         "sf2_prdmon_move row",         "sf2_prdmon_remove row",
         "sf2_prdpos_add row",         "sf2_prdpos_move row",         "sf2_prdpos_remove row"};
-    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdday row", "sf1_prdpos row", "sf2_prdday row",
-                               "sf2_prdpos row"};
+    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdday row", "sf1_prdmon row", "sf1_prdpos row",
+                               "sf2_prdday row",         "sf2_prdmon row", "sf2_prdpos row"};
     EXPECT_EQ(triggers(), server ? rowNames : fileNames);
     // Kept by the older triggers.
     const long long b1 = batch(prd, "B1");
@@ -855,6 +1019,8 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
                                 "FROM PrdPos ORDER BY 1, 2, 3, 4, 5, 6, 7",
                                 "SELECT PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
                                 "Lines FROM PrdDay ORDER BY 1, 2, 3, 4, 5, 6, 7, 8",
+                                "SELECT PrdId, NewId, OldId, MonDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                                "Lines FROM PrdMon ORDER BY 1, 2, 3, 4, 5, 6, 7, 8",
                                 "SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM "
                                 "BatchBal ORDER BY 1, 2, 3, 4, 5, 6, 7"}) {
             QSqlQuery q = yr().exec(sql);
@@ -877,7 +1043,7 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     EXPECT_EQ(triggers(), server ? setNames : fileNames);
     if (server) {
         EXPECT_FALSE(yr().exists("SELECT 1 FROM pg_proc WHERE lower(proname) IN ('sf1_prdpos', 'sf2_prdpos', "
-                                 "'sf1_prdday', 'sf2_prdday', 'prdentdet_batchbal')"));
+                                 "'sf1_prdday', 'sf2_prdday', 'sf1_prdmon', 'sf2_prdmon', 'prdentdet_batchbal')"));
     }
     EXPECT_EQ(kept(), before);
     // Made once; the new triggers keep the next writes.

@@ -529,7 +529,21 @@ QStringList KeptFaults(Connection& yr)
                               "NOT NULL AND SF1.DocId IS NOT NULL AND SF1.DocDate IS NOT NULL GROUP BY SF2.PrdId, "
                               "SF1.NewId, SF1.OldId, SF1.DocDate, coalesce(SF2.UnitId, 0), "
                               "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId"),
-               8, 4);
+               8, 4) +
+           keptDiffer(yr, QStringLiteral("PrdMon"),
+                      QStringLiteral("SELECT PrdId, NewId, OldId, MonDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, "
+                                     "Qty1, Lines FROM PrdMon"),
+                      QStringLiteral("SELECT SF2.PrdId, SF1.NewId, SF1.OldId, %1, coalesce(SF2.UnitId, 0), "
+                                     "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId, "
+                                     "sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)), "
+                                     "sum(coalesce(SF2.Qty1, 0)), count(*) FROM SF2 INNER JOIN SF1 ON SF1.SF1Id = "
+                                     "SF2.SF1Id WHERE SF2.PrdId IS NOT NULL AND SF1.NewId IS NOT NULL AND SF1.OldId "
+                                     "IS NOT NULL AND SF1.DocId IS NOT NULL AND SF1.DocDate IS NOT NULL GROUP BY "
+                                     "SF2.PrdId, SF1.NewId, SF1.OldId, %1, coalesce(SF2.UnitId, 0), "
+                                     "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId")
+                          .arg(yr.isServer() ? QStringLiteral("to_char(SF1.DocDate, 'YYYY-MM') || '-01'")
+                                             : QStringLiteral("substr(SF1.DocDate, 1, 7) || '-01'")),
+                      8, 4);
 }
 
 QStringList ReturnFaults(Connection& yr)
