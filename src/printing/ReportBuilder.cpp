@@ -620,34 +620,75 @@ private:
         return last.text;
     }
 
+    // A cell's text put in the line's cell, which holds the line before's:
+    // left as it is when it is that text already (a day's date, a 0 line
+    // after line), so that a long run does not pass texts back and forth.
+    static void put(QString& out, const QString& text)
+    {
+        if (!out.isSharedWith(text))
+            out = text;
+    }
+
     // The same for a growing run's row read as its source keeps it (no
-    // ageing columns): a value a cell, without a QVariant.
-    QString sourceText(int c, qsizetype r) const
+    // ageing columns): a value a cell, without a QVariant, put in out.
+    void sourceText(int c, qsizetype r, QString& out) const
     {
         const int i = m_colIndex[c];
         const ReportColumn& col = m_columns[c];
-        if (i < 0)
-            return formatValue(QVariant(), col);
+        if (i < 0) {
+            out = formatValue(QVariant(), col);
+            return;
+        }
         RowSource::Typed& cell = m_cell;
         m_source->typed(r, i, cell);
         switch (cell.type) {
-        case QMetaType::UnknownType: return QString();
+        case QMetaType::UnknownType:
+            if (!out.isNull())
+                out = QString();
+            return;
         case QMetaType::Int:
-            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); });
+            put(out, lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); }));
+            return;
         case QMetaType::LongLong:
-            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); });
+            put(out,
+                lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); }));
+            return;
         case QMetaType::Double: {
             quint64 bits = 0;
             std::memcpy(&bits, &cell.real, sizeof bits);
-            return lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); });
+            put(out, lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); }));
+            return;
         }
         case QMetaType::QDate:
-            return lastText(c, cell.type, quint64(cell.day),
-                            [&] { return formatValue(QDate::fromJulianDay(cell.day), col); });
+            put(out, lastText(c, cell.type, quint64(cell.day),
+                              [&] { return formatValue(QDate::fromJulianDay(cell.day), col); }));
+            return;
         case QMetaType::QString:
-            return col.format == ReportColumn::Format::Text ? std::move(cell.text) : formatValue(cell.text, col);
-        default: return valueText(c, cell.other);
+            if (col.format != ReportColumn::Format::Text)
+                out = formatValue(cell.text, col);
+            else if (!out.isSharedWith(cell.text))
+                out.swap(cell.text);
+            return;
+        default: out = valueText(c, cell.other); return;
         }
+    }
+
+    // A growing run's drill-down value put in drill, which holds the line
+    // before's: a voucher's lines share theirs.
+    void sourceDrill(qsizetype r, QVariant& drill) const
+    {
+        RowSource::Typed& cell = m_cell;
+        m_source->typed(r, m_drillIndex, cell);
+        if (cell.type == QMetaType::Int || cell.type == QMetaType::LongLong) {
+            const bool same =
+                drill.typeId() == cell.type && !drill.isNull() &&
+                (cell.type == QMetaType::Int ? *static_cast<const int*>(drill.constData()) == int(cell.whole)
+                                             : *static_cast<const qlonglong*>(drill.constData()) == cell.whole);
+            if (!same)
+                drill = cell.type == QMetaType::Int ? QVariant(int(cell.whole)) : QVariant(qlonglong(cell.whole));
+            return;
+        }
+        drill = cell.type == QMetaType::User ? std::move(cell.other) : m_source->value(r, m_drillIndex);
     }
 
     // A body line with its texts.
@@ -667,22 +708,29 @@ private:
             return;
         }
         l.kind = ReportLine::Kind::Detail;
-        l.text = QString();
+        if (!l.text.isNull())
+            l.text = QString();
         l.align = Qt::AlignLeft;
         l.bold = l.large = false;
         l.y = 0;
         l.height = b.height;
-        l.drill = QVariant();
         l.section = 0;
         l.cells.resize(m_columns.size());
         if (m_source && !m_aged && !m_source->row(b.row)) {
             // Each cell's value as the source keeps it, without a QVariant.
             if (m_drillIndex >= 0)
-                l.drill = m_source->value(b.row, m_drillIndex);
-            for (int c = 0; c < m_columns.size(); ++c)
-                l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row);
+                sourceDrill(b.row, l.drill);
+            else if (l.drill.isValid())
+                l.drill = QVariant();
+            for (int c = 0; c < m_columns.size(); ++c) {
+                if (m_columns[c].serial)
+                    l.cells[c] = QString::number(b.serial);
+                else
+                    sourceText(c, b.row, l.cells[c]);
+            }
             return;
         }
+        l.drill = QVariant();
         const QVariantList& row = rowAt(b.row, m_lineValues);
         if (m_drillIndex >= 0 && m_drillIndex < row.size())
             l.drill = row[m_drillIndex];
