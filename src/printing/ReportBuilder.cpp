@@ -136,10 +136,30 @@ QString dayMonthYear(const QDate& d)
 
 namespace {
 
+QString formatValue(const QVariant& v, const ReportColumn& c);
+
+// A double as formatValue() shows it, without a QVariant for the number formats.
+QString formatReal(double v, const ReportColumn& c)
+{
+    switch (c.format) {
+    case ReportColumn::Format::Text: return QString::number(v, 'g', 15);
+    case ReportColumn::Format::Amount: return LibFun01::FormatAmount(v, 2);
+    case ReportColumn::Format::Number:
+        if (c.decimals > 0)
+            return LibFun01::FormatAmount(v, c.decimals);
+        [[fallthrough]];
+    case ReportColumn::Format::Int: return QString::number(qRound64(v));
+    default: return formatValue(QVariant(v), c);
+    }
+}
+
 QString formatValue(const QVariant& v, const ReportColumn& c)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (v.typeId() == QMetaType::Double && c.format != ReportColumn::Format::Date &&
+        c.format != ReportColumn::Format::DateTime)
+        return formatReal(*static_cast<const double*>(v.constData()), c);
     switch (c.format) {
     case ReportColumn::Format::Text:
         if (v.typeId() == QMetaType::Double)
@@ -656,7 +676,7 @@ private:
         case QMetaType::Double: {
             quint64 bits = 0;
             std::memcpy(&bits, &cell.real, sizeof bits);
-            put(out, lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); }));
+            put(out, lastText(c, cell.type, bits, [&] { return formatReal(cell.real, col); }));
             return;
         }
         case QMetaType::QDate:
@@ -1900,7 +1920,39 @@ struct Reading::Impl : Connection::OpenRead {
             return;
         }
         for (int i = 0, n = int(q.fields.size()); i < n; ++i)
-            rows->append(i, server->value(i));
+            takeServerValue(i);
+    }
+    // A server's value put by its kind as value() would give it, without a
+    // QVariant for the plain kinds.
+    void takeServerValue(int i)
+    {
+        const ServerStatement& s = *server;
+        const QMetaType::Type type = s.metaType(i);
+        if (s.isNull(i)) {
+            if (type == QMetaType::QString)
+                return rows->appendText(i, QString());
+        } else {
+            switch (type) {
+            case QMetaType::Int: return rows->appendInt(i, int(s.integer(i)));
+            case QMetaType::LongLong: {
+                // The driver gives one at or above 0 unsigned: kept as it is.
+                const long long v = s.integer(i);
+                if (v < 0)
+                    return rows->appendInteger(i, v);
+                break;
+            }
+            case QMetaType::Double: return rows->appendReal(i, s.real(i));
+            case QMetaType::QString: return rows->appendText(i, s.text(i));
+            case QMetaType::QDate: {
+                const QDate d = s.date(i);
+                if (d.isValid())
+                    return rows->appendDate(i, d);
+                break;
+            }
+            default: break;
+            }
+        }
+        rows->append(i, s.value(i));
     }
     void takeStatementRow()
     {
