@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -649,6 +650,18 @@ private:
             out = text;
     }
 
+    // QString::number(n) written into out's own room when out holds it alone:
+    // a file's lines pass through one line, the running number new on each.
+    static void putNumber(QString& out, int n)
+    {
+        char digits[16];
+        const qsizetype size = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+        out.resize(size);
+        QChar* at = out.data();
+        for (qsizetype i = 0; i < size; ++i)
+            at[i] = QLatin1Char(digits[i]);
+    }
+
     // The same for a growing run's row read as its source keeps it (no
     // ageing columns): a value a cell, without a QVariant, put in out.
     void sourceText(int c, qsizetype r, QString& out) const
@@ -744,7 +757,7 @@ private:
                 l.drill = QVariant();
             for (int c = 0; c < m_columns.size(); ++c) {
                 if (m_columns[c].serial)
-                    l.cells[c] = QString::number(b.serial);
+                    putNumber(l.cells[c], b.serial);
                 else
                     sourceText(c, b.row, l.cells[c]);
             }
