@@ -852,6 +852,8 @@ QVariant ServerStatement::value(int c) const
     }
 }
 
+QMetaType::Type ServerStatement::metaType(int c) const { return metaTypeOf(Oid(m_types[std::size_t(c)])); }
+
 void ServerStatement::read(int c, StatementCell& out) const
 {
     if (isNull(c)) {

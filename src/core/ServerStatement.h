@@ -81,6 +81,8 @@ public:
     QDate date(int c) const;
     QVariant value(int c) const;
     void read(int c, StatementCell& out) const;
+    // The type of the column's value() (QMetaType::QString for a text).
+    QMetaType::Type metaType(int c) const;
 
     // While one lives, a read can run on the connection between the batches
     // of a read in batches, its cursor left open (a report's look-up): the

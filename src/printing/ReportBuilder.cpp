@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -136,10 +137,30 @@ QString dayMonthYear(const QDate& d)
 
 namespace {
 
+QString formatValue(const QVariant& v, const ReportColumn& c);
+
+// A double as formatValue() shows it, without a QVariant for the number formats.
+QString formatReal(double v, const ReportColumn& c)
+{
+    switch (c.format) {
+    case ReportColumn::Format::Text: return QString::number(v, 'g', 15);
+    case ReportColumn::Format::Amount: return LibFun01::FormatAmount(v, 2);
+    case ReportColumn::Format::Number:
+        if (c.decimals > 0)
+            return LibFun01::FormatAmount(v, c.decimals);
+        [[fallthrough]];
+    case ReportColumn::Format::Int: return QString::number(qRound64(v));
+    default: return formatValue(QVariant(v), c);
+    }
+}
+
 QString formatValue(const QVariant& v, const ReportColumn& c)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (v.typeId() == QMetaType::Double && c.format != ReportColumn::Format::Date &&
+        c.format != ReportColumn::Format::DateTime)
+        return formatReal(*static_cast<const double*>(v.constData()), c);
     switch (c.format) {
     case ReportColumn::Format::Text:
         if (v.typeId() == QMetaType::Double)
@@ -620,34 +641,87 @@ private:
         return last.text;
     }
 
+    // A cell's text put in the line's cell, which holds the line before's:
+    // left as it is when it is that text already (a day's date, a 0 line
+    // after line), so that a long run does not pass texts back and forth.
+    static void put(QString& out, const QString& text)
+    {
+        if (!out.isSharedWith(text))
+            out = text;
+    }
+
+    // QString::number(n) written into out's own room when out holds it alone:
+    // a file's lines pass through one line, the running number new on each.
+    static void putNumber(QString& out, int n)
+    {
+        char digits[16];
+        const qsizetype size = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+        out.resize(size);
+        QChar* at = out.data();
+        for (qsizetype i = 0; i < size; ++i)
+            at[i] = QLatin1Char(digits[i]);
+    }
+
     // The same for a growing run's row read as its source keeps it (no
-    // ageing columns): a value a cell, without a QVariant.
-    QString sourceText(int c, qsizetype r) const
+    // ageing columns): a value a cell, without a QVariant, put in out.
+    void sourceText(int c, qsizetype r, QString& out) const
     {
         const int i = m_colIndex[c];
         const ReportColumn& col = m_columns[c];
-        if (i < 0)
-            return formatValue(QVariant(), col);
+        if (i < 0) {
+            out = formatValue(QVariant(), col);
+            return;
+        }
         RowSource::Typed& cell = m_cell;
         m_source->typed(r, i, cell);
         switch (cell.type) {
-        case QMetaType::UnknownType: return QString();
+        case QMetaType::UnknownType:
+            if (!out.isNull())
+                out = QString();
+            return;
         case QMetaType::Int:
-            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); });
+            put(out, lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); }));
+            return;
         case QMetaType::LongLong:
-            return lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); });
+            put(out,
+                lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); }));
+            return;
         case QMetaType::Double: {
             quint64 bits = 0;
             std::memcpy(&bits, &cell.real, sizeof bits);
-            return lastText(c, cell.type, bits, [&] { return formatValue(cell.real, col); });
+            put(out, lastText(c, cell.type, bits, [&] { return formatReal(cell.real, col); }));
+            return;
         }
         case QMetaType::QDate:
-            return lastText(c, cell.type, quint64(cell.day),
-                            [&] { return formatValue(QDate::fromJulianDay(cell.day), col); });
+            put(out, lastText(c, cell.type, quint64(cell.day),
+                              [&] { return formatValue(QDate::fromJulianDay(cell.day), col); }));
+            return;
         case QMetaType::QString:
-            return col.format == ReportColumn::Format::Text ? std::move(cell.text) : formatValue(cell.text, col);
-        default: return valueText(c, cell.other);
+            if (col.format != ReportColumn::Format::Text)
+                out = formatValue(cell.text, col);
+            else if (!out.isSharedWith(cell.text))
+                out.swap(cell.text);
+            return;
+        default: out = valueText(c, cell.other); return;
         }
+    }
+
+    // A growing run's drill-down value put in drill, which holds the line
+    // before's: a voucher's lines share theirs.
+    void sourceDrill(qsizetype r, QVariant& drill) const
+    {
+        RowSource::Typed& cell = m_cell;
+        m_source->typed(r, m_drillIndex, cell);
+        if (cell.type == QMetaType::Int || cell.type == QMetaType::LongLong) {
+            const bool same =
+                drill.typeId() == cell.type && !drill.isNull() &&
+                (cell.type == QMetaType::Int ? *static_cast<const int*>(drill.constData()) == int(cell.whole)
+                                             : *static_cast<const qlonglong*>(drill.constData()) == cell.whole);
+            if (!same)
+                drill = cell.type == QMetaType::Int ? QVariant(int(cell.whole)) : QVariant(qlonglong(cell.whole));
+            return;
+        }
+        drill = cell.type == QMetaType::User ? std::move(cell.other) : m_source->value(r, m_drillIndex);
     }
 
     // A body line with its texts.
@@ -667,22 +741,29 @@ private:
             return;
         }
         l.kind = ReportLine::Kind::Detail;
-        l.text = QString();
+        if (!l.text.isNull())
+            l.text = QString();
         l.align = Qt::AlignLeft;
         l.bold = l.large = false;
         l.y = 0;
         l.height = b.height;
-        l.drill = QVariant();
         l.section = 0;
         l.cells.resize(m_columns.size());
         if (m_source && !m_aged && !m_source->row(b.row)) {
             // Each cell's value as the source keeps it, without a QVariant.
             if (m_drillIndex >= 0)
-                l.drill = m_source->value(b.row, m_drillIndex);
-            for (int c = 0; c < m_columns.size(); ++c)
-                l.cells[c] = m_columns[c].serial ? QString::number(b.serial) : sourceText(c, b.row);
+                sourceDrill(b.row, l.drill);
+            else if (l.drill.isValid())
+                l.drill = QVariant();
+            for (int c = 0; c < m_columns.size(); ++c) {
+                if (m_columns[c].serial)
+                    putNumber(l.cells[c], b.serial);
+                else
+                    sourceText(c, b.row, l.cells[c]);
+            }
             return;
         }
+        l.drill = QVariant();
         const QVariantList& row = rowAt(b.row, m_lineValues);
         if (m_drillIndex >= 0 && m_drillIndex < row.size())
             l.drill = row[m_drillIndex];
@@ -1852,7 +1933,39 @@ struct Reading::Impl : Connection::OpenRead {
             return;
         }
         for (int i = 0, n = int(q.fields.size()); i < n; ++i)
-            rows->append(i, server->value(i));
+            takeServerValue(i);
+    }
+    // A server's value put by its kind as value() would give it, without a
+    // QVariant for the plain kinds.
+    void takeServerValue(int i)
+    {
+        const ServerStatement& s = *server;
+        const QMetaType::Type type = s.metaType(i);
+        if (s.isNull(i)) {
+            if (type == QMetaType::QString)
+                return rows->appendText(i, QString());
+        } else {
+            switch (type) {
+            case QMetaType::Int: return rows->appendInt(i, int(s.integer(i)));
+            case QMetaType::LongLong: {
+                // The driver gives one at or above 0 unsigned: kept as it is.
+                const long long v = s.integer(i);
+                if (v < 0)
+                    return rows->appendInteger(i, v);
+                break;
+            }
+            case QMetaType::Double: return rows->appendReal(i, s.real(i));
+            case QMetaType::QString: return rows->appendText(i, s.text(i));
+            case QMetaType::QDate: {
+                const QDate d = s.date(i);
+                if (d.isValid())
+                    return rows->appendDate(i, d);
+                break;
+            }
+            default: break;
+            }
+        }
+        rows->append(i, s.value(i));
     }
     void takeStatementRow()
     {

@@ -140,6 +140,9 @@ public:
     void appendInteger(int field, long long v);
     void appendReal(int field, double v);
     void appendText(int field, const QString& s);
+    // An int and a valid date, as append() puts them.
+    void appendInt(int field, int v);
+    void appendDate(int field, const QDate& d);
     // A value as it stands in its column, to put again at the end of the
     // same column (its text is the column's own).
     struct Cell {

@@ -27,7 +27,7 @@ void TypedRows::append(int field, const QVariant& v)
     case QMetaType::Int:
         if (v.isNull())
             break;
-        appendCell(field, {Whole, quint64(qint64(v.toInt()))});
+        appendInt(field, v.toInt());
         return;
     case QMetaType::Double:
         if (v.isNull())
@@ -38,7 +38,7 @@ void TypedRows::append(int field, const QVariant& v)
         const QDate d = v.toDate();
         if (!d.isValid())
             break;
-        appendCell(field, {Date, quint64(d.toJulianDay())});
+        appendDate(field, d);
         return;
     }
     case QMetaType::QString: appendText(field, *static_cast<const QString*>(v.constData())); return;
@@ -63,6 +63,10 @@ TypedRows::Cell TypedRows::last(int field) const
 }
 
 void TypedRows::appendInteger(int field, long long v) { appendCell(field, {Integer, quint64(v)}); }
+
+void TypedRows::appendInt(int field, int v) { appendCell(field, {Whole, quint64(qint64(v))}); }
+
+void TypedRows::appendDate(int field, const QDate& d) { appendCell(field, {Date, quint64(d.toJulianDay())}); }
 
 void TypedRows::appendReal(int field, double v)
 {

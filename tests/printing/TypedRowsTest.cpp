@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringDecoder>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -378,6 +379,109 @@ totals "Total"
     }
     EXPECT_GT(named, 2000);
     EXPECT_LT(named, 3000);
+}
+
+// A run's every kind of value (Nulls, empty and long texts, the largest
+// whole numbers, fractions that round either way, dates, and on the file a
+// number column holding a text) grouped, totalled, computed and written to
+// its file: the bytes of the golden file, which a second reader finds whole.
+TEST_P(TypedRowsReportTest, EveryKindOfValueWritesTheSameFile)
+{
+    Connection& wk = *st().gcnDatWk;
+    const QVariant noText(QMetaType::fromType<QString>()), noNumber(QMetaType::fromType<double>()),
+        noWhole(QMetaType::fromType<qlonglong>()), noDate(QMetaType::fromType<QDate>());
+    const QVariantList texts{noText,
+                             QString(""),
+                             QStringLiteral("A"),
+                             QStringLiteral("Ünïcödé कखग"),
+                             QString(20, QLatin1Char('w')),
+                             QStringLiteral("12.5"),
+                             QStringLiteral("x  ")};
+    const QVariantList numbers{noNumber, 0.0,       -0.0,         0.1 + 0.2,        2.675,
+                               0.005,    -0.005,    -1234567.125, 123456789012.345, 99999999999.995,
+                               1e-9,     1e15 + 0.5};
+    // The server keeps a long in 32 bits; the file the largest whole numbers.
+    const bool file = GetParam() == BackEnd::Files;
+    const QVariantList wholes{noWhole,
+                              qlonglong(0),
+                              file ? qlonglong(9007199254740993LL) : qlonglong(2147483647),
+                              file ? qlonglong(-9223372036854775807LL) : qlonglong(-2147483647 - 1),
+                              file ? qlonglong(2147483648LL) : qlonglong(1000000007),
+                              qlonglong(-1)};
+    const QVariantList dates{noDate, QDate(2026, 4, 1), QDate(2027, 3, 31), QDate(2000, 2, 29)};
+    double debits = 0;
+    {
+        Transaction tr(wk);
+        for (int i = 0; i < 60; ++i) {
+            const QVariant dr = numbers[i % numbers.size()];
+            debits += dr.isNull() ? 0.0 : dr.toDouble();
+            wk.exec(QStringLiteral("INSERT INTO ActLedg (ActLedgId, RowNo, DocDate, DocNo, Particulars, DocType, "
+                                   "InnerCol, DrAmt, CrAmt, BalAmt, TrnId, DocNoRpt, DocId) "
+                                   "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {i, dates[(i / 3) % dates.size()], texts[i % texts.size()], texts[(i * 3 + 1) % texts.size()],
+                     i % 4 ? QVariant(QStringLiteral("T%1").arg(i % 3)) : noText, numbers[(i * 5) % numbers.size()], dr,
+                     numbers[(i * 7 + 3) % numbers.size()], numbers[(i * 11 + 2) % numbers.size()],
+                     wholes[i % wholes.size()], wholes[(i + 2) % wholes.size()],
+                     i % 9 ? QVariant(i * 37 - 500) : QVariant(QMetaType::fromType<int>())});
+        }
+        if (file) {
+            wk.exec(QStringLiteral("UPDATE ActLedg SET InnerCol = 'n/a', TrnId = 2.5 WHERE RowNo IN (7, 31)"));
+            wk.exec(QStringLiteral("UPDATE ActLedg SET DocNoRpt = '0042' WHERE RowNo = 44"));
+        }
+        tr.commit();
+    }
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("EveryKind"), QStringLiteral(R"(
+title "Every kind"
+data datawork
+from ActLedg
+group ActLedg.DocDate header "Day {ActLedg.DocDate} {ActLedg.DocNo}" footer "Total {ActLedg.DocType} {ActLedg.InnerCol:amount}"
+order ActLedg.RowNo
+drill ActLedg.TrnId
+compute Net = ActLedg.DrAmt - ActLedg.CrAmt
+header center bold "{CompName}"
+footer right "Page {Page} of {Pages}"
+column serial "No" width 4
+column ActLedg.DocNo "Doc" width 12
+column ActLedg.Particulars "Particulars" width 16
+column ActLedg.DocType "Type" width 4
+column ActLedg.InnerCol "Inner" width 22 right
+column ActLedg.DrAmt "Debit" width 20 amount sum
+column ActLedg.CrAmt "Credit" width 18 number 3 sum
+column ActLedg.BalAmt "Bal" width 16 int sum
+column ActLedg.TrnId "Trn" width 21 right
+column ActLedg.DocNoRpt "Rpt" width 21 int
+column ActLedg.DocId "Id" width 6 right
+column Calc.Net "Net" width 20 amount sum
+totals "Grand Total"
+)"));
+    const ReportDocument doc =
+        ReportBuilder::build(st(), def, {}, {{QStringLiteral("compname"), QStringLiteral("Test Pharma")}});
+    QTemporaryDir dir;
+    const QByteArray written = writtenText(doc, dir.filePath(QStringLiteral("EveryKind.txt")));
+    const QString name =
+        QStringLiteral("printing/ReportEveryKind%1.txt").arg(file ? QStringLiteral("File") : QStringLiteral("Server"));
+    EXPECT_EQ(written, golden(name).toUtf8());
+    // Read back: whole UTF-8, pages of lines no wider than the columns, the
+    // debits' total where the totals line puts it.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(written);
+    ASSERT_FALSE(utf8.hasError());
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    EXPECT_EQ(pages.size(), doc.pageCount());
+    const int width = doc.textWidth();
+    int totals = 0;
+    for (const QString& page : pages) {
+        ASSERT_TRUE(page.endsWith(QStringLiteral("\r\n")));
+        for (const QString& line : page.split(QStringLiteral("\r\n"))) {
+            EXPECT_LE(line.size(), width) << line.toStdString();
+            if (line.contains(QStringLiteral("Grand Total"))) {
+                ++totals;
+                const QString debit = line.mid(4 + 1 + 12 + 1 + 16 + 1 + 4 + 1 + 22 + 1, 20).trimmed();
+                EXPECT_EQ(debit, LibFun01::FormatAmount(debits, 2)) << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(totals, 1);
 }
 
 INSTANTIATE_BOTH_BACKENDS(TypedRowsReportTest);
