@@ -761,17 +761,27 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
 }
 
 // How far the database is behind the definition: a table or a column
-// missing is a database of an older program; only indexes missing, one that
-// a program with every table and column made. Unique indexes do not count,
-// since rows that repeat a key keep theirs missing until they are put right.
-enum class Behind { No, Indexes, Structure };
+// missing is a database of an older program; only indexes or kept tables
+// missing (each made whole by its own step: a kept table by its triggers'
+// fill), one that a program with every other table and column made. Unique
+// indexes do not count, since rows that repeat a key keep theirs missing
+// until they are put right.
+enum class Behind { No, Additions, Structure };
 
 Behind behind(const Catalog& cat, const Definition& def)
 {
+    QSet<QString> kept;
+    for (const Step& s : def.steps)
+        if (const Trigger* tg = std::get_if<Trigger>(&s))
+            kept.insert(tg->name.toLower());
     Behind out = Behind::No;
     for (const Step& s : def.steps) {
         if (const Table* t = std::get_if<Table>(&s)) {
             const auto it = cat.columns.find(t->name.toLower());
+            if (it == cat.columns.end() && kept.contains(t->name.toLower())) {
+                out = Behind::Additions;
+                continue;
+            }
             if (it == cat.columns.end())
                 return Behind::Structure;
             for (const Column& c : t->columns)
@@ -779,7 +789,7 @@ Behind behind(const Catalog& cat, const Definition& def)
                     return Behind::Structure;
         } else if (const Index* ix = std::get_if<Index>(&s)) {
             if (!ix->unique && !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
-                out = Behind::Indexes;
+                out = Behind::Additions;
         }
     }
     return out;
@@ -800,9 +810,9 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
         Catalog cat = readCatalog(cn, withTriggers);
         // An older database gets the whole run once: the fills of the rows
         // it holds and the repairs its program left to do. One that lacks
-        // only indexes has had every column since it was made, each filled
-        // when it came, so it gets the repairs without the fills, which scan
-        // every table once a column.
+        // only indexes or kept tables has had every column since it was
+        // made, each filled when it came, so it gets the repairs without the
+        // fills, which scan every table once a column.
         const Behind late = mode == Mode::Full ? Behind::Structure : behind(cat, def);
         const bool fillAll = late == Behind::Structure;
         const bool repair = late != Behind::No;

@@ -118,14 +118,16 @@ TEST_P(StructureUpdateTest, AnOlderYearGetsEveryRepairAndTheFillsOnlyWhenItLacks
     struct Case {
         const char* name;
         QStringList yearLacks;
+        bool lacksKeptMonths;
         bool fillsAll;
     } cases[] = {
-        {"an index", {"DROP INDEX PrdEntDet_SPKind"}, false},
-        {"a column", {"DROP INDEX PrdEntDet_SPKind", "ALTER TABLE SP DROP COLUMN Posted"}, true},
+        {"an index", {"DROP INDEX PrdEntDet_SPKind"}, false, false},
+        {"a kept table", {"DROP INDEX PrdEntDet_SPKind"}, true, false},
+        {"a column", {"DROP INDEX PrdEntDet_SPKind", "ALTER TABLE SP DROP COLUMN Posted"}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* t : {"SP", "SPDet", "File1", "SF1", "OpStk"})
+        for (const char* t : {"SP", "SPDet", "File1", "SF1", "SF2", "OpStk"})
             yr().execRaw(QStringLiteral("DELETE FROM %1").arg(t));
         mst().execRaw("DELETE FROM CostMst WHERE CostId = 9");
         TestBill(yr()).id(1).docId(0).no(7).insert();
@@ -142,11 +144,23 @@ TEST_P(StructureUpdateTest, AnOlderYearGetsEveryRepairAndTheFillsOnlyWhenItLacks
         insertRow(mst(), "CostMst", {"CostId", "NewId", "LocId"}, {9, newId, 0});
         for (const QString& lack : c.yearLacks)
             yr().execRaw(lack);
+        if (c.lacksKeptMonths) {
+            insertRow(yr(), "SF1", {"SF1Id", "DocId", "NewId", "OldId", "DocDate"},
+                      {2, 93, newId, oldId, QDate(2026, 6, 9)});
+            insertRow(yr(), "SF2", {"SF2Id", "SF1Id", "PrdId", "UnitId", "BasQty", "Qty"}, {1, 2, 5, 1, 3.0, 3.0});
+            dropKeptTable(yr(), "PrdMon", {"SF1", "SF2"});
+        }
         mst().execRaw("DROP INDEX ActMst_GSTStateCode");
 
         reopen();
 
         EXPECT_TRUE(yr().indexExists("PrdEntDet", "SPKind"));
+        // The kept months are made and filled from the lines there are.
+        if (c.lacksKeptMonths)
+            EXPECT_NEAR(
+                yr().value("SELECT sum(BasQty) FROM PrdMon WHERE PrdId = 5 AND MonDate = ?", {QDate(2026, 6, 1)})
+                    .toDouble(),
+                3.0, 1e-9);
         EXPECT_TRUE(yr().columnExists("SP", "Posted"));
         EXPECT_TRUE(mst().indexExists("ActMst", "GSTStateCode"));
         EXPECT_EQ(yr().value("SELECT DocId FROM SP WHERE SPId = 1").toInt(), 93);

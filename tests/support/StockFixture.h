@@ -124,20 +124,7 @@ protected:
 
     // The year as an older program left it: without the kept table and the
     // triggers on the given tables that keep it.
-    void dropKept(const QString& kept, const QStringList& tables)
-    {
-        for (const QString& table : tables) {
-            for (const char* t : {"add", "remove", "move"}) {
-                if (GetParam() == BackEnd::Files) {
-                    yr().execRaw(QString("DROP TRIGGER %1_%2_%3").arg(table, kept, t));
-                } else {
-                    yr().execRaw(QString("DROP TRIGGER %1_%2_%3 ON %1").arg(table, kept, t));
-                    yr().execRaw(QString("DROP FUNCTION %1_%2_%3()").arg(table, kept, t));
-                }
-            }
-        }
-        yr().execRaw("DROP TABLE " + kept);
-    }
+    void dropKept(const QString& kept, const QStringList& tables) { dropKeptTable(yr(), kept, tables); }
 
     long long nextId(Connection& cn, const QString& table, const QString& key)
     {

@@ -566,3 +566,18 @@ TestProductGroup::TestProductGroup(Connection& cn)
     : TestRow(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), &cn)
 {
 }
+
+void dropKeptTable(Connection& cn, const QString& kept, const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        for (const char* t : {"add", "remove", "move"}) {
+            if (cn.isServer()) {
+                cn.execRaw(QString("DROP TRIGGER %1_%2_%3 ON %1").arg(table, kept, t));
+                cn.execRaw(QString("DROP FUNCTION %1_%2_%3()").arg(table, kept, t));
+            } else {
+                cn.execRaw(QString("DROP TRIGGER %1_%2_%3").arg(table, kept, t));
+            }
+        }
+    }
+    cn.execRaw("DROP TABLE " + kept);
+}

@@ -23,6 +23,10 @@
 void insertRow(Connection& cn, const QString& table, const QStringList& columns, const QVariantList& values);
 void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
 
+// A database as an older program left it: without a kept table and the
+// triggers on the given tables that keep it.
+void dropKeptTable(Connection& cn, const QString& kept, const QStringList& tables);
+
 // The table-independent part: the columns set so far, and the insert.
 class TestRowData {
 public:
