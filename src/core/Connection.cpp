@@ -51,7 +51,11 @@ QSqlDatabase pgDatabase(const ServerInfo& server, const QString& connName, const
     db.setPort(server.port);
     db.setUserName(server.user);
     db.setDatabaseName(database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // No JIT, as the session's own value (a RESET keeps it): a big year
+    // inflates the estimates of reads by keys (a range above a bound read in
+    // the statement counts a third of the table), and compiling their plans
+    // took far longer than the reads.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c jit=off'"));
     return db;
 }
 
@@ -544,11 +548,7 @@ void Connection::connectPostgres(const ServerInfo& server, bool create)
 void Connection::applySessionSettings()
 {
     // One round trip for all: a test or a report opens many connections.
-    // No JIT: a big year inflates the estimates of reads by keys (a range
-    // above a bound read in the statement counts a third of the table), and
-    // compiling their plans took far longer than the reads.
-    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = %2; "
-                           "set jit = off")
+    execRaw(QStringLiteral("set client_min_messages = warning; set lock_timeout = %1; set plan_cache_mode = %2")
                 .arg(m_server->lockTimeoutMs)
                 .arg(m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan")),
             QStringLiteral("Open database"));

@@ -337,8 +337,10 @@ TEST_P(ConnectionTest, TheServerCompilesNoPlans)
 {
     if (files())
         GTEST_SKIP() << "the server's planner only";
-    const QString server = cn->value(QStringLiteral("SELECT reset_val FROM pg_settings WHERE name = 'jit'")).toString();
-    ASSERT_EQ(server, "on");
+    // The server's own default compiles them.
+    ASSERT_EQ(cn->value(QStringLiteral("SELECT boot_val FROM pg_settings WHERE name = 'jit'")).toString(), "on");
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('jit')")).toString(), "off");
+    cn->execRaw(QStringLiteral("RESET ALL"));
     EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('jit')")).toString(), "off");
 }
 
