@@ -55,7 +55,11 @@ QSqlDatabase pgDatabase(const ServerInfo& server, const QString& connName, const
     db.setPort(server.port);
     db.setUserName(server.user);
     db.setDatabaseName(database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // No JIT, as the session's own value (a RESET keeps it): a big year
+    // inflates the estimates of reads by keys (a range above a bound read in
+    // the statement counts a third of the table), and compiling their plans
+    // took far longer than the reads.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c jit=off'"));
     return db;
 }
 

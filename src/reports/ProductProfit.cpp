@@ -114,30 +114,41 @@ bool lineOrder(const DocLine& a, const DocLine& b)
 // products, which come in batches on the server.
 enum class Reach { OneProduct, ByProduct, Period };
 
+// The statement of the lines by the conditions. byProduct: the conditions
+// name a few products, whose lines are reached by their product's index.
+QString linesText(const AppState& st, Where& cond, bool byProduct)
+{
+    // The file would otherwise walk the whole year's bills for a piece's
+    // products, and the server hash them all: each line reaches its bill by
+    // the key. On the server a look-up per line that cannot be flattened
+    // into a join: a join's plan, kept once the statement is prepared, may
+    // turn to filtering every pair of the products' lines and the period's
+    // bills.
+    const bool server = StockSql::year(st).isServer();
+    if (byProduct && !server)
+        cond.add(QStringLiteral("SP.SPId = SPDet.SPId"));
+    return QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
+                          "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
+                          "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId ") +
+           (!byProduct ? QStringLiteral("FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId")
+            : server   ? QStringLiteral("FROM SPDet CROSS JOIN LATERAL "
+                                          "(SELECT * FROM SP WHERE SP.SPId = SPDet.SPId OFFSET 0) SP")
+                       : QStringLiteral("FROM SPDet CROSS JOIN SP")) +
+           cond.sql();
+}
+
 // The lines by product, date, document and line.
 QList<DocLine> docLines(const AppState& st, const Where& w, Reach reach)
 {
     const bool byProduct = reach == Reach::ByProduct;
     QList<DocLine> out;
-    // The file would otherwise walk the whole year's bills for a piece's
-    // products, and the server hash them all: each line reaches its bill by
-    // the key, on the server by a range of one value, which it cannot hash.
     Where cond = w;
-    if (byProduct)
-        cond.add(StockSql::year(st).isServer() ? QStringLiteral("SP.SPId >= SPDet.SPId AND SP.SPId <= SPDet.SPId")
-                                               : QStringLiteral("SP.SPId = SPDet.SPId"));
+    const QString text = linesText(st, cond, byProduct);
     long long lastSpId = 0;
     QString lastDocNo;
     // Straight from the file's statement on the embedded back end: a year's
     // sales lines are read a value per column and line. They are put in
     // order here: the file's sort of a year's lines takes ten times as long.
-    const QString sql =
-        QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
-                       "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
-                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate, SPDet.SPDetId ") +
-        (byProduct ? QStringLiteral("FROM SPDet CROSS JOIN SP")
-                   : QStringLiteral("FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId")) +
-        cond.sql();
     const auto each = [&](const auto& q) {
         DocLine& l = out.emplace_back();
         l.prdId = q.integer(0);
@@ -157,9 +168,9 @@ QList<DocLine> docLines(const AppState& st, const Where& w, Reach reach)
         l.spDetId = q.integer(18);
     };
     if (reach == Reach::Period)
-        FileStatement::eachRowOfALongRead(StockSql::year(st), sql, cond.params, kStep, each);
+        FileStatement::eachRowOfALongRead(StockSql::year(st), text, cond.params, kStep, each);
     else
-        FileStatement::eachRow(StockSql::year(st), sql, cond.params, kStep, each);
+        FileStatement::eachRow(StockSql::year(st), text, cond.params, kStep, each);
     std::sort(out.begin(), out.end(), lineOrder);
     return out;
 }
@@ -296,6 +307,27 @@ Where periodLines(const AppState& st, const Choice& c, const QList<long long>& p
     return w;
 }
 
+// The chosen party's bills.
+void addParty(Where& w, const Choice& c)
+{
+    switch (c.party) {
+    case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
+    case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
+    case Party::Patient:
+        w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE PatName = ?)"), c.name);
+        break;
+    case Party::None: break;
+    }
+}
+
+// The sales lines of the period's chosen party's bills of a few products.
+Where periodSales(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+{
+    Where w = periodLines(st, c, prdIds, QStringLiteral("SP"), QStringLiteral("SPDet"));
+    addParty(w, c);
+    return w;
+}
+
 // What the rows of every product share, read once for the run: the heads,
 // the stock before the start, the opening-stock rows and the rates that do
 // not hang on the period's lines.
@@ -428,7 +460,6 @@ struct Maker {
     void allTransactions(const QList<qsizetype>& which, const Openings& o, bool late, QList<Line>& out) const;
     void asPerSales(const QList<qsizetype>& which, const QList<long long>& ids, bool byProduct, bool withBills,
                     const Openings& o, QList<Line>& out) const;
-    void addParty(Where& w) const;
     void readBills() const;
     void productLines(const QList<long long>& ids, QList<DocLine>& sales, QList<DocLine>& purchases) const;
 };
@@ -522,18 +553,6 @@ void Maker::allTransactions(const QList<qsizetype>& which, const Openings& o, bo
     }
 }
 
-void Maker::addParty(Where& w) const
-{
-    switch (c.party) {
-    case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
-    case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
-    case Party::Patient:
-        w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE PatName = ?)"), c.name);
-        break;
-    case Party::None: break;
-    }
-}
-
 void Maker::readBills() const
 {
     // Every bill up to the end, each marked as the period's sales and the
@@ -541,7 +560,7 @@ void Maker::readBills() const
     Where sale;
     sale.add(QStringLiteral("SP.DocDate >= ?"), c.frDate);
     sale.add(QStringLiteral("SP.DocId <> 147"));
-    addParty(sale);
+    addParty(sale, c);
     Where w;
     YearDocs::addUpTo(w, st, QStringLiteral("SP."), c.toDate);
     const bool revised = c.basis == RateBasis::RevisedPurchase;
@@ -612,9 +631,7 @@ void Maker::asPerSales(const QList<qsizetype>& which, const QList<long long>& id
     if (byProduct && withBills) {
         productLines(ids, sales, purchases);
     } else {
-        Where w = periodLines(st, c, ids, QStringLiteral("SP"), QStringLiteral("SPDet"));
-        addParty(w);
-        sales = docLines(st, w, byProduct ? Reach::ByProduct : Reach::Period);
+        sales = docLines(st, periodSales(st, c, ids), byProduct ? Reach::ByProduct : Reach::Period);
         sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
         if (c.basis == RateBasis::RevisedPurchase) {
             Where p;
@@ -754,6 +771,14 @@ QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params)
     return QStringLiteral(
                "SELECT PrdId, SPId, UnitId, Rate, Qty, Qty1, Disc1Val, Disc3Val, ExPUnit, SPDetId FROM SPDet") +
            w.sql();
+}
+
+QString FirstPieceLinesText(const AppState& st, const Choice& c, const QList<long long>& prdIds, QVariantList& params)
+{
+    Where w = periodSales(st, c, prdIds);
+    const QString text = linesText(st, w, true);
+    params = w.params;
+    return text;
 }
 
 QList<Row> Build(const AppState& st, const Choice& c)

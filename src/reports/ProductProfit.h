@@ -90,6 +90,10 @@ QList<Row> Build(const AppState& st, const Choice& c);
 // with (their bills come from a read of the year's bills made once).
 QString PieceLinesText(const QList<long long>& prdIds, QVariantList& params);
 
+// The statement the first piece reads its products' sales lines of the
+// period with, each with its bill.
+QString FirstPieceLinesText(const AppState& st, const Choice& c, const QList<long long>& prdIds, QVariantList& params);
+
 // PrdPrft and its columns after the run and row ids.
 const ReportRun::Table& Table();
 

@@ -507,6 +507,19 @@ TEST_P(ConnectionTest, AWritesTransactionPlansWithoutParallelWorkers)
     EXPECT_EQ(workers(), reads);
 }
 
+// The server compiles no plan of the program's reads, however dear a big
+// year's estimates make them.
+TEST_P(ConnectionTest, TheServerCompilesNoPlans)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    // The server's own default compiles them.
+    ASSERT_EQ(cn->value(QStringLiteral("SELECT boot_val FROM pg_settings WHERE name = 'jit'")).toString(), "on");
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('jit')")).toString(), "off");
+    cn->execRaw(QStringLiteral("RESET ALL"));
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('jit')")).toString(), "off");
+}
+
 // A report's long read on the server plans its joins by index and without
 // JIT in a transaction of its own: its settings end with it, and inside a
 // save's transaction it changes nothing.

@@ -237,6 +237,38 @@ TEST_P(ProductProfitTest, ALaterPieceReadsItsProductsLinesFromTheirIndex)
     EXPECT_FALSE(lines.join(' ').contains("SCAN")) << lines.join('\n').toStdString();
 }
 
+// On the server the first piece's lines reach each line's bill by its key,
+// also in the plan a prepared statement keeps after its first runs (never
+// a filter over every pair of lines and bills).
+TEST_P(ProductProfitTest, TheFirstPiecesLinesReachTheirBillsByKeyInTheKeptPlan)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the plan asked for is the server's";
+    ProductProfit::Choice c = choice(Mode::AsPerSales);
+    c.name = QStringLiteral("RAM");
+    for (const ProductProfit::Party party : {ProductProfit::Party::None, ProductProfit::Party::Patient}) {
+        c.party = party;
+        QVariantList params;
+        QString sql = ProductProfit::FirstPieceLinesText(st(), c, {alpha, beta}, params);
+        QStringList values;
+        for (qsizetype i = 1; sql.contains('?'); ++i) {
+            sql.replace(sql.indexOf('?'), 1, QStringLiteral("$%1").arg(i));
+            values << QStringLiteral("?");
+        }
+        yr().execRaw(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+        yr().execRaw(QStringLiteral("PREPARE piece AS ") + sql);
+        const QString plan = PlanOf(yr(), QStringLiteral("EXECUTE piece(%1)").arg(values.join(',')), params);
+        yr().execRaw(QStringLiteral("DEALLOCATE piece"));
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+        yr().execRaw(QStringLiteral("RESET plan_cache_mode"));
+        SCOPED_TRACE(plan.toStdString());
+        EXPECT_TRUE(plan.contains("Index Cond: (spid = spdet.spid)"));
+        for (const char* bad : {"Materialize", "Join Filter", "Hash", "Seq Scan on sp "})
+            EXPECT_FALSE(plan.contains(bad)) << bad;
+    }
+}
+
 // The rows the report files are fed hold what a run of the choice held,
 // and nothing is written for them.
 TEST_P(ProductProfitTest, TheReportsRowsAreTheRunsRowsAndNoneIsWritten)

@@ -459,6 +459,38 @@ TEST_P(mdlPhrmTmpTest, AGoneDocumentsMovesOfEveryKindCountInNoKeptBalance)
     }
 }
 
+// The rows above the last document are a third of the lines to the server's
+// planner, whatever their number: the kept read plans them in one server
+// process, even where workers cost nothing and the connection's other
+// reads would start them.
+TEST_P(mdlPhrmTmpTest, TheServersKeptReadStartsNoWorkers)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    QList<QVariantList> params;
+    const QStringList sql =
+        mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, 0, d(2026, 9, 1), 1, 0, "CL", params, true);
+    ASSERT_EQ(sql.size(), 3);
+    // Another batch's year of lines, for the planner to weigh.
+    yr().exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, DocDate, BasQty) "
+              "SELECT 100000 + g, 999999, ?, ?, 1, 0, g, 93, ?, 1 FROM generate_series(1, 20000) AS g",
+              {newId, oldId, d(2026, 5, 1)});
+    yr().execRaw(QStringLiteral("ANALYZE PrdEntDet"));
+    for (const char* set : {"parallel_setup_cost = 0", "parallel_tuple_cost = 0", "min_parallel_table_scan_size = 0",
+                            "min_parallel_index_scan_size = 0", "enable_seqscan = off"})
+        yr().execRaw(QStringLiteral("SET ") + QLatin1String(set));
+    const QString asOtherReads = PlanOf(yr(), sql[1], params[1]);
+    QString asKept;
+    {
+        const LongRead one(yr(), LongRead::Workers::None);
+        asKept = PlanOf(yr(), sql[1], params[1]);
+    }
+    yr().execRaw(QStringLiteral("RESET ALL"));
+    EXPECT_TRUE(asOtherReads.contains("Gather")) << asOtherReads.toStdString();
+    EXPECT_FALSE(asKept.contains("Gather")) << asKept.toStdString();
+    EXPECT_TRUE(asKept.contains("prdentdet_spkind")) << asKept.toStdString();
+}
+
 // On the server a kept read binds the listed batches as one array, however
 // many there are, and its one statement, as the planner takes it on a year of
 // some thousands of movements (with its statistics), still reaches the
