@@ -915,9 +915,10 @@ QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash
 {
     const SqlText::Where w = yearMoves(st, mdlPhrmTmp::kBatchRateKinds);
     QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
-                       "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
-                       "BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC) AS Nth FROM PrdEntDet") +
+        QStringLiteral(
+            "SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
+            "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
+            "BY DocDate DESC, Rate1 DESC NULLS LAST, Rate2 DESC NULLS LAST, PrdEntDetId DESC) AS Nth FROM PrdEntDet") +
             w.sql() + QStringLiteral(") Moves WHERE Nth = 1"),
         w.params, kBatchStep);
     QHash<QPair<long long, int>, InwardRates> out;

@@ -1090,6 +1090,9 @@ void Connection::commit()
         // The server ends a transaction a failure has ended with a rollback
         // when asked to commit it, and says nothing: said here instead.
         if (isServer()) {
+            // A read still open in the transaction is taken in first: its
+            // later batches may fail and end the transaction.
+            beforeStatement(QStringLiteral("COMMIT"));
             const PGconn* conn = ServerStatement::handle(*this);
             if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
                 throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),

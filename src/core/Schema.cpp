@@ -636,19 +636,35 @@ void createSetTriggers(Connection& cn, const Trigger& t, const QStringList& key,
 // Set forms an older program made with other statements: their kept rows are
 // right (every form keeps them so), so only the functions are brought to
 // this program's statements, without a fill.
+// Under the write lock, and each body read again under it: two workstations
+// opening the year at once would otherwise replace one function together,
+// and the second would fail ("tuple concurrently updated").
 void refreshSetFunctions(Connection& cn, const Catalog& cat, const Trigger& t, const QStringList& key,
                          const QStringList& names, const QString& step)
 {
-    for (const SetForm& f : setForms(t, key, names))
-        if (cat.sources.value(f.name.toLower()) != f.source)
+    bool locked = false;
+    for (const SetForm& f : setForms(t, key, names)) {
+        if (cat.sources.value(f.name.toLower()) == f.source)
+            continue;
+        if (!locked) {
+            cn.lockForWrite(step);
+            locked = true;
+        }
+        const QVariant now = cn.value(QStringLiteral("select p.prosrc from pg_trigger t join pg_class c on c.oid = "
+                                                     "t.tgrelid join pg_namespace n on n.oid = c.relnamespace join "
+                                                     "pg_proc p on p.oid = t.tgfoid where n.nspname = "
+                                                     "current_schema() and lower(t.tgname) = ?"),
+                                      {f.name.toLower()}, step);
+        if (now.toString() != f.source)
             createSetFunction(cn, f, step);
+    }
 }
 
 // The embedded file has a trigger per event, each with its statements; the
 // server one function for all three, told apart by TG_OP, or the set forms'
 // statement triggers. A trigger that is missing (or only partly there, or
 // under an older name) is made afresh and its kept rows filled.
-void updateTrigger(Connection& cn, Catalog& cat, const Trigger& written, const QStringList& key)
+void updateTrigger(Connection& cn, Catalog& cat, const Trigger& written, const QStringList& key, bool keptTableNew)
 {
     Trigger t = written;
     for (QStringList* list : {&t.fill, &t.add, &t.remove, &t.addRows, &t.removeRows})
@@ -662,7 +678,9 @@ void updateTrigger(Connection& cn, Catalog& cat, const Trigger& written, const Q
     const QStringList names = triggerNames(cn, t);
     const QStringList retired = retiredNames(cn, t);
     const auto present = [&](const QString& n) { return cat.triggers.contains(n.toLower()); };
-    if (std::all_of(names.begin(), names.end(), present) && std::none_of(retired.begin(), retired.end(), present)) {
+    // A kept table made by this update is filled though its triggers stood.
+    if (!keptTableNew && std::all_of(names.begin(), names.end(), present) &&
+        std::none_of(retired.begin(), retired.end(), present)) {
         if (setForm(cn, t))
             refreshSetFunctions(cn, cat, t, key, names, step);
         return;
@@ -808,6 +826,10 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
         const bool withTriggers = std::any_of(def.steps.begin(), def.steps.end(),
                                               [](const Step& s) { return std::holds_alternative<Trigger>(s); });
         Catalog cat = readCatalog(cn, withTriggers);
+        QSet<QString> keptNew;  // kept tables this update makes
+        for (const Step& s : def.steps)
+            if (const Trigger* tg = std::get_if<Trigger>(&s); tg && !cat.columns.contains(tg->name.toLower()))
+                keptNew.insert(tg->name.toLower());
         // An older database gets the whole run once: the fills of the rows
         // it holds and the repairs its program left to do. One that lacks
         // only indexes or kept tables has had every column since it was
@@ -834,7 +856,7 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
             } else if (const Seed* sd = std::get_if<Seed>(&s))
                 applySeed(cn, def, *sd, ctx);
             else if (const Trigger* tg = std::get_if<Trigger>(&s))
-                updateTrigger(cn, cat, *tg, def.table(tg->table)->key);
+                updateTrigger(cn, cat, *tg, def.table(tg->table)->key, keptNew.contains(tg->name.toLower()));
         }
         tr.commit();
     } catch (const DbError& e) {
@@ -874,7 +896,7 @@ void resumeTriggers(Connection& cn, const QString& kind, const QStringList& tabl
 {
     Catalog cat = readCatalog(cn, true);
     for (const Trigger* t : triggersOn(kind, tables))
-        updateTrigger(cn, cat, *t, definition(kind).table(t->table)->key);
+        updateTrigger(cn, cat, *t, definition(kind).table(t->table)->key, false);
 }
 
 }  // namespace Schema

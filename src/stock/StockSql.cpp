@@ -49,6 +49,9 @@ QString LinesCountText(const QList<long long>& prdIds, QVariantList& params)
 
 qsizetype ProductsFilling(const AppState& st, const QList<long long>& prdIds, qsizetype rows)
 {
+    // No products: nothing to count (the text would count every product's).
+    if (prdIds.isEmpty())
+        return 1;
     QVariantList params;
     const QString text = LinesCountText(prdIds, params);
     QHash<long long, qsizetype> lines;

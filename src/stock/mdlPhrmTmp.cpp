@@ -909,7 +909,8 @@ QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int 
     const Where w = batchMoves(prdEntId, newId, oldId, gdnId, locId, date, kBatchRateKinds);
     QSqlQuery q = cnYear.exec(
         QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
-            QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
+            QStringLiteral(
+                " ORDER BY DocDate DESC, Rate1 DESC NULLS LAST, Rate2 DESC NULLS LAST, PrdEntDetId DESC LIMIT 1"),
         w.params, QStringLiteral("Reading batch rate"));
     if (!q.next())
         return rates;
@@ -1031,7 +1032,8 @@ QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int
                                           batches, kBatchRateKinds, rest, server, params);
     return QStringLiteral("SELECT t.PrdEntId, (SELECT PrdEnt.PrdId FROM PrdEnt WHERE PrdEnt.PrdEntId = t.PrdEntId), "
                           "t.UnitId, %1 FROM (SELECT m.*, row_number() OVER (PARTITION BY m.PrdEntId ORDER BY "
-                          "m.DocDate DESC, m.ByRate1 DESC, m.ByRate2 DESC, m.PrdEntDetId DESC) AS Nth FROM (")
+                          "m.DocDate DESC, m.ByRate1 DESC NULLS LAST, m.ByRate2 DESC NULLS LAST, m.PrdEntDetId DESC) "
+                          "AS Nth FROM (")
                .arg(picked.join(QStringLiteral(", "))) +
            moves + QStringLiteral(") m) t WHERE t.Nth = 1");
 }
@@ -1052,12 +1054,17 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
         return out;
     }
     QVariantList params;
-    // Kept and planned once: the server binds the batches as one array, so
-    // every save asks the same text, and planning its branch of each kind
-    // for the values cost the server more than reading them.
-    QSqlQuery& q = cnYear.execKept(
-        BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params), params,
-        QStringLiteral("Reading batch rate"), Connection::Plan::Once);
+    const QString text =
+        BatchRatesOfText(newId, oldId, date, gdnId, locId, selectors, batches, cnYear.isServer(), params);
+    const QString step = QStringLiteral("Reading batch rate");
+    // Kept and planned once on the server: it binds the batches as one
+    // array, so every save asks the same text, and planning its branch of
+    // each kind for the values cost the server more than reading them. The
+    // file's text lists its batches, one text a count: not kept.
+    QSqlQuery fresh;
+    if (!cnYear.isServer())
+        fresh = cnYear.exec(text, params, step);
+    QSqlQuery& q = cnYear.isServer() ? cnYear.execKept(text, params, step, Connection::Plan::Once) : fresh;
     struct Newest {
         long long prdId;
         int unitId;

@@ -203,6 +203,29 @@ TEST_P(ServerStatementTest, AFailureAfterTheFirstRowsEndsTheReadWithTheServersWo
 // Inside a save's transaction a long read sees the save's own rows, after a
 // driver's query left unread; other statements run between its rows take
 // the rest in first, and the save goes on and commits.
+// A read in batches still open at the commit, whose later batch fails, has
+// ended the save's transaction: the commit says so and nothing is saved,
+// instead of the server's silent rollback reported as saved.
+TEST_P(ServerStatementTest, ACommitAfterAnOpenReadsLaterBatchFailedIsNotReportedCommitted)
+{
+    bool committed = false;
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K, N) VALUES (?, ?)"), {90001, 1});
+        ServerStatement s(*cn, QStringLiteral("SELECT 1 / (n - 5000) FROM generate_series(1, ?) n"), {10000},
+                          QStringLiteral("Read"), ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+        ASSERT_TRUE(s.next());
+        try {
+            t.commit();
+            committed = true;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode().toStdString(), "25P02");
+        }
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(cn->exists(QStringLiteral("SELECT 1 FROM T WHERE K = ?"), {90001}));
+}
+
 TEST_P(ServerStatementTest, ALongReadInsideASavesTransactionSeesItsRowsAndTheSaveGoesOn)
 {
     {

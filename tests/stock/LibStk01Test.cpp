@@ -832,6 +832,21 @@ TEST_P(LibStk01Test, AnOlderYearGetsItsKeptPositionsFilled)
     EXPECT_NEAR(fresh, 20 + 30 - 12 + 2 + 4 - 3, 1e-9);
 }
 
+// A kept table gone while its triggers stand is made and filled again, not
+// left empty under triggers that would only keep what comes after.
+TEST_P(LibStk01Test, AKeptTableGoneUnderItsTriggersIsFilledAgain)
+{
+    for (int i = 0; i < 12; ++i)
+        journal(i % 2 ? 92 : 93, d(2026, 5, 1).addDays(i * 20), prd, STRIP, 1 + i, 1 + i);
+    yr().execRaw("DROP TABLE PrdMon");
+    Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdMon WHERE PrdId = ? AND MonDate = ?", {prd, d(2026, 6, 1)}));
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // A year of the older program, without the months kept, gets them filled
 // by the update, and the months then serve a closing in mid-year.
 TEST_P(LibStk01Test, AnOlderYearGetsItsMonthsKeptFilled)
@@ -962,6 +977,7 @@ TEST_P(LibStk01Test, KeptSumsFollowStatementsOfManyRows)
     }
     EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdPos"));
     EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdDay"));
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdMon"));
     EXPECT_FALSE(yr().exists("SELECT 1 FROM BatchBal"));
     EXPECT_TRUE(rec.boxes.empty());
 }

@@ -300,10 +300,28 @@ TEST_P(BatchPopupTest, TheLatestInwardOfADayIsItsHighestRateThenItsLastRow)
     EXPECT_DOUBLE_EQ(data.rows[0].batch.available, 24);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.mrp, 16);
     EXPECT_DOUBLE_EQ(data.rows[1].batch.landRate, 7);
+
     const QHash<long long, Inward> latest = LatestInward(yr(), params(), {b, twin});
     EXPECT_DOUBLE_EQ(latest.value(b).rate1, 90);
     EXPECT_DOUBLE_EQ(latest.value(b).mrp, 13);
     EXPECT_DOUBLE_EQ(latest.value(twin).mrp, 16);
+
+    // A row without its rate ranks below every rate, as the file sorts a
+    // Null: the server takes the same row.
+    const long long later = move(b, 92, d(2026, 5, 20), 5, [] {
+        Move m;
+        m.rate1 = 1;
+        m.mrp = 30;
+        return m;
+    }());
+    const long long unrated = move(b, 92, d(2026, 5, 20), 5, [] {
+        Move m;
+        m.rate1 = 1;
+        m.mrp = 31;
+        return m;
+    }());
+    yr().exec("UPDATE PrdEntDet SET Rate1 = NULL WHERE PrdEntDetId = ?", {unrated});
+    EXPECT_DOUBLE_EQ(LatestInward(yr(), params(), {b, twin}).value(b).mrp, 30) << later;
 }
 
 // Whatever kinds a batch came in by, its latest inward row gives the rates:
