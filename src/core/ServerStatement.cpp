@@ -253,8 +253,17 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     };
     if (kept.prepare)
         sent(PQsendPrepare(conn, kept.name.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()));
-    const QByteArray mode = "SET plan_cache_mode = " + kept.mode;
-    const QByteArray back = "SET plan_cache_mode = " + kept.modeBack;
+    // Planned once for any values, and without parallel workers: a read by
+    // keys brings a few rows, and a generic plan's estimates may start
+    // workers whose start costs more than the read. The session's own
+    // setting is kept aside and put back with the plan mode.
+    const QByteArray mode = "SELECT set_config('kv.workers', current_setting('max_parallel_workers_per_gather'), "
+                            "false), set_config('max_parallel_workers_per_gather', '0', false), "
+                            "set_config('plan_cache_mode', '" +
+                            kept.mode + "', false)";
+    const QByteArray back = "SELECT set_config('max_parallel_workers_per_gather', current_setting('kv.workers'), "
+                            "false), set_config('plan_cache_mode', '" +
+                            kept.modeBack + "', false)";
     sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     sent(PQsendQueryPrepared(conn, kept.name.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0));
     m_rowsOf = m_pipelined - 1;

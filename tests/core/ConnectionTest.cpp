@@ -118,6 +118,26 @@ TEST_P(ConnectionTest, AReadAfterAKeptReadPlannedOnceIsPlannedForItsValues)
     EXPECT_EQ(cn->value("SELECT current_setting('plan_cache_mode')").toString().toStdString(), mode);
 }
 
+// A kept read planned once is planned and run without parallel workers (a
+// read by keys, whose generic estimates could start them), and the
+// session's own setting is back after it, after a failing run too.
+TEST_P(ConnectionTest, AKeptReadPlannedOnceStartsNoWorkersAndLeavesTheSessionsSetting)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
+    const QString own = cn->value("SELECT current_setting('max_parallel_workers_per_gather')").toString();
+    QSqlQuery& q = cn->execKept("SELECT current_setting('max_parallel_workers_per_gather') FROM Item WHERE ItemId = ?",
+                                {1}, {}, Connection::Plan::Once);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), "0");
+    q.finish();
+    EXPECT_EQ(cn->value("SELECT current_setting('max_parallel_workers_per_gather')").toString(), own);
+    EXPECT_THROW(cn->execKept("SELECT 1 / (ItemId - 1) FROM Item WHERE ItemId = ?", {1}, {}, Connection::Plan::Once),
+                 DbError);
+    EXPECT_EQ(cn->value("SELECT current_setting('max_parallel_workers_per_gather')").toString(), own);
+}
+
 // A kept read planned once runs under its plan mode alone: the connection's
 // other statements, its one-off ones too, plan as they would have, after a
 // failing run as well, and its values read as the driver's query gives them.
