@@ -917,9 +917,9 @@ QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash
     QSqlQuery q = st.gcnYear->exec(
         QStringLiteral(
             "SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
-            "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
-            "BY DocDate DESC, Rate1 DESC NULLS LAST, Rate2 DESC NULLS LAST, PrdEntDetId DESC) AS Nth FROM PrdEntDet") +
-            w.sql() + QStringLiteral(") Moves WHERE Nth = 1"),
+            "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER BY ") +
+            mdlPhrmTmp::LatestMoveOrder() + QStringLiteral(") AS Nth FROM PrdEntDet") + w.sql() +
+            QStringLiteral(") Moves WHERE Nth = 1"),
         w.params, kBatchStep);
     QHash<QPair<long long, int>, InwardRates> out;
     while (q.next()) {

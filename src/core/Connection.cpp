@@ -895,7 +895,8 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
             throw errorFrom(q.lastError(), step);
         return q;
     }
-    // Planned for its values, whatever a kept read planned once left set.
+    // Planned for its values as the connection plans (sent only where the
+    // mode is not known, after a rollback took back one set in it).
     if (m_backEnd == BackEnd::Server && !params.isEmpty())
         usePlanMode(Plan::AsConnection, step);
     if (!q.prepare(sql))

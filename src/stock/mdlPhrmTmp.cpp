@@ -907,11 +907,10 @@ QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int 
     if (wanted.isEmpty())
         return rates;
     const Where w = batchMoves(prdEntId, newId, oldId, gdnId, locId, date, kBatchRateKinds);
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
-            QStringLiteral(
-                " ORDER BY DocDate DESC, Rate1 DESC NULLS LAST, Rate2 DESC NULLS LAST, PrdEntDetId DESC LIMIT 1"),
-        w.params, QStringLiteral("Reading batch rate"));
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) +
+                        w.sql() + QStringLiteral(" ORDER BY ") + LatestMoveOrder() + QStringLiteral(" LIMIT 1"),
+                    w.params, QStringLiteral("Reading batch rate"));
     if (!q.next())
         return rates;
     QList<double> read;
@@ -1031,10 +1030,10 @@ QString BatchRatesOfText(int newId, int oldId, const QDate& date, int gdnId, int
                                               cols.join(QStringLiteral(", ")),
                                           batches, kBatchRateKinds, rest, server, params);
     return QStringLiteral("SELECT t.PrdEntId, (SELECT PrdEnt.PrdId FROM PrdEnt WHERE PrdEnt.PrdEntId = t.PrdEntId), "
-                          "t.UnitId, %1 FROM (SELECT m.*, row_number() OVER (PARTITION BY m.PrdEntId ORDER BY "
-                          "m.DocDate DESC, m.ByRate1 DESC NULLS LAST, m.ByRate2 DESC NULLS LAST, m.PrdEntDetId DESC) "
+                          "t.UnitId, %1 FROM (SELECT m.*, row_number() OVER (PARTITION BY m.PrdEntId ORDER BY %2) "
                           "AS Nth FROM (")
-               .arg(picked.join(QStringLiteral(", "))) +
+               .arg(picked.join(QStringLiteral(", ")),
+                    LatestMoveOrder(QStringLiteral("m."), QStringLiteral("ByRate"))) +
            moves + QStringLiteral(") m) t WHERE t.Nth = 1");
 }
 

@@ -25,6 +25,14 @@ inline const QList<int> kBatchOutward{93, 95, 97, 100, 118, 120, 191, 210};
 // row): the stock adjustments with batches.
 inline const QList<int> kBatchJournalOnly{100, 101};
 inline const QList<int> kBatchRateKinds{92, 94, 96, 99, 101, 117, 119, 192};
+// The order that puts a batch's latest inward row first: its date, then its
+// rates (a Null last, as the file sorts one), then the last written. p: the
+// columns' prefix; rate: the rate columns' stem (Rate1, Rate2).
+inline QString LatestMoveOrder(const QString& p = {}, const QString& rate = QStringLiteral("Rate"))
+{
+    return p + QStringLiteral("DocDate DESC, ") + p + rate + QStringLiteral("1 DESC NULLS LAST, ") + p + rate +
+           QStringLiteral("2 DESC NULLS LAST, ") + p + QStringLiteral("PrdEntDetId DESC");
+}
 inline const QList<int> kBatchInRateKinds{92, 94, 96, 99, 101, 117, 119};
 inline const QList<int> kBatchPurKinds{92, 94, 96};
 inline const QList<int> kBatchSalKinds{93, 95, 97, 210};

@@ -113,8 +113,7 @@ QString LatestInwardText(const Params& p, const QList<long long>& batches, bool 
                                   : QString();
     const QString columns = QStringLiteral("d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, "
                                            "d.UnitId, d.SPDetId, d.SPId, d.DocId");
-    const QString order =
-        QStringLiteral("d.DocDate DESC, d.Rate1 DESC NULLS LAST, d.Rate2 DESC NULLS LAST, d.PrdEntDetId DESC");
+    const QString order = mdlPhrmTmp::LatestMoveOrder(QStringLiteral("d."));
     params.clear();
     if (server) {
         // A kind at a time, each by the index BatchKind: a busy batch's sales
