@@ -1072,22 +1072,34 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-// On the server, a remove that empties a day's kept row clears that day's row
-// alone: the product's other days (a year of them late in a big year) are
-// not read. Lines removed, headers removed and headers moved to another day.
-TEST_P(LibStk01Test, AnEmptiedDayIsClearedWithoutReadingTheProductsOtherDays)
+// On the server, a remove that empties a day's or a month's kept row clears
+// that day's or month's rows alone: the product's other days and months (a
+// year of them late in a big year) are not read. Lines removed, headers
+// removed, a header moved onto another's day and location, lines moved to
+// another product. Each header of its own location, so that each is a month
+// row of its own too.
+TEST_P(LibStk01Test, AnEmptiedDayOrMonthIsClearedWithoutReadingTheProductsOthers)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the rows read are the server's statistics";
     const long long first = nextId(yr(), "SF1", "SF1Id");
     constexpr int kDays = 300;
     yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) "
-              "SELECT ? + g, '', ? + g, ?, ?, 1, 1, 93, CAST(? AS date) + g FROM generate_series(0, ?) g",
+              "SELECT ? + g, '', ? + g, ?, ?, 1 + g, 1, 93, CAST(? AS date) + g FROM generate_series(0, ?) g",
               {first, first, newId, oldId, d(2026, 4, 2), kDays - 1});
     yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) "
               "SELECT ? + g, ? + g, 1, ?, 1, ?, 1, 1, 0 FROM generate_series(0, ?) g",
               {nextId(yr(), "SF2", "SF2Id"), first, prd, STRIP, kDays - 1});
-    ASSERT_GE(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), kDays);
+    struct Kept {
+        const char* table;
+        int mostRead;  // a touched day's rows, or a touched month's, and a few
+    };
+    const Kept kept[] = {{"prdday", 20}, {"prdmon", 31 + 20}};
+    const auto rows = [&](const Kept& k) {
+        return yr().value(QString("SELECT count(*) FROM %1 WHERE PrdId = ?").arg(k.table), {prd}).toInt();
+    };
+    for (const Kept& k : kept)
+        ASSERT_GE(rows(k), kDays) << k.table;
     ASSERT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     struct Write {
         const char* name;
@@ -1097,24 +1109,35 @@ TEST_P(LibStk01Test, AnEmptiedDayIsClearedWithoutReadingTheProductsOtherDays)
     const Write writes[] = {
         {"a day's line deleted", "DELETE FROM SF2 WHERE SF1Id = ?", {first + 100}},
         {"a day's header deleted", "DELETE FROM SF1 WHERE SF1Id = ?", {first + 120}},
-        {"a header moved onto the next day",
-         "UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?",
-         {d(2026, 4, 2).addDays(141), first + 140}},
+        {"a header moved onto the next header's day and location",
+         "UPDATE SF1 SET DocDate = ?, LocId = ? WHERE SF1Id = ?",
+         {d(2026, 4, 2).addDays(141), 1 + 141, first + 140}},
         {"lines of two days moved to another product",
          "UPDATE SF2 SET PrdId = ? WHERE SF1Id IN (?, ?)",
          {product("OTHER"), first + 160, first + 161}},
     };
-    const QString read = "SELECT coalesce(sum(seq_tup_read + coalesce(idx_tup_fetch, 0)), 0) FROM "
-                         "pg_stat_xact_user_tables WHERE relname = 'prdday'";
+    const auto read = [&](const Kept& k) {
+        return yr()
+            .value(QString("SELECT coalesce(sum(seq_tup_read + coalesce(idx_tup_fetch, 0)), 0) FROM "
+                           "pg_stat_xact_user_tables WHERE relname = '%1'")
+                       .arg(k.table))
+            .toLongLong();
+    };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
-        const int before = yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt();
+        std::vector<int> before;
+        for (const Kept& k : kept)
+            before.push_back(rows(k));
         Transaction tr(yr());
-        const long long readBefore = yr().value(read).toLongLong();
+        std::vector<long long> readBefore;
+        for (const Kept& k : kept)
+            readBefore.push_back(read(k));
         yr().exec(w.sql, w.params);
-        EXPECT_LT(yr().value(read).toLongLong() - readBefore, 20);
+        for (size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_LT(read(kept[i]) - readBefore[i], kept[i].mostRead) << kept[i].table;
         tr.commit();
-        EXPECT_LT(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), before);
+        for (size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_LT(rows(kept[i]), before[i]) << kept[i].table;
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     }
     EXPECT_TRUE(rec.boxes.empty());
