@@ -8,9 +8,14 @@
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QScopeGuard>
+#include <QThread>
 #include <QSqlRecord>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -80,6 +85,18 @@ protected:
                  int mode)
     {
         return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
+    }
+    // The statement that puts back the server's day removes as an older
+    // program wrote them (the emptied rows of every day of the products),
+    // from this program's function body; empty when the body is not found.
+    static QString olderDayRemove(const QString& current)
+    {
+        const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
+        if (cleared <= 0)
+            return {};
+        return "CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" +
+               current.left(cleared) +
+               "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); RETURN NULL; END $$";
     }
     // GetPos of prd from the year's start to each date, in godowns 0-2,
     // locations 0 and 2, base units and boxes and the modes, against its
@@ -1143,6 +1160,50 @@ TEST_P(LibStk01Test, AnEmptiedDayOrMonthIsClearedWithoutReadingTheProductsOthers
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// A deleted document leaves no kept row, not even an emptied one: the books
+// check names a kept row that no movement holds, whatever its figures.
+TEST_P(LibStk01Test, TheBooksCheckNamesAKeptRowNoMovementHolds)
+{
+    const long long p = product("EMPTIED");
+    const long long sf1 = journal(93, d(2026, 5, 3), p, STRIP, 2, 2);
+    struct Kept {
+        const char* table;
+        const char* key;  // the product's row without its figures
+        QVariantList values;
+    };
+    const Kept kept[] = {
+        {"PrdPos", "PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId", {p, newId, oldId, STRIP, 1, 1, 93}},
+        {"PrdDay",
+         "PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId",
+         {p, newId, oldId, d(2026, 5, 3), STRIP, 1, 1, 93}},
+        {"PrdMon",
+         "PrdId, NewId, OldId, MonDate, UnitId, PGdnId, LocId, DocId",
+         {p, newId, oldId, d(2026, 5, 1), STRIP, 1, 1, 93}},
+    };
+    for (const Kept& k : kept)
+        ASSERT_TRUE(yr().exists(QString("SELECT 1 FROM %1 WHERE PrdId = ?").arg(k.table), {p})) << k.table;
+    ASSERT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = ?", {sf1});
+    yr().exec("DELETE FROM SF1 WHERE SF1Id = ?", {sf1});
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.table);
+        EXPECT_FALSE(yr().exists(QString("SELECT 1 FROM %1 WHERE PrdId = ?").arg(k.table), {p}));
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+        QStringList marks;
+        for (qsizetype i = 0; i < k.values.size(); ++i)
+            marks << "?";
+        yr().exec(QString("INSERT INTO %1 (%2, BasQty, Qty, Qty1, Lines) VALUES (%3, 0, 0, 0, 0)")
+                      .arg(k.table, k.key, marks.join(", ")),
+                  k.values);
+        const QStringList faults = BooksCheck::KeptFaults(yr());
+        ASSERT_EQ(faults.size(), 1);
+        EXPECT_TRUE(faults[0].startsWith(QString("%1 %2/").arg(k.table).arg(p))) << faults[0].toStdString();
+        EXPECT_TRUE(faults[0].endsWith(": kept, no movements")) << faults[0].toStdString();
+        yr().exec(QString("DELETE FROM %1 WHERE PrdId = ?").arg(k.table), {p});
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // A server year whose set forms an older program made with other statements
 // gets this program's statements in place on opening: the triggers stay,
 // their kept rows are not filled again, and the next writes are kept.
@@ -1152,15 +1213,9 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
         GTEST_SKIP() << "the file keeps its row triggers";
     const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
     const QString current = yr().value(body).toString();
-    ASSERT_FALSE(current.isEmpty());
-    // The removes as they were: the emptied rows of every day of the products.
-    const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
-    ASSERT_GT(cleared, 0);
-    const QString older = current.left(cleared) +
-                          "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); "
-                          "RETURN NULL; END ";
-    yr().execRaw("CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" + older +
-                 "$$");
+    const QString older = olderDayRemove(current);
+    ASSERT_FALSE(older.isEmpty());
+    yr().execRaw(older);
     const auto triggers = [&] {
         QStringList out;
         QSqlQuery q = yr().exec("SELECT lower(tgname) FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1");
