@@ -1239,6 +1239,75 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// Two workstations opening one older server year at once: both open, and
+// the older function is replaced once. A third session holds the function's
+// row until both openings have read the older body and wait, so that they
+// meet at its replacing whatever the timing.
+TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the file keeps its row triggers";
+    const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
+    const QString current = yr().value(body).toString();
+    const QString older = olderDayRemove(current);
+    ASSERT_FALSE(older.isEmpty());
+    yr().execRaw(older);
+    // Each function made or replaced, as the server names it, kept by the transaction that did it.
+    yr().execRaw("CREATE TABLE FnMade (Name text)");
+    yr().execRaw("CREATE FUNCTION fn_made() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO FnMade "
+                 "SELECT object_identity FROM pg_event_trigger_ddl_commands(); END $$");
+    yr().execRaw("CREATE EVENT TRIGGER fn_made ON ddl_command_end WHEN TAG IN ('CREATE FUNCTION') EXECUTE FUNCTION "
+                 "fn_made()");
+    const auto dropLog = qScopeGuard([&] {
+        yr().execRaw("DROP EVENT TRIGGER IF EXISTS fn_made");
+        yr().execRaw("DROP FUNCTION IF EXISTS fn_made()");
+        yr().execRaw("DROP TABLE IF EXISTS FnMade");
+    });
+    const Schema::Definition& def = Schema::definition("year");
+    const ConnectionPtr holder = Connection::openPostgres(st().server, yr().name(), false);
+    const ConnectionPtr watch = Connection::openPostgres(st().server, yr().name(), false);
+    Transaction held(*holder);
+    holder->execRaw(older);
+    std::array<std::string, 2> failed;
+    std::atomic<int> ended = 0;
+    const auto opening = [&](size_t i) {
+        try {
+            const ConnectionPtr cn = Connection::openPostgres(st().server, yr().name(), false);
+            Schema::update(*cn, def, Schema::Context(), Schema::Mode::MissingOnly);
+            cn->close();
+        } catch (const std::exception& e) {
+            failed[i] = e.what();
+        }
+        ++ended;
+    };
+    std::thread a(opening, 0), b(opening, 1);
+    const auto waiting = [&] {
+        return watch
+            ->value("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                    "wait_event_type = 'Lock'")
+            .toInt();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waiting() < 2 && ended == 0 && waited.elapsed() < 30000)
+        QThread::msleep(10);
+    const int met = waiting();
+    held.rollback();
+    a.join();
+    b.join();
+    EXPECT_EQ(met, 2);
+    EXPECT_EQ(failed[0], "");
+    EXPECT_EQ(failed[1], "");
+    EXPECT_EQ(yr().value(body).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(yr().value("SELECT count(*) FROM FnMade WHERE Name LIKE '%sf2_prdday_remove%'").toInt(), 1);
+    // The replaced removes keep the days.
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    watch->close();
+    holder->close();
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // The kept position reads the kept rows of the products by their key, and
 // the lines after the bound from the headers by their date, each header's
 // lines by the header (for one product too, whose own index would read all
