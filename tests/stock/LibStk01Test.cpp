@@ -559,6 +559,51 @@ TEST_P(LibStk01Test, EveryProductsSumsTakeWholeMonthsByMonthAndTheirEdgesByDay)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// The months kept are read once for each piece the journals' ranges cut
+// them into, each piece a read of them all: two lines a month row, every
+// product's sums come from the months for one range, and from the pass for
+// two closings of other months, whose two pieces read the months twice.
+TEST_P(LibStk01Test, TheMonthsKeptCostAReadForEachPieceOfTheRanges)
+{
+    for (int m = 0; m < 12; ++m)
+        for (int i = 0; i < 9; ++i)
+            for (const int day : {1 + i, 15 + i})
+                journal(92, d(2026, 4, day).addMonths(m), prd, STRIP, 1, 1, 0, 1, 1 + i);
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw("ANALYZE PrdMon, PrdDay, SF2");
+    const auto closing = [&](const QDate& before) {
+        return StockQuery::Journal{
+            .newId = newId, .oldId = oldId, .inward = {92, 96}, .outward = {93, 95}, .before = before};
+    };
+    struct Case {
+        const char* name;
+        QList<StockQuery::Journal> js;
+        double moved;  // by a month row altered: read from the months, or the pass's
+    };
+    const Case cases[] = {
+        {"one closing", {closing(d(2026, 10, 1))}, 1000},
+        {"closings of two months", {closing(d(2026, 10, 1)), closing(d(2026, 7, 1))}, 0},
+    };
+    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    };
+    const QString alter = "UPDATE PrdMon SET BasQty = BasQty + ? WHERE PrdId = ? AND MonDate = ? AND UnitId = ? AND "
+                          "PGdnId = 1 AND LocId = 1 AND DocId = 92";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double passed = basOf(StockQuery::journalSumsOfAll(yr(), c.js, false)[0]);
+        EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), c.js)[0]), passed);
+        yr().exec(alter, {1000, prd, d(2026, 5, 1), STRIP});
+        EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), c.js)[0]) - passed, c.moved, 1e-6);
+        yr().exec(alter, {-1000, prd, d(2026, 5, 1), STRIP});
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // The look-ups of the headers a journal's dates take or leave out go by the
 // headers' date index, and the read of their lines takes each header by its
 // key and its lines by their header, never every header or line of the
