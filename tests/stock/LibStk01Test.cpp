@@ -52,6 +52,15 @@ protected:
         yr().exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
     }
 
+    // prd's base quantity in every product's sums, over its units.
+    double basOf(const std::vector<StockQuery::UnitSums>& rows) const
+    {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    }
     // Every product's closing stock of 30 September, the always-inward kind with it.
     StockQuery::Journal midYearClosing() const
     {
@@ -86,17 +95,26 @@ protected:
     {
         return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
     }
-    // The statement that puts back the server's day removes as an older
-    // program wrote them (the emptied rows of every day of the products),
-    // from this program's function body; empty when the body is not found.
-    static QString olderDayRemove(const QString& current)
+    // The server's day removes, as this program writes them and as an older
+    // one did (the emptied rows of every day of the products): the body and
+    // the statement that makes the older function, put in place here. Both
+    // empty when the body is not found.
+    static constexpr const char* kDayRemoveBody = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
+    struct DayRemove {
+        QString current, older;
+    };
+    DayRemove olderDayRemoveInPlace()
     {
+        const QString current = yr().value(kDayRemoveBody).toString();
         const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
         if (cleared <= 0)
             return {};
-        return "CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" +
-               current.left(cleared) +
-               "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); RETURN NULL; END $$";
+        const QString older =
+            "CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" +
+            current.left(cleared) +
+            "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); RETURN NULL; END $$";
+        yr().execRaw(older);
+        return {current, older};
     }
     // GetPos of prd from the year's start to each date, in godowns 0-2,
     // locations 0 and 2, base units and boxes and the modes, against its
@@ -263,13 +281,6 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     estimate();
     // Kept by day about a row a line, the year's lines are summed afresh:
     // an altered day row moves nothing.
-    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
-        double t = 0;
-        for (const StockQuery::UnitSums& u : rows)
-            if (u.prdId == prd)
-                t += u.bas;
-        return t;
-    };
     const QList<StockQuery::Journal> midYear{midYearClosing()};
     // A kept row of the day, or of the month (table, its date column), altered.
     const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
@@ -583,13 +594,6 @@ TEST_P(LibStk01Test, TheMonthsKeptCostAReadForEachPieceOfTheRanges)
     const Case cases[] = {
         {"one closing", {closing(d(2026, 10, 1))}, 1000},
         {"closings of two months", {closing(d(2026, 10, 1)), closing(d(2026, 7, 1))}, 0},
-    };
-    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
-        double t = 0;
-        for (const StockQuery::UnitSums& u : rows)
-            if (u.prdId == prd)
-                t += u.bas;
-        return t;
     };
     const QString alter = "UPDATE PrdMon SET BasQty = BasQty + ? WHERE PrdId = ? AND MonDate = ? AND UnitId = ? AND "
                           "PGdnId = 1 AND LocId = 1 AND DocId = 92";
@@ -1256,11 +1260,8 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the file keeps its row triggers";
-    const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
-    const QString current = yr().value(body).toString();
-    const QString older = olderDayRemove(current);
-    ASSERT_FALSE(older.isEmpty());
-    yr().execRaw(older);
+    const auto [current, older] = olderDayRemoveInPlace();
+    ASSERT_FALSE(current.isEmpty());
     const auto triggers = [&] {
         QStringList out;
         QSqlQuery q = yr().exec("SELECT lower(tgname) FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1");
@@ -1274,7 +1275,7 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
               "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 93, 5, 5, 0, 1)",
               {prd + 1000, newId, oldId, d(2026, 7, 1), STRIP});
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
-    EXPECT_EQ(yr().value(body).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(yr().value(kDayRemoveBody).toString().toStdString(), current.toStdString());
     EXPECT_EQ(triggers(), made);
     EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdDay WHERE PrdId = ?", {prd + 1000}));
     yr().exec("DELETE FROM PrdDay WHERE PrdId = ?", {prd + 1000});
@@ -1292,11 +1293,8 @@ TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the file keeps its row triggers";
-    const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
-    const QString current = yr().value(body).toString();
-    const QString older = olderDayRemove(current);
-    ASSERT_FALSE(older.isEmpty());
-    yr().execRaw(older);
+    const auto [current, older] = olderDayRemoveInPlace();
+    ASSERT_FALSE(current.isEmpty());
     // Each function made or replaced, as the server names it, kept by the transaction that did it.
     yr().execRaw("CREATE TABLE FnMade (Name text)");
     yr().execRaw("CREATE FUNCTION fn_made() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO FnMade "
@@ -1343,7 +1341,7 @@ TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
     EXPECT_EQ(met, 2);
     EXPECT_EQ(failed[0], "");
     EXPECT_EQ(failed[1], "");
-    EXPECT_EQ(yr().value(body).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(yr().value(kDayRemoveBody).toString().toStdString(), current.toStdString());
     EXPECT_EQ(yr().value("SELECT count(*) FROM FnMade WHERE Name LIKE '%sf2_prdday_remove%'").toInt(), 1);
     // The replaced removes keep the days.
     yr().exec("DELETE FROM SF2 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
