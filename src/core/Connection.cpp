@@ -1238,7 +1238,7 @@ LongRead::LongRead(Connection& cn, Workers workers)
         return;
     m_read.emplace(cn);
     cn.execRaw(QStringLiteral("select set_config('enable_hashjoin', 'off', true), "
-                              "set_config('enable_mergejoin', 'off', true), set_config('jit', 'off', true)") +
+                              "set_config('enable_mergejoin', 'off', true)") +
                    (workers == Workers::None
                         ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
                         : QString()),

@@ -317,10 +317,10 @@ public:
 // takes its settings with it when it ends: its joins by index, in the order
 // of the read's own index (the planner prices that dearer than hashing every
 // line of the year and sorting the result on disk, which takes twice as
-// long), and no JIT (compiling the plan took longer than the read by
-// indexes). Workers None: in one server process (a read of most of the
-// year's rows handed on by parallel workers and merged again took longer
-// than one process reading them). On the file, or inside an open
+// long); no JIT, as on every server connection (compiling the plan took
+// longer than the read by indexes). Workers None: in one server process (a
+// read of most of the year's rows handed on by parallel workers and merged
+// again took longer than one process reading them). On the file, or inside an open
 // transaction, the read runs as it is.
 class LongRead {
 public:

@@ -1326,8 +1326,8 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
 
 // A report's read on the server, shown as it is read, whose rows the server
 // would sort whole before sending the first, planned instead by the indexes
-// that give them in their order as they are read (sorts off, and no JIT,
-// whose compiling took longer than such a read), when the server prices
+// that give them in their order as they are read (sorts off; no JIT, as on
+// every server connection), when the server prices
 // that at no more than three times the sorted read (it prices reads by
 // index dearer than they turn out: the date-wise register's 1.6 times, and
 // it took as long): the first page does not wait for the year's sort.
@@ -1345,12 +1345,11 @@ public:
                 return;
             // Priced with the settings in a transaction that takes them back.
             Transaction priced(cn);
-            cn.exec(QStringLiteral("SELECT set_config('enable_sort', 'off', true), set_config('jit', 'off', true)"), {},
-                    step);
+            cn.exec(QStringLiteral("SELECT set_config('enable_sort', 'off', true)"), {}, step);
             const std::optional<Cost> fast = costOf(sql, params, step);
             priced.rollback();
             if (fast && !fast->waits() && fast->total <= 3 * asIs->total)
-                m_settings = {QByteArrayLiteral("enable_sort = off"), QByteArrayLiteral("jit = off")};
+                m_settings = {QByteArrayLiteral("enable_sort = off")};
         } catch (const DbError&) {
             // Read as it is planned; the read itself tells what is wrong.
         }

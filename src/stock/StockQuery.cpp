@@ -822,6 +822,7 @@ struct KeptRows {
     Sql sql;
     std::vector<int> rangeOf;  // each journal's range column (from 8), -1: none
     long long edgeDays = 0;    // the days read by day, over every range
+    int monthReads = 0;        // the pieces of months, each a read of every month kept
 };
 
 // Days as numbers, an open end beyond any date.
@@ -935,6 +936,7 @@ KeptRows keptRowsOf(const QList<Journal>& js, bool grouped)
         SqlText::Where w = common({});
         bounded(w, QStringLiteral("MonDate"), span);
         select(QStringLiteral("0"), in, QStringLiteral("PrdMon"), w);
+        ++out.monthReads;
     }
     for (const auto& [span, in] : pieces(days)) {
         // Each product's days by the key; a scan would step every day of the year.
@@ -997,9 +999,11 @@ KindSigns kindSigns(const Journal& f)
 // Whether the kept rows are few enough beside the journal's lines to be
 // read in their place: a kept row costs about one and a half times a line
 // of the pass (its kind and range are asked on each row, a line's header
-// once). Read: every month kept, and the days of the months taken in part,
-// about their share of the year's days. By the tables' highest row ids on
-// the file, the server's estimates there (none yet: the pass).
+// once). Read: every month kept for each piece of months the ranges cut
+// (a piece is a scan of them, by no key of theirs), and the days of the
+// months taken in part, about their share of the year's days. By the
+// tables' highest row ids on the file, the server's estimates there (none
+// yet: the pass).
 bool keptRowsPay(Connection& cnYear, const KeptRows& rows)
 {
     double months = 0, days = 0, lines = 0;
@@ -1026,7 +1030,7 @@ bool keptRowsPay(Connection& cnYear, const KeptRows& rows)
         days = rows.edgeDays > 0 ? highest("PrdDay") : 0;
         lines = highest("SF2");
     }
-    const double read = months + days * std::min(1.0, double(rows.edgeDays) / 365.0);
+    const double read = months * double(rows.monthReads) + days * std::min(1.0, double(rows.edgeDays) / 365.0);
     return months > 0 && 3 * read <= 2 * lines;
 }
 

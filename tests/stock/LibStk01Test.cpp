@@ -8,9 +8,14 @@
 #include "support/StockFixture.h"
 #include "support/TestRows.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QScopeGuard>
+#include <QThread>
 #include <QSqlRecord>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -47,6 +52,15 @@ protected:
         yr().exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
     }
 
+    // prd's base quantity in every product's sums, over its units.
+    double basOf(const std::vector<StockQuery::UnitSums>& rows) const
+    {
+        double t = 0;
+        for (const StockQuery::UnitSums& u : rows)
+            if (u.prdId == prd)
+                t += u.bas;
+        return t;
+    }
     // Every product's closing stock of 30 September, the always-inward kind with it.
     StockQuery::Journal midYearClosing() const
     {
@@ -80,6 +94,27 @@ protected:
                  int mode)
     {
         return LibStk01::GetPos(st(), yr(), position(p, fr, to, kind, gdn, loc, unit, mode));
+    }
+    // The server's day removes, as this program writes them and as an older
+    // one did (the emptied rows of every day of the products): the body and
+    // the statement that makes the older function, put in place here. Both
+    // empty when the body is not found.
+    static constexpr const char* kDayRemoveBody = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
+    struct DayRemove {
+        QString current, older;
+    };
+    DayRemove olderDayRemoveInPlace()
+    {
+        const QString current = yr().value(kDayRemoveBody).toString();
+        const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
+        if (cleared <= 0)
+            return {};
+        const QString older =
+            "CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" +
+            current.left(cleared) +
+            "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); RETURN NULL; END $$";
+        yr().execRaw(older);
+        return {current, older};
     }
     // GetPos of prd from the year's start to each date, in godowns 0-2,
     // locations 0 and 2, base units and boxes and the modes, against its
@@ -246,13 +281,6 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     estimate();
     // Kept by day about a row a line, the year's lines are summed afresh:
     // an altered day row moves nothing.
-    const auto basOf = [&](const std::vector<StockQuery::UnitSums>& rows) {
-        double t = 0;
-        for (const StockQuery::UnitSums& u : rows)
-            if (u.prdId == prd)
-                t += u.bas;
-        return t;
-    };
     const QList<StockQuery::Journal> midYear{midYearClosing()};
     // A kept row of the day, or of the month (table, its date column), altered.
     const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
@@ -539,6 +567,44 @@ TEST_P(LibStk01Test, EveryProductsSumsTakeWholeMonthsByMonthAndTheirEdgesByDay)
         expectSame(byUnit(together[k]), byUnit(passes[k]));
     }
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The months kept are read once for each piece the journals' ranges cut
+// them into, each piece a read of them all: two lines a month row, every
+// product's sums come from the months for one range, and from the pass for
+// two closings of other months, whose two pieces read the months twice.
+TEST_P(LibStk01Test, TheMonthsKeptCostAReadForEachPieceOfTheRanges)
+{
+    for (int m = 0; m < 12; ++m)
+        for (int i = 0; i < 9; ++i)
+            for (const int day : {1 + i, 15 + i})
+                journal(92, d(2026, 4, day).addMonths(m), prd, STRIP, 1, 1, 0, 1, 1 + i);
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw("ANALYZE PrdMon, PrdDay, SF2");
+    const auto closing = [&](const QDate& before) {
+        return StockQuery::Journal{
+            .newId = newId, .oldId = oldId, .inward = {92, 96}, .outward = {93, 95}, .before = before};
+    };
+    struct Case {
+        const char* name;
+        QList<StockQuery::Journal> js;
+        double moved;  // by a month row altered: read from the months, or the pass's
+    };
+    const Case cases[] = {
+        {"one closing", {closing(d(2026, 10, 1))}, 1000},
+        {"closings of two months", {closing(d(2026, 10, 1)), closing(d(2026, 7, 1))}, 0},
+    };
+    const QString alter = "UPDATE PrdMon SET BasQty = BasQty + ? WHERE PrdId = ? AND MonDate = ? AND UnitId = ? AND "
+                          "PGdnId = 1 AND LocId = 1 AND DocId = 92";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double passed = basOf(StockQuery::journalSumsOfAll(yr(), c.js, false)[0]);
+        EXPECT_DOUBLE_EQ(basOf(StockQuery::journalSumsOfAll(yr(), c.js)[0]), passed);
+        yr().exec(alter, {1000, prd, d(2026, 5, 1), STRIP});
+        EXPECT_NEAR(basOf(StockQuery::journalSumsOfAll(yr(), c.js)[0]) - passed, c.moved, 1e-6);
+        yr().exec(alter, {-1000, prd, d(2026, 5, 1), STRIP});
+    }
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -1072,22 +1138,34 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-// On the server, a remove that empties a day's kept row clears that day's row
-// alone: the product's other days (a year of them late in a big year) are
-// not read. Lines removed, headers removed and headers moved to another day.
-TEST_P(LibStk01Test, AnEmptiedDayIsClearedWithoutReadingTheProductsOtherDays)
+// On the server, a remove that empties a day's or a month's kept row clears
+// that day's or month's rows alone: the product's other days and months (a
+// year of them late in a big year) are not read. Lines removed, headers
+// removed, a header moved onto another's day and location, lines moved to
+// another product. Each header of its own location, so that each is a month
+// row of its own too.
+TEST_P(LibStk01Test, AnEmptiedDayOrMonthIsClearedWithoutReadingTheProductsOthers)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the rows read are the server's statistics";
     const long long first = nextId(yr(), "SF1", "SF1Id");
     constexpr int kDays = 300;
     yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate) "
-              "SELECT ? + g, '', ? + g, ?, ?, 1, 1, 93, CAST(? AS date) + g FROM generate_series(0, ?) g",
+              "SELECT ? + g, '', ? + g, ?, ?, 1 + g, 1, 93, CAST(? AS date) + g FROM generate_series(0, ?) g",
               {first, first, newId, oldId, d(2026, 4, 2), kDays - 1});
     yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, BasQty, PGdnId, Qty1) "
               "SELECT ? + g, ? + g, 1, ?, 1, ?, 1, 1, 0 FROM generate_series(0, ?) g",
               {nextId(yr(), "SF2", "SF2Id"), first, prd, STRIP, kDays - 1});
-    ASSERT_GE(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), kDays);
+    struct Kept {
+        const char* table;
+        int mostRead;  // a touched day's rows, or a touched month's, and a few
+    };
+    const Kept kept[] = {{"prdday", 20}, {"prdmon", 31 + 20}};
+    const auto rows = [&](const Kept& k) {
+        return yr().value(QString("SELECT count(*) FROM %1 WHERE PrdId = ?").arg(k.table), {prd}).toInt();
+    };
+    for (const Kept& k : kept)
+        ASSERT_GE(rows(k), kDays) << k.table;
     ASSERT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     struct Write {
         const char* name;
@@ -1097,25 +1175,80 @@ TEST_P(LibStk01Test, AnEmptiedDayIsClearedWithoutReadingTheProductsOtherDays)
     const Write writes[] = {
         {"a day's line deleted", "DELETE FROM SF2 WHERE SF1Id = ?", {first + 100}},
         {"a day's header deleted", "DELETE FROM SF1 WHERE SF1Id = ?", {first + 120}},
-        {"a header moved onto the next day",
-         "UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?",
-         {d(2026, 4, 2).addDays(141), first + 140}},
+        {"a header moved onto the next header's day and location",
+         "UPDATE SF1 SET DocDate = ?, LocId = ? WHERE SF1Id = ?",
+         {d(2026, 4, 2).addDays(141), 1 + 141, first + 140}},
         {"lines of two days moved to another product",
          "UPDATE SF2 SET PrdId = ? WHERE SF1Id IN (?, ?)",
          {product("OTHER"), first + 160, first + 161}},
     };
-    const QString read = "SELECT coalesce(sum(seq_tup_read + coalesce(idx_tup_fetch, 0)), 0) FROM "
-                         "pg_stat_xact_user_tables WHERE relname = 'prdday'";
+    const auto read = [&](const Kept& k) {
+        return yr()
+            .value(QString("SELECT coalesce(sum(seq_tup_read + coalesce(idx_tup_fetch, 0)), 0) FROM "
+                           "pg_stat_xact_user_tables WHERE relname = '%1'")
+                       .arg(k.table))
+            .toLongLong();
+    };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
-        const int before = yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt();
+        std::vector<int> before;
+        for (const Kept& k : kept)
+            before.push_back(rows(k));
         Transaction tr(yr());
-        const long long readBefore = yr().value(read).toLongLong();
+        std::vector<long long> readBefore;
+        for (const Kept& k : kept)
+            readBefore.push_back(read(k));
         yr().exec(w.sql, w.params);
-        EXPECT_LT(yr().value(read).toLongLong() - readBefore, 20);
+        for (size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_LT(read(kept[i]) - readBefore[i], kept[i].mostRead) << kept[i].table;
         tr.commit();
-        EXPECT_LT(yr().value("SELECT count(*) FROM PrdDay WHERE PrdId = ?", {prd}).toInt(), before);
+        for (size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_LT(rows(kept[i]), before[i]) << kept[i].table;
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A deleted document leaves no kept row, not even an emptied one: the books
+// check names a kept row that no movement holds, whatever its figures.
+TEST_P(LibStk01Test, TheBooksCheckNamesAKeptRowNoMovementHolds)
+{
+    const long long p = product("EMPTIED");
+    const long long sf1 = journal(93, d(2026, 5, 3), p, STRIP, 2, 2);
+    struct Kept {
+        const char* table;
+        const char* key;  // the product's row without its figures
+        QVariantList values;
+    };
+    const Kept kept[] = {
+        {"PrdPos", "PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId", {p, newId, oldId, STRIP, 1, 1, 93}},
+        {"PrdDay",
+         "PrdId, NewId, OldId, DocDate, UnitId, PGdnId, LocId, DocId",
+         {p, newId, oldId, d(2026, 5, 3), STRIP, 1, 1, 93}},
+        {"PrdMon",
+         "PrdId, NewId, OldId, MonDate, UnitId, PGdnId, LocId, DocId",
+         {p, newId, oldId, d(2026, 5, 1), STRIP, 1, 1, 93}},
+    };
+    for (const Kept& k : kept)
+        ASSERT_TRUE(yr().exists(QString("SELECT 1 FROM %1 WHERE PrdId = ?").arg(k.table), {p})) << k.table;
+    ASSERT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = ?", {sf1});
+    yr().exec("DELETE FROM SF1 WHERE SF1Id = ?", {sf1});
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.table);
+        EXPECT_FALSE(yr().exists(QString("SELECT 1 FROM %1 WHERE PrdId = ?").arg(k.table), {p}));
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+        QStringList marks;
+        for (qsizetype i = 0; i < k.values.size(); ++i)
+            marks << "?";
+        yr().exec(QString("INSERT INTO %1 (%2, BasQty, Qty, Qty1, Lines) VALUES (%3, 0, 0, 0, 0)")
+                      .arg(k.table, k.key, marks.join(", ")),
+                  k.values);
+        const QStringList faults = BooksCheck::KeptFaults(yr());
+        ASSERT_EQ(faults.size(), 1);
+        EXPECT_TRUE(faults[0].startsWith(QString("%1 %2/").arg(k.table).arg(p))) << faults[0].toStdString();
+        EXPECT_TRUE(faults[0].endsWith(": kept, no movements")) << faults[0].toStdString();
+        yr().exec(QString("DELETE FROM %1 WHERE PrdId = ?").arg(k.table), {p});
     }
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -1127,17 +1260,8 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the file keeps its row triggers";
-    const QString body = "SELECT prosrc FROM pg_proc WHERE proname = 'sf2_prdday_remove'";
-    const QString current = yr().value(body).toString();
+    const auto [current, older] = olderDayRemoveInPlace();
     ASSERT_FALSE(current.isEmpty());
-    // The removes as they were: the emptied rows of every day of the products.
-    const qsizetype cleared = current.indexOf("DELETE FROM PrdDay");
-    ASSERT_GT(cleared, 0);
-    const QString older = current.left(cleared) +
-                          "DELETE FROM PrdDay WHERE Lines <= 0 AND PrdId IN (SELECT PrdId FROM OldRows); "
-                          "RETURN NULL; END ";
-    yr().execRaw("CREATE OR REPLACE FUNCTION sf2_prdday_remove() RETURNS trigger LANGUAGE plpgsql AS $$" + older +
-                 "$$");
     const auto triggers = [&] {
         QStringList out;
         QSqlQuery q = yr().exec("SELECT lower(tgname) FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1");
@@ -1151,13 +1275,79 @@ TEST_P(LibStk01Test, OlderStatementsOfTheServersSetFormsAreReplacedInPlace)
               "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 93, 5, 5, 0, 1)",
               {prd + 1000, newId, oldId, d(2026, 7, 1), STRIP});
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
-    EXPECT_EQ(yr().value(body).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(yr().value(kDayRemoveBody).toString().toStdString(), current.toStdString());
     EXPECT_EQ(triggers(), made);
     EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdDay WHERE PrdId = ?", {prd + 1000}));
     yr().exec("DELETE FROM PrdDay WHERE PrdId = ?", {prd + 1000});
     yr().exec("DELETE FROM SF2 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
     journal(93, d(2026, 8, 1), prd, STRIP, 3, 3);
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Two workstations opening one older server year at once: both open, and
+// the older function is replaced once. A third session holds the function's
+// row until both openings have read the older body and wait, so that they
+// meet at its replacing whatever the timing.
+TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the file keeps its row triggers";
+    const auto [current, older] = olderDayRemoveInPlace();
+    ASSERT_FALSE(current.isEmpty());
+    // Each function made or replaced, as the server names it, kept by the transaction that did it.
+    yr().execRaw("CREATE TABLE FnMade (Name text)");
+    yr().execRaw("CREATE FUNCTION fn_made() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO FnMade "
+                 "SELECT object_identity FROM pg_event_trigger_ddl_commands(); END $$");
+    yr().execRaw("CREATE EVENT TRIGGER fn_made ON ddl_command_end WHEN TAG IN ('CREATE FUNCTION') EXECUTE FUNCTION "
+                 "fn_made()");
+    const auto dropLog = qScopeGuard([&] {
+        yr().execRaw("DROP EVENT TRIGGER IF EXISTS fn_made");
+        yr().execRaw("DROP FUNCTION IF EXISTS fn_made()");
+        yr().execRaw("DROP TABLE IF EXISTS FnMade");
+    });
+    const Schema::Definition& def = Schema::definition("year");
+    const ConnectionPtr holder = Connection::openPostgres(st().server, yr().name(), false);
+    const ConnectionPtr watch = Connection::openPostgres(st().server, yr().name(), false);
+    Transaction held(*holder);
+    holder->execRaw(older);
+    std::array<std::string, 2> failed;
+    std::atomic<int> ended = 0;
+    const auto opening = [&](size_t i) {
+        try {
+            const ConnectionPtr cn = Connection::openPostgres(st().server, yr().name(), false);
+            Schema::update(*cn, def, Schema::Context(), Schema::Mode::MissingOnly);
+            cn->close();
+        } catch (const std::exception& e) {
+            failed[i] = e.what();
+        }
+        ++ended;
+    };
+    std::thread a(opening, 0), b(opening, 1);
+    const auto waiting = [&] {
+        return watch
+            ->value("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                    "wait_event_type = 'Lock'")
+            .toInt();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waiting() < 2 && ended == 0 && waited.elapsed() < 30000)
+        QThread::msleep(10);
+    const int met = waiting();
+    held.rollback();
+    a.join();
+    b.join();
+    EXPECT_EQ(met, 2);
+    EXPECT_EQ(failed[0], "");
+    EXPECT_EQ(failed[1], "");
+    EXPECT_EQ(yr().value(kDayRemoveBody).toString().toStdString(), current.toStdString());
+    EXPECT_EQ(yr().value("SELECT count(*) FROM FnMade WHERE Name LIKE '%sf2_prdday_remove%'").toInt(), 1);
+    // The replaced removes keep the days.
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = (SELECT min(SF1Id) FROM SF1)");
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+    watch->close();
+    holder->close();
     EXPECT_TRUE(rec.boxes.empty());
 }
 

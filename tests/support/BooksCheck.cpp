@@ -448,7 +448,8 @@ namespace {
 
 // Rows of a kept table against the same sums taken afresh: both statements
 // give the key columns, then the sums; a key on one side only, or a sum that
-// differs by more than floating noise, is a fault.
+// differs by more than floating noise, is a fault. A kept row that no
+// movement holds is one however empty: its document or line is gone.
 QStringList keptDiffer(Connection& yr, const QString& table, const QString& kept, const QString& fresh, int keys,
                        int sums)
 {
@@ -477,7 +478,11 @@ QStringList keptDiffer(Connection& yr, const QString& table, const QString& kept
     QStringList sorted(all.begin(), all.end());
     sorted.sort();
     for (const QString& key : sorted) {
-        const Row a = k.value(key, Row(sums, 0.0)), b = f.value(key, Row(sums, 0.0));
+        if (!f.contains(key)) {
+            out << QStringLiteral("%1 %2: kept, no movements").arg(table, key);
+            continue;
+        }
+        const Row a = k.value(key, Row(sums, 0.0)), b = f.value(key);
         for (int i = 0; i < sums; ++i)
             if (std::abs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::abs(b[i]))) {
                 out << QStringLiteral("%1 %2: kept %3, movements %4")
