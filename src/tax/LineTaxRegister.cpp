@@ -119,7 +119,8 @@ struct Line {
     long long spId = 0;
     int docId = 0;
     QString docNo, billNo, docDate, billDate;
-    QDate day;  // the bill's date, where the next page of the server's read starts
+    QDate day;      // the bill's date, where the next page of the server's read starts
+    QDate billDay;  // the date billDate tells
     long long act1Id = 0, act2Id = 0, prdId = 0, unitId = 0;
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, addOthRate = 0, addOthVal = 0, lessOthRate = 0,
            lessOthVal = 0, roundUp = 0;
@@ -168,10 +169,15 @@ void readBillValues(const Columns& q, Line& l, bool others)
     l.spId = q.integer(0);
     l.docId = int(q.integer(1));
     l.docNo = (q.text(2) + q.text(3)).trimmed();
-    l.day = q.date(4);
-    l.docDate = dateText(l.day);
+    // The bills come by date: a date is told again only when it changes.
+    const QDate day = q.date(4), billDay = q.date(6);
+    if (day != l.day || l.docDate.isNull())
+        l.docDate = dateText(day);
+    l.day = day;
     l.billNo = q.text(5).trimmed();
-    l.billDate = dateText(q.date(6));
+    if (billDay != l.billDay || l.billDate.isNull())
+        l.billDate = dateText(billDay);
+    l.billDay = billDay;
     l.act1Id = q.integer(7);
     l.act2Id = q.integer(8);
     l.discRate = q.real(9);
