@@ -2281,12 +2281,13 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
                               QStringLiteral("The report %1 has no subreport \"%2\".").arg(def.name, it.key()));
     if (streams(def)) {
         // One way of laying out for the whole run and the one shown while it is read.
-        // Read a slice at a time, planned as the screen's run is: a server that
-        // sorted the year first left the program idle until then, and then itself
-        // idle while the program laid out; so both work at once.
+        // The server's rows a slice at a time, planned as the screen's run is: a
+        // server that sorted the year first left the program idle until then,
+        // and itself idle while the program laid out; so both work at once.
         Reading reading(st, def, selectionFormula, Reading::Taken::AsShown);
         Growing growing(def, reading.fields(), reading.types(), formulas, reading.rows());
-        constexpr qsizetype slice = 8192;
+        const ConnectionPtr cn = connection(st, def.data);
+        const qsizetype slice = cn && cn->isServer() ? 8192 : std::numeric_limits<qsizetype>::max();
         while (reading.read(slice))
             growing.grown();
         growing.grown();
