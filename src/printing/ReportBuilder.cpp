@@ -1324,7 +1324,7 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
     return out;
 }
 
-// A report's read on the server, shown as it is read, whose rows the server
+// A report's read on the server, laid out as it is read, whose rows the server
 // would sort whole before sending the first, planned instead by the indexes
 // that give them in their order as they are read (sorts off; no JIT, as on
 // every server connection), when the server prices
@@ -1502,8 +1502,20 @@ public:
             QHash<QString, QVariantList> found;
             if (m_table)
                 found = *m_table;
+            // The server takes a numeric key's ids as one array: one statement,
+            // kept prepared, however many keys a slice meets.
+            const bool asArray = m_numericKey && cn->isServer();
+            if (asArray && !m_table && !wanted.isEmpty()) {
+                QList<long long> ids;
+                ids.reserve(wanted.size());
+                for (const QString& id : std::as_const(wanted))
+                    ids << id.toLongLong();
+                readInto(found, *cn,
+                         QStringLiteral(" WHERE ") + m_l.key.column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"),
+                         QVariantList{SqlText::idArray(ids)} + m_preferParams, true);
+            }
             constexpr qsizetype chunk = 400;
-            for (qsizetype at = 0; at < (m_table ? 0 : wanted.size()); at += chunk) {
+            for (qsizetype at = 0; at < (m_table || asArray ? 0 : wanted.size()); at += chunk) {
                 const QStringList part = wanted.mid(at, chunk);
                 QVariantList params;
                 for (const QString& id : part)
@@ -1594,13 +1606,16 @@ public:
 private:
     // The table's rows that meet the condition, the first of each key kept
     // (the selection's preferred row first).
-    void readInto(QHash<QString, QVariantList>& found, Connection& cn, const QString& where,
-                  const QVariantList& params) const
+    // kept: the statement is kept prepared on the connection (one text for any count of keys).
+    void readInto(QHash<QString, QVariantList>& found, Connection& cn, const QString& where, const QVariantList& params,
+                  bool kept = false) const
     {
-        QSqlQuery r =
-            cn.exec(QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
-                        m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table + where + m_prefer,
-                    params, QStringLiteral("Report ") + m_def.name);
+        const QString sql = QStringLiteral("SELECT ") + m_l.key.column + QStringLiteral(", ") +
+                            m_columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_l.table + where +
+                            m_prefer;
+        const QString step = QStringLiteral("Report ") + m_def.name;
+        QSqlQuery once;
+        QSqlQuery& r = kept ? cn.execKept(sql, params, step) : (once = cn.exec(sql, params, step));
         while (r.next()) {
             const QString id = idOf(r.value(0));
             if (found.contains(id))
@@ -2265,9 +2280,14 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
                               QStringLiteral("The report %1 has no subreport \"%2\".").arg(def.name, it.key()));
     if (streams(def)) {
         // One way of laying out for the whole run and the one shown while it is read.
-        Reading reading(st, def, selectionFormula);
+        // The server's rows a slice at a time, planned as the screen's run is: a
+        // server that sorted the year first left the program idle until then,
+        // and itself idle while the program laid out; so both work at once.
+        Reading reading(st, def, selectionFormula, Reading::Taken::AsShown);
         Growing growing(def, reading.fields(), reading.types(), formulas, reading.rows());
-        while (reading.read(std::numeric_limits<qsizetype>::max()))
+        const ConnectionPtr cn = connection(st, def.data);
+        const qsizetype slice = cn && cn->isServer() ? 8192 : std::numeric_limits<qsizetype>::max();
+        while (reading.read(slice))
             growing.grown();
         growing.grown();
         growing.finish();

@@ -137,11 +137,16 @@ public:
     void append(const QVariantList& row);
     // The same for a value of a known kind, without a QVariant: a whole
     // number as a long long, a double, a text (a null one as Null).
-    void appendInteger(int field, long long v);
-    void appendReal(int field, double v);
+    void appendInteger(int field, long long v) { appendCell(field, {Integer, quint64(v)}); }
+    void appendReal(int field, double v)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        appendCell(field, {Real, bits});
+    }
     void appendText(int field, const QString& s);
     // An int and a valid date, as append() puts them.
-    void appendInt(int field, int v);
+    void appendInt(int field, int v) { appendCell(field, {Whole, quint64(qint64(v))}); }
     void appendDate(int field, const QDate& d);
     // A value as it stands in its column, to put again at the end of the
     // same column (its text is the column's own).
@@ -150,7 +155,13 @@ public:
         quint64 bits = 0;
     };
     Cell last(int field) const;
-    void appendCell(int field, Cell c);
+    // Inline: a year's register puts 17 million cells.
+    void appendCell(int field, Cell c)
+    {
+        Column& col = m_columns[std::size_t(field)];
+        col.kinds.push_back(c.kind);
+        col.bits.push_back(c.bits);
+    }
     // The row's value of the field when it is a number kept as one; none
     // for any other value. Inline: a run's totals and computed values ask
     // it for every row.
@@ -216,8 +227,10 @@ private:
 // computed as a whole read would be. Throws ReportError.
 class Reading {
 public:
-    // Taken whole (a print, a file), or shown as it is read: then the server
-    // plans for its first rows at once where that costs it little more.
+    // Taken whole before any is laid out (a report laid out over all its
+    // rows at once), or laid out as it is read (the screen's run, and a
+    // growing report's whole build): then the server plans for its first
+    // rows at once where that costs it little more.
     enum class Taken { Whole, AsShown };
     Reading(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
             Taken taken = Taken::Whole);

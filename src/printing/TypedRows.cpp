@@ -49,31 +49,13 @@ void TypedRows::append(int field, const QVariant& v)
     c.others << v;
 }
 
-void TypedRows::appendCell(int field, Cell cell)
-{
-    Column& c = m_columns[std::size_t(field)];
-    c.kinds.push_back(cell.kind);
-    c.bits.push_back(cell.bits);
-}
-
 TypedRows::Cell TypedRows::last(int field) const
 {
     const Column& c = m_columns[std::size_t(field)];
     return c.kinds.empty() ? Cell{} : Cell{c.kinds.back(), c.bits.back()};
 }
 
-void TypedRows::appendInteger(int field, long long v) { appendCell(field, {Integer, quint64(v)}); }
-
-void TypedRows::appendInt(int field, int v) { appendCell(field, {Whole, quint64(qint64(v))}); }
-
 void TypedRows::appendDate(int field, const QDate& d) { appendCell(field, {Date, quint64(d.toJulianDay())}); }
-
-void TypedRows::appendReal(int field, double v)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    appendCell(field, {Real, bits});
-}
 
 void TypedRows::appendText(int field, const QString& s)
 {

@@ -4,6 +4,7 @@
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ui/ReportPreview.h"
+#include "support/SmallBatches.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -620,6 +621,35 @@ column GdnMst.GdnName "Godown" width 14
     // Printed, without the godowns' names that the whole run's plan would
     // make for every godown.
     expectAThousandRowsNamingTheFirstAccount(godownsAndTheirAccount({}), ReportBuilder::Reading::Taken::Whole, 250);
+}
+
+// A slice whose rows meet many keys of a look-up (a year's products, one
+// query a slice on the server) gives each row its own key's values.
+TEST_P(ReportPreviewTest, ASliceMeetingManyKeysOfALookUpGivesEachRowItsOwn)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Twins"), QStringLiteral(R"(
+title "Godowns and their twins"
+data masters
+from GdnMst
+lookup masters GdnMst as Twin on Twin.GdnId = GdnMst.GdnId
+order GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+column Twin.GdnCode "Twin" width 8
+)"));
+    // The run's rows in one batch: its keys are looked up, its look-up's table is not read whole.
+    const SmallBatches batches(2000);
+    ReportBuilder::Reading reading(st(), def, QStringLiteral("{GdnMst.GdnId} <= 1000"));
+    EXPECT_FALSE(reading.read(5000));
+    const int code = int(reading.fields().indexOf(QStringLiteral("GdnMst.GdnCode")));
+    const int twin = int(reading.fields().indexOf(QStringLiteral("Twin.GdnCode")));
+    ASSERT_GE(code, 0);
+    ASSERT_GE(twin, 0);
+    const auto rows = reading.rows();
+    ASSERT_EQ(rows->size(), 1000);
+    for (qsizetype r = 0; r < rows->size(); ++r) {
+        EXPECT_EQ(rows->value(r, code).toString(), QStringLiteral("G%1").arg(r + 1)) << "row " << r;
+        EXPECT_EQ(rows->value(r, twin).toString(), rows->value(r, code).toString()) << "row " << r;
+    }
 }
 
 // A company closed under a run still read ends the reading where it is,
