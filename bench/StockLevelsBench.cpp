@@ -43,7 +43,7 @@ BENCHMARK(BM_StockPositionReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_GodownStockReport(benchmark::State& state)
@@ -67,7 +67,7 @@ BENCHMARK(BM_GodownStockReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The party with the most documents, with every product of them.
@@ -97,7 +97,7 @@ BENCHMARK(BM_PartyLedgerReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
