@@ -70,15 +70,16 @@ BENCHMARK(BM_GodownStockReport)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The party with the most documents, with every product of them.
+// The party with the most documents of the year as made (every 200th bill,
+// 4,000 lines), with every product of them. Not the party with the most
+// documents when it runs: the saves of other benchmarks in the same process
+// add their bills to the next parties (tens of thousands of lines after the
+// sales and busy-batches saves), so the ledger measured would depend on what
+// ran before it.
 void BM_PartyLedgerReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        const long long party =
-            y.st.gcnYear
-                ->value(
-                    QStringLiteral("SELECT PartyId FROM SF1 WHERE PartyId > 0 GROUP BY PartyId ORDER BY count(*) DESC"))
-                .toLongLong();
+        const long long party = SyntheticData::kFirstParty;
         long long run = 0;
         size_t rows = 0;
         for (auto _ : state) {
