@@ -43,7 +43,7 @@ BENCHMARK(BM_StockPositionReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_GodownStockReport(benchmark::State& state)
@@ -67,18 +67,19 @@ BENCHMARK(BM_GodownStockReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The party with the most documents, with every product of them.
+// The party with the most documents of the year as made (every 200th bill,
+// 4,000 lines), with every product of them. Not the party with the most
+// documents when it runs: the saves of other benchmarks in the same process
+// add their bills to the next parties (tens of thousands of lines after the
+// sales and busy-batches saves), so the ledger measured would depend on what
+// ran before it.
 void BM_PartyLedgerReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        const long long party =
-            y.st.gcnYear
-                ->value(
-                    QStringLiteral("SELECT PartyId FROM SF1 WHERE PartyId > 0 GROUP BY PartyId ORDER BY count(*) DESC"))
-                .toLongLong();
+        const long long party = SyntheticData::kFirstParty;
         long long run = 0;
         size_t rows = 0;
         for (auto _ : state) {
@@ -97,7 +98,7 @@ BENCHMARK(BM_PartyLedgerReport)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
