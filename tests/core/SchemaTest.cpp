@@ -140,9 +140,9 @@ table Move key MoveId
     EXPECT_TRUE(cn->indexExists("Move", "Inward"));
     // Unique over its own rows alone: the sales on one day repeat freely.
     cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (6, 7, 93, ?)", {QDate(2026, 4, 2)});
-    EXPECT_THROW(cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (7, 7, 99, ?)",
-                          {QDate(2026, 4, 1)}),
-                 DbError);
+    EXPECT_THROW(
+        cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (7, 7, 99, ?)", {QDate(2026, 4, 1)}),
+        DbError);
     const QString latest = "SELECT MoveId FROM Move WHERE BatchId = ? AND DocId IN (92, 99) ORDER BY DocDate DESC";
     EXPECT_EQ(cn->value(latest, {7}).toInt(), 4);
     if (GetParam() == BackEnd::Files) {
