@@ -236,6 +236,11 @@ Counts Generate(AppState& st, const Recipe& recipe)
     if (!yr.isServer()) {
         yr.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
         mst.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
+    } else {
+        // As a server's autovacuum would: the kept sums' triggers planned
+        // while the journal was empty are planned again for its real size.
+        yr.execRaw(QStringLiteral("ANALYZE"), QStringLiteral("Synthetic data"));
+        mst.execRaw(QStringLiteral("ANALYZE"), QStringLiteral("Synthetic data"));
     }
     return n;
 }

@@ -97,6 +97,24 @@ QStringList indexColumns(const QString& name, int lineNo, const QString& list)
     return out;
 }
 
+// An index line's condition after " where " (a partial index), and the line
+// without it.
+const QRegularExpression& indexWhereRe()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(index\s.*?\)(?:\s+unique)?)\s+where\s+(.+?)\s*$)"));
+    return re;
+}
+QString indexPart(const QString& line)
+{
+    const auto m = indexWhereRe().match(line);
+    return m.hasMatch() ? m.captured(1) : line;
+}
+QString indexWhere(const QString& line)
+{
+    const auto m = indexWhereRe().match(line);
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
 }  // namespace
 
 Definition parse(const QString& name, const QString& text)
@@ -185,9 +203,9 @@ Definition parse(const QString& name, const QString& text)
                 t.key = splitList(m.captured(2));
             def.steps << t;
             mode = InTable;
-        } else if (auto m2 = indexRe.match(line); m2.hasMatch()) {
+        } else if (auto m2 = indexRe.match(indexPart(line)); m2.hasMatch()) {
             def.steps << Index{m2.captured(1), m2.captured(2), indexColumns(name, lineNo, m2.captured(3)),
-                               m2.hasCaptured(4)};
+                               m2.hasCaptured(4), indexWhere(line)};
         } else if (auto m5 = dropIndexRe.match(line); m5.hasMatch()) {
             def.steps << DropIndex{m5.captured(1), m5.captured(2)};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
@@ -487,7 +505,8 @@ void updateIndex(Connection& cn, Catalog& cat, const Index& ix)
         return;
     const QString create = QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
                                .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
-                                    ix.columns.join(QStringLiteral(", ")));
+                                    ix.columns.join(QStringLiteral(", "))) +
+                           (ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     const QString step = QStringLiteral("Index %1.%2").arg(ix.table, ix.name);
     if (!ix.unique) {
         cn.execRaw(create, step);

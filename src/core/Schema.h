@@ -33,6 +33,7 @@ struct Index {
     QString name;
     QStringList columns;
     bool unique = false;
+    QString where;  // a partial index's condition ("" for every row)
 };
 
 struct DropColumn {

@@ -945,9 +945,11 @@ QString MovesByKindText(const QString& columns, const QList<long long>& batches,
 {
     QStringList branches;
     params.clear();
-    // The file steps through both lists in the index by itself: one branch.
+    // The file steps through both lists in the index by itself: one branch;
+    // so does the server through the inward kinds' own index.
+    const bool inward = server && kinds == kBatchRateKinds;
     QList<QList<int>> parts;
-    if (server)
+    if (server && !inward)
         for (int kind : kinds)
             parts << QList<int>{kind};
     else
@@ -955,7 +957,9 @@ QString MovesByKindText(const QString& columns, const QList<long long>& batches,
     for (const QList<int>& part : parts) {
         Where w;
         w.addIds(QStringLiteral("PrdEntId"), batches, server);
-        if (part.size() == 1)
+        if (inward)
+            w.add(BatchInwardCondition());
+        else if (part.size() == 1)
             w.add(QStringLiteral("DocId = ?"), part.first());
         else
             w.addIn(QStringLiteral("DocId"), part);

@@ -33,6 +33,16 @@ inline QString LatestMoveOrder(const QString& p = {}, const QString& rate = QStr
     return p + QStringLiteral("DocDate DESC, ") + p + rate + QStringLiteral("1 DESC NULLS LAST, ") + p + rate +
            QStringLiteral("2 DESC NULLS LAST, ") + p + QStringLiteral("PrdEntDetId DESC");
 }
+// The condition of the partial index PrdEntDet BatchInward (year.schema),
+// its kinds written as constants as there: the server's planner takes the
+// index only for a condition it can see implies the index's own.
+inline QString BatchInwardCondition()
+{
+    QStringList kinds;
+    for (int k : kBatchRateKinds)
+        kinds << QString::number(k);
+    return QStringLiteral("DocId IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
 inline const QList<int> kBatchInRateKinds{92, 94, 96, 99, 101, 117, 119};
 inline const QList<int> kBatchPurKinds{92, 94, 96};
 inline const QList<int> kBatchSalKinds{93, 95, 97, 210};
@@ -179,8 +189,10 @@ QHash<BatchUnit, QList<double>> ReadBatchRatesOf(const AppState& st, Connection&
 // by UNION ALL. With the kind fixed the index BatchKind reaches only a
 // batch's movements of that kind, where a list of kinds left the server
 // reading every movement of the batch (a busy batch's sales too) and testing
-// each for its kind. The file takes the kinds as one list and steps through
-// both lists in the index itself.
+// each for its kind. The rate kinds (kBatchRateKinds) are one SELECT by the
+// partial index BatchInward, which holds those rows alone: one descent a
+// batch. The file takes the kinds as one list and steps through both lists
+// in the index itself.
 QString MovesByKindText(const QString& columns, const QList<long long>& batches, const QList<int>& kinds,
                         const SqlText::Where& rest, bool server, QVariantList& params);
 // BasRate of each batch's first written movement of the kinds, with the

@@ -111,6 +111,56 @@ index Bill PrefNo (DocId, (upper(trim(coalesce(DocPref, '')))), DocNo)
     }
 }
 
+// A partial index holds only the rows of its condition, on both back ends,
+// and a database made without it gets it from the update.
+TEST_P(SchemaTest, APartialIndexHoldsOnlyItsRowsAndServesAQueryOfItsCondition)
+{
+    const QString table = R"(
+table Move key MoveId
+  MoveId   long
+  BatchId  long
+  DocId    int
+  DocDate  date
+)";
+    ConnectionPtr cn = env->scratch();
+    Schema::update(*cn, Schema::parse("test", table), companyContext());
+    int id = 0;
+    for (int kind : {92, 93, 93, 99, 93})
+        cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (?, 7, ?, ?)",
+                 {++id, kind, QDate(2026, 4, id)});
+    const Schema::Definition def =
+        Schema::parse("test", table + "index Move Inward (BatchId, DocDate) unique where DocId IN (92, 99)\n");
+    ASSERT_EQ(def.steps.size(), 2);
+    const auto* ix = std::get_if<Schema::Index>(&def.steps[1]);
+    ASSERT_NE(ix, nullptr);
+    EXPECT_EQ(ix->columns, (QStringList{"BatchId", "DocDate"}));
+    EXPECT_TRUE(ix->unique);
+    EXPECT_EQ(ix->where, "DocId IN (92, 99)");
+    Schema::update(*cn, def, companyContext(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(cn->indexExists("Move", "Inward"));
+    // Unique over its own rows alone: the sales on one day repeat freely.
+    cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (6, 7, 93, ?)", {QDate(2026, 4, 2)});
+    EXPECT_THROW(
+        cn->exec("INSERT INTO Move (MoveId, BatchId, DocId, DocDate) VALUES (7, 7, 99, ?)", {QDate(2026, 4, 1)}),
+        DbError);
+    const QString latest = "SELECT MoveId FROM Move WHERE BatchId = ? AND DocId IN (92, 99) ORDER BY DocDate DESC";
+    EXPECT_EQ(cn->value(latest, {7}).toInt(), 4);
+    if (GetParam() == BackEnd::Files) {
+        QSqlQuery plan = cn->exec("EXPLAIN QUERY PLAN " + latest, {7});
+        ASSERT_TRUE(plan.next());
+        EXPECT_TRUE(plan.value(3).toString().contains("USING INDEX Move_Inward"))
+            << plan.value(3).toString().toStdString();
+    } else {
+        cn->execRaw("SET enable_seqscan = off");
+        QStringList lines;
+        QSqlQuery plan = cn->exec("EXPLAIN " + QString(latest).replace("?", "7"));
+        while (plan.next())
+            lines << plan.value(0).toString();
+        cn->execRaw("RESET enable_seqscan");
+        EXPECT_TRUE(lines.join('\n').contains("move_inward")) << lines.join('\n').toStdString();
+    }
+}
+
 // A kept total by trigger, written once for both back ends: an older
 // database gets it made and filled from its rows, every insert, update and
 // delete keeps it right, and a later update leaves it as it is.

@@ -737,10 +737,11 @@ TEST_P(mdlPhrmTmpTest, RatesOfAllLinesAreEachLinesOwn)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-// The rates a save reads for its batches reach each batch's movements of
-// one kind at a time through an index: a busy batch's sales are never read
-// (with the kinds as one list the server read them all and tested each).
-TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
+// The rates a save reads for its batches reach each batch's inward
+// movements alone through an index (on the server the inward rows' own, in
+// one descent a batch): a busy batch's sales are never read (with the kinds
+// as one list over the batch index the server read them all and tested each).
+TEST_P(mdlPhrmTmpTest, TheBatchRatesReadOnlyTheBatchesInwardRowsByIndex)
 {
     const bool server = GetParam() != BackEnd::Files;
     for (int gdn : {0, 1}) {
@@ -763,13 +764,17 @@ TEST_P(mdlPhrmTmpTest, TheBatchRatesReadEachKindOfTheBatchesByIndex)
                 lines << q.value(3).toString();
         }
         const std::string plan = lines.join('\n').toStdString();
-        const qsizetype byKind = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
-            return server ? l.contains("Index Cond: ((prdentid = ANY") && l.contains("(docid = ")
+        const qsizetype byIndex = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return server ? l.contains("Index Cond: ((prdentid = ANY") && l.contains("(docdate < ")
                           : l.contains(QRegularExpression("SEARCH PrdEntDet USING INDEX PrdEntDet_Batch\\w+ "
                                                           "\\(PrdEntId=\\?( AND GdnId=\\?)? AND DocId=\\?"));
         });
         // The file reads the kinds of each batch in one step of its index.
-        EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchRateKinds.size() : 1) << plan;
+        EXPECT_EQ(byIndex, 1) << plan;
+        if (server) {
+            EXPECT_TRUE(lines.join('\n').contains("prdentdet_batchinward")) << plan;
+            EXPECT_FALSE(lines.join('\n').contains("(docid = ")) << plan;
+        }
         for (const QString& l : lines)
             EXPECT_FALSE(l.contains("SCAN PrdEntDet") || (l.contains("Filter") && l.contains("docid"))) << plan;
     }

@@ -372,10 +372,11 @@ TEST_P(BatchPopupTest, TheLatestInwardIsTakenAcrossItsKinds)
     }
 }
 
-// The latest-inward read reaches each batch's movements one kind at a time
-// by index on the server, as the planner takes it for a year's statistics,
-// once for any values; the file steps through the kinds in its index.
-TEST_P(BatchPopupTest, TheLatestInwardReadsEachKindByIndex)
+// The latest-inward read reaches each batch's inward movements alone, as
+// the planner takes it for a year's statistics, once for any values: on the
+// server in one descent a batch of the inward rows' own index, never a
+// batch's sales; the file steps through the kinds in its index.
+TEST_P(BatchPopupTest, TheLatestInwardReadsOnlyTheInwardRowsByIndex)
 {
     const bool server = GetParam() != BackEnd::Files;
     const long long b1 = batch(prd, "B1", "31/Mar/2028");
@@ -386,14 +387,18 @@ TEST_P(BatchPopupTest, TheLatestInwardReadsEachKindByIndex)
     const QString sql = LatestInwardText(params(), {b1, b2}, server, true, values);
     const QString plan = server ? GenericPlanOf(yr(), sql, values) : PlanOf(yr(), sql, values);
     const QStringList lines = plan.split('\n');
-    const qsizetype byKind = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
+    const qsizetype byIndex = std::count_if(lines.begin(), lines.end(), [&](const QString& l) {
         return server ? l.contains(QRegularExpression("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\) AND "
-                                                      "\\(docid = \\$\\d+\\) AND \\(docdate < \\$\\d+\\)\\)"))
+                                                      "\\(docdate < \\$\\d+\\)\\)"))
                       : l.contains(QRegularExpression("SEARCH d USING INDEX PrdEntDet_Batch\\w+ \\(PrdEntId=\\?( AND "
                                                       "GdnId=\\?)? AND DocId=\\?"));
     });
-    EXPECT_EQ(byKind, server ? mdlPhrmTmp::kBatchRateKinds.size() : 1) << plan.toStdString();
-    if (!server) {
+    EXPECT_EQ(byIndex, 1) << plan.toStdString();
+    if (server) {
+        EXPECT_TRUE(plan.contains(QRegularExpression("Index Scan (using|on) prdentdet_batchinward")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains("docid = $")) << plan.toStdString();
+    } else {
         EXPECT_TRUE(plan.contains("SEARCH o USING INTEGER PRIMARY KEY")) << plan.toStdString();
         EXPECT_TRUE(plan.contains("SEARCH s USING INTEGER PRIMARY KEY")) << plan.toStdString();
     }
