@@ -39,7 +39,9 @@ using namespace PurchaseDoc;
 
 namespace PurCommandsTests {
 
-const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+// Read when the rows are compared, just after the save: a run that starts
+// before midnight saves the next day.
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 const QDate kDocDate(2026, 5, 10);
 
 // The footer's figures from the lines, for a window whose footer is not
@@ -227,7 +229,7 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         QStringLiteral("SPDet:spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 basqty=20 basrate=5 "
                        "mrprate=30 retlcode= disc1rate=0 disc1val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 "
                        "rgentno= rgpgno= prdext3= prdext4=000002 prdext5=4 qty1=0 qty2=0 qty3=0 qty4=50 ") +
-            detTail.arg(kToday).arg(0)};
+            detTail.arg(today()).arg(0)};
     const QStringList stock{
         QStringLiteral("SF2:sf2id=1 sf1id=1 srno=1 prdid=101 qty=12 unitid=2 rate=20 sf2ext= basqty=12 basrate=20 "
                        "pgdnid=1 qty1=2 qty2=NULL qty3=NULL qty4=NULL qty5=NULL"),
@@ -276,7 +278,7 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         const QString kind = QString::number(c.kind);
         QStringList want{
             sp.arg(n, o, kind, party, QString::number(c.grp2), QString::number(c.act2), QString::fromLatin1(c.dueDays),
-                   QString::fromLatin1(c.orderNo), kToday)
+                   QString::fromLatin1(c.orderNo), today())
                 .arg(QString::fromLatin1(c.billNo), c.voucher ? QStringLiteral("1") : QStringLiteral("0"))};
         if (c.stock)
             want << sf1.arg(n, o, kind, party);
@@ -284,8 +286,8 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         if (c.stock)
             want << stock << batch.arg(n) << movement.arg(n, o, kind);
         if (c.voucher)
-            want << voucher.arg(n, o, kind, party, kToday)
-                 << voucherLine.arg(QString::number(c.grp2), QString::number(c.act2), kToday) << link.arg(1).arg(1)
+            want << voucher.arg(n, o, kind, party, today())
+                 << voucherLine.arg(QString::number(c.grp2), QString::number(c.act2), today()) << link.arg(1).arg(1)
                  << link.arg(2).arg(2);
         else if (c.stock)
             want << link.arg(1).arg(2);

@@ -11,7 +11,9 @@
 
 namespace {
 
-const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+// Read when the rows are compared, just after the save: a run that starts
+// before midnight saves the next day.
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
 QString joined(const QStringList& parts) { return parts.join(QLatin1Char(' ')); }
 
@@ -105,14 +107,14 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
                                   "act1id=" + party, "grp2id=7 act2id=3", "cntid=" + party,
                                   "duedays=15 dcno= dcdate=2026-05-10 pono=PO-3 podate=2026-05-01 billno=INV-7 "
                                   "billdate=2026-05-08 dispthrough= dispdocno=",
-                                  "dispdocdate=" + kToday,
+                                  "dispdocdate=" + today(),
                                   "destination= termsdelevary= discrate=2 discval=10 staxrate=0 staxval=0 surrate=0 "
                                   "surval=0 totrate=0 totval=0 addothrate=0 addothval=0 lessothrate=0 lessothval=0 "
                                   "staxtype=4 amtrct=0 linkid=0 roundup=0",
-                                  "issdate=" + kToday, "isstime=00:00", "remvdate=" + kToday,
-                                  "remvtime=00:00 docrmk=first file1id=1 vehno= lrno=", "lrdate=" + kToday,
+                                  "issdate=" + today(), "isstime=00:00", "remvdate=" + today(),
+                                  "remvtime=00:00 docrmk=first file1id=1 vehno= lrno=", "lrdate=" + today(),
                                   "freighttype= freightval=0 tptname= upstk=1 sttsid=1 dcgrn=0 spext= mout=0",
-                                  "edt=" + kToday})});
+                                  "edt=" + today()})});
 
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, PartyId, "
                                         "LinkId, SttsId, SManId, LocId, UserId, GdnId, CostId, SF1Ext FROM SF1")),
@@ -136,7 +138,7 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
                      joined({"spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 disc1rate=0 disc1val=0 "
                              "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 rgentno= rgpgno= "
                              "prdext3= prdext4=000002 prdext5=4 mrprate=30 retlcode= qty1=0 qty2=0 qty3=0 qty4=50",
-                             "datemfg=" + kToday,
+                             "datemfg=" + today(),
                              "bestbefore=0 spdetext= basqty=20 basrate=5 pgdnid=1 lnkdocno= lnktrnid=0 exval=0 "
                              "sgstrate=6 sgstval=3 igstrate=0 igstval=0 cessrate=0 cessval=0"})}));
 
@@ -171,9 +173,9 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
                                   "acteffect=2 docamt=300 costid=1"})});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
                                         "DocRmk FROM File2 ORDER BY File2Id")),
-              (QStringList{joined({"file1id=1 grpid=7 actid=3 acteffect=1 amt=310 chqno=", "chqdate=" + kToday,
+              (QStringList{joined({"file1id=1 grpid=7 actid=3 acteffect=1 amt=310 chqno=", "chqdate=" + today(),
                                    "drawnbank=0 docrmk="}),
-                           joined({"file1id=1 grpid=11 actid=60 acteffect=2 amt=10 chqno=6", "chqdate=" + kToday,
+                           joined({"file1id=1 grpid=11 actid=60 acteffect=2 amt=10 chqno=6", "chqdate=" + today(),
                                    "drawnbank=0 docrmk="})}));
     EXPECT_DOUBLE_EQ(voucherBalance(1), 0);
 
