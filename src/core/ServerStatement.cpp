@@ -195,6 +195,50 @@ PGconn* ServerStatement::ready(const QString& sql)
     return conn;
 }
 
+void ServerStatement::copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
+                             const QString& step)
+{
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    cn.ensureOpen(step);
+    cn.beforeStatement(sql);
+    PGconn* conn = handle(cn);
+    if (!conn)
+        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
+                      QStringLiteral("The connection is not open."));
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+    // Worded as the driver words a statement that failed.
+    const auto fail = [&](PGresult* res) {
+        QString text =
+            QString::fromUtf8(res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(conn));
+        QString state;
+        if (res) {
+            state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+            text += QStringLiteral("(%1)").arg(state);
+        }
+        PQclear(res);
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+        throw cn.errorFrom(
+            QSqlError(QStringLiteral("QPSQL: Unable to create query"), text, QSqlError::StatementError, state), step);
+    };
+    PGresult* res = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        fail(res);
+    PQclear(res);
+    if (PQputCopyData(conn, data.constData(), int(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1) {
+        // The server's answer says why, when it gave one.
+        fail(PQgetResult(conn));
+    }
+    res = PQgetResult(conn);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        fail(res);
+    PQclear(res);
+    while (PGresult* left = PQgetResult(conn))
+        PQclear(left);
+}
+
 ServerStatement::Bound::Bound(Connection& cn, const QVariantList& params)
     : n(int(params.size())), values(std::size_t(n)), pointers(std::size_t(n), nullptr), types(std::size_t(n), 0)
 {
