@@ -179,13 +179,33 @@ pg_conn* ServerStatement::handle(Connection& cn)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-PGconn* ServerStatement::ready(const QString& sql)
+namespace {
+
+// Worded as the driver words it: the server's message and state, and the
+// driver's own words for the step that failed.
+QSqlError failure(PGresult* res, PGconn* conn, const char* words)
 {
-    m_cn.ensureOpen(m_step);
-    m_cn.beforeStatement(sql);
-    PGconn* conn = handle(m_cn);
+    const char* message = res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(conn);
+    QString text = QString::fromUtf8(message ? message : "");
+    QString state;
+    if (res) {
+        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        text += QStringLiteral("(%1)").arg(state);
+    }
+    return QSqlError(QLatin1StringView("QPSQL: ") + QLatin1StringView(words), text, QSqlError::StatementError, state);
+}
+
+}  // namespace
+
+PGconn* ServerStatement::ready(const QString& sql) { return readyOn(m_cn, sql, m_step); }
+
+PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QString& step)
+{
+    cn.ensureOpen(step);
+    cn.beforeStatement(sql);
+    PGconn* conn = handle(cn);
     if (!conn)
-        throw DbError(DbError::Kind::NotOpen, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
+        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
                       QStringLiteral("The connection is not open."));
     // The rows of a query of the driver's not read to their end go, as the
     // driver's next statement would let them go.
@@ -199,29 +219,13 @@ void ServerStatement::copyIn(Connection& cn, const QString& table, const QString
                              const QString& step)
 {
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
-    cn.ensureOpen(step);
-    cn.beforeStatement(sql);
-    PGconn* conn = handle(cn);
-    if (!conn)
-        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
-                      QStringLiteral("The connection is not open."));
-    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-        while (PGresult* left = PQgetResult(conn))
-            PQclear(left);
-    // Worded as the driver words a statement that failed.
+    PGconn* conn = readyOn(cn, sql, step);
     const auto fail = [&](PGresult* res) {
-        QString text =
-            QString::fromUtf8(res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(conn));
-        QString state;
-        if (res) {
-            state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
-            text += QStringLiteral("(%1)").arg(state);
-        }
+        const QSqlError error = failure(res, conn, "Unable to create query");
         PQclear(res);
         while (PGresult* left = PQgetResult(conn))
             PQclear(left);
-        throw cn.errorFrom(
-            QSqlError(QStringLiteral("QPSQL: Unable to create query"), text, QSqlError::StatementError, state), step);
+        throw cn.errorFrom(error, step);
     };
     PGresult* res = PQexec(conn, sql.toUtf8().constData());
     if (PQresultStatus(res) != PGRES_COPY_IN)
@@ -571,23 +575,12 @@ PGresult* ServerStatement::fromWire()
 
 void ServerStatement::fail(PGresult* res, bool first)
 {
-    // Worded as the driver words it: the server's message and state, and
-    // the driver's own words for the step that failed.
-    const char* message =
-        res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(m_conn ? m_conn : handle(m_cn));
-    QString text = QString::fromUtf8(message ? message : "");
-    QString state;
-    if (res) {
-        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
-        text += QStringLiteral("(%1)").arg(state);
-    }
     const char* words =
         !first ? "Unable to get result"
         : m_sent == Sent::Prepared && foundWhenPrepared(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr)
             ? "Unable to prepare statement"
             : "Unable to create query";
-    const QSqlError error(QLatin1StringView("QPSQL: ") + QLatin1StringView(words), text, QSqlError::StatementError,
-                          state);
+    const QSqlError error = failure(res, m_conn ? m_conn : handle(m_cn), words);
     PQclear(res);
     if (m_conn) {
         if (m_declaring) {

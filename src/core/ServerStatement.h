@@ -112,6 +112,7 @@ private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
     // The connection ready for the statement.
     pg_conn* ready(const QString& sql);
+    static pg_conn* readyOn(Connection& cn, const QString& sql, const QString& step);
     // The values as the server takes them.
     struct Bound {
         Bound(Connection& cn, const QVariantList& params);
