@@ -178,7 +178,7 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
     return out;
 }
 
-QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
+BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Books& books, bool server)
 {
     const HeaderTest op = openingTest(books);
     const HeaderTest vch = headerTest(books, QString(), {});
@@ -209,18 +209,29 @@ QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDa
         lineAmt + QStringLiteral(" ELSE 0 END), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "1") +
         QStringLiteral("), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "2") +
         QStringLiteral("), -SUM(CASE WHEN h.File1Id IS NULL OR h.DocDate > ? THEN ") + lineAmt +
-        QStringLiteral(" ELSE 0 END) FROM (SELECT DISTINCT File1Id FROM File2) d LEFT JOIN File1 h ON h.File1Id = "
-                       "d.File1Id") +
-        vch.sql +
-        QStringLiteral(" CROSS JOIN File2 l WHERE l.File1Id = d.File1Id AND (h.File1Id IS NULL OR h.DocDate < ? OR "
-                       "h.DocDate > ?) GROUP BY l.ActId) t GROUP BY t.ActId ORDER BY t.ActId");
+        // Each line meets its one header (the key) or none. The server joins
+        // the lines to their headers straight: through the distinct voucher
+        // ids every parallel worker hashed all of them for itself.
+        (server ? QStringLiteral(" ELSE 0 END) FROM File2 l LEFT JOIN File1 h ON h.File1Id = l.File1Id") + vch.sql +
+                      QStringLiteral(" WHERE")
+                : QStringLiteral(" ELSE 0 END) FROM (SELECT DISTINCT File1Id FROM File2) d LEFT JOIN File1 h ON "
+                                 "h.File1Id = d.File1Id") +
+                      vch.sql + QStringLiteral(" CROSS JOIN File2 l WHERE l.File1Id = d.File1Id AND")) +
+        QStringLiteral(" (h.File1Id IS NULL OR h.DocDate < ? OR h.DocDate > ?) GROUP BY l.ActId) t GROUP BY t.ActId "
+                       "ORDER BY t.ActId");
     QVariantList params = op.params;
     params << from << from << to << from << to << to;
     params += vch.params;
     params << from << to;
     params += vch.params;
     params << from << to;
-    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    return {sql, params};
+}
+
+QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
+{
+    const BalancesRead read = PeriodBalancesReadText(from, to, books, yr.isServer());
+    QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<PeriodBalance> out;
     const auto amount = [&q](int i) { return LibFun01::RoundAmount(q.value(i).toDouble(), 2); };
     while (q.next())

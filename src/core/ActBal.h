@@ -80,6 +80,8 @@ struct PeriodBalance {
 // the period (or whose header is gone), each of those counted where its date
 // puts it. Throws DbError.
 QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books);
+// The statement PeriodBalances runs on the file or the server, with its values.
+BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Books& books, bool server);
 
 // Which vouchers a period total counts.
 enum class Period {

@@ -1,6 +1,7 @@
 #include "core/BulkInsert.h"
 
 #include "core/FileStatement.h"
+#include "core/ServerStatement.h"
 #include "core/SqlText.h"
 
 #include <QDate>
@@ -31,10 +32,12 @@ QString sqlType(int type)
     }
 }
 
-QString element(const QVariant& v, int type)
+// A value's text as the server reads it for a column of the type; a null
+// text for Null.
+QString plainElement(const QVariant& v, int type)
 {
     if (!v.isValid() || v.isNull())
-        return QStringLiteral("NULL");
+        return {};
     switch (type) {
     case QMetaType::Double:
     case QMetaType::Float: return QString::number(v.toDouble(), 'g', 17);
@@ -45,18 +48,72 @@ QString element(const QVariant& v, int type)
     case QMetaType::ULongLong: return QString::number(v.toLongLong());
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("NULL");
+        return d.isValid() ? d.toString(Qt::ISODate) : QString();
     }
-    default: {
-        // A null text is bound as Null, as the drivers bind it.
-        const QString t = v.toString();
-        if (t.isNull())
-            return QStringLiteral("NULL");
-        QString e = t;
-        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QLatin1Char('"') + e + QLatin1Char('"');
+    // A null text is bound as Null, as the drivers bind it.
+    default: return v.toString();
     }
+}
+
+QString element(const QVariant& v, int type)
+{
+    QString e = plainElement(v, type);
+    if (e.isNull())
+        return QStringLiteral("NULL");
+    if (sqlType(type) != QLatin1String("text"))
+        return e;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + e + QLatin1Char('"');
+}
+
+// Appends a field of COPY's text form: \N for Null, the format's escapes.
+void copyField(QByteArray& out, const QString& text)
+{
+    if (text.isNull()) {
+        out += "\\N";
+        return;
     }
+    const QByteArray bytes = text.toUtf8();
+    for (const char ch : bytes) {
+        switch (ch) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += ch;
+        }
+    }
+}
+
+// COPY reads each field with the column's own input, where the arrays' rows
+// go through their cast first: the two store the same only where the cast
+// is the column's own type or an exact step to it.
+bool copiesAsCast(const QString& cast, const QString& column)
+{
+    static const QHash<QString, QStringList> same{
+        {QStringLiteral("bigint"), {"int2", "int4", "int8", "float8", "numeric"}},
+        {QStringLiteral("double precision"), {"float8"}},
+        {QStringLiteral("date"), {"date"}},
+        {QStringLiteral("text"), {"text", "varchar", "bpchar"}},
+    };
+    return same.value(cast).contains(column);
+}
+
+// The rows' fields of COPY's text form, text(i, c) the field of column c of row i.
+template <typename Text>
+QByteArray copyData(qsizetype rows, qsizetype columns, Text&& text)
+{
+    QByteArray out;
+    out.reserve(rows * columns * 8);
+    for (qsizetype i = 0; i < rows; ++i) {
+        for (qsizetype c = 0; c < columns; ++c) {
+            if (c > 0)
+                out += '\t';
+            copyField(out, text(i, c));
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 // The server's array text of column c of the rows, from each value's element.
@@ -200,27 +257,41 @@ Kind kindOf(const QVariant& v)
     }
 }
 
-// The array element of a value of the kind, as the driver would write it.
-QString elementOf(const QVariant& v, Kind kind)
+// The text of a value of the kind as the driver would write it; a null text for Null.
+QString plainOf(const QVariant& v, Kind kind)
 {
     switch (kind) {
-    case Kind::Null: return QStringLiteral("NULL");
+    case Kind::Null: return {};
     case Kind::Whole: return QString::number(v.toLongLong());
     case Kind::Real: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    default:
-        return element(v.typeId() == QMetaType::QDate ? QVariant(v.toDate().toString(Qt::ISODate)) : v,
-                       QMetaType::QString);
+    default: return v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
     }
 }
 
-// The rows as one array a column, each cast as its values would be taken
+// The array element of a value of the kind.
+QString elementOf(const QVariant& v, Kind kind)
+{
+    if (kind == Kind::Whole || kind == Kind::Real)
+        return plainOf(v, kind);
+    return element(plainOf(v, kind), QMetaType::QString);
+}
+
+// Whether COPY stores a column's values as its array cast to the type does:
+// the column's own type, or numbers the column reads exactly as they are.
+bool copiesAsArray(const QString& cast, const QString& column)
+{
+    static const QStringList own{"text", "varchar", "bpchar", "date", "float8"};
+    return cast == QLatin1String("bigint") ? copiesAsCast(cast, column) : cast == column && own.contains(column);
+}
+
+// The type each column's array is cast to, as its values would be taken
 // one by one: numbers as numbers (whole ones as bigint, any other as
 // numeric), which the insert converts to the column as it converts a
 // number's literal; texts and dates as the column's own type, read by its
-// input as a quoted literal is. False (nothing put) when a column mixes
-// texts and numbers, or holds a value of any other type.
-bool columnArrays(const QHash<QString, QString>& types, const QStringList& names, const QList<QVariantList>& rows,
-                  QStringList& casts, QVariantList& arrays)
+// input as a quoted literal is. False when a column mixes texts and
+// numbers, or holds a value of any other type.
+bool columnCasts(const QHash<QString, QString>& types, const QStringList& names, const QList<QVariantList>& rows,
+                 QStringList& casts)
 {
     for (qsizetype c = 0; c < names.size(); ++c) {
         bool whole = false, real = false, text = false;
@@ -249,7 +320,20 @@ bool columnArrays(const QHash<QString, QString>& types, const QStringList& names
         if (type.isEmpty() || type.startsWith(QLatin1Char('_')) ||
             std::any_of(type.cbegin(), type.cend(), [](QChar ch) { return !ch.isLetterOrNumber() && ch != u'_'; }))
             return false;
-        casts << QStringLiteral("CAST(? AS %1[])").arg(type);
+        casts << type;
+    }
+    return true;
+}
+
+// The rows as one array a column of the casts (nothing put when there are none).
+bool columnArrays(const QHash<QString, QString>& types, const QStringList& names, const QList<QVariantList>& rows,
+                  QStringList& casts, QVariantList& arrays)
+{
+    QStringList to;
+    if (!columnCasts(types, names, rows, to))
+        return false;
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        casts << QStringLiteral("CAST(? AS %1[])").arg(to.at(c));
         arrays << arrayOf(rows, c, [](const QVariant& v) { return elementOf(v, kindOf(v)); });
     }
     return true;
@@ -276,9 +360,27 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
         row(i, r);
         even = even && r.size() == columns.size();
     }
-    // The server reads one array a column far sooner than a literal a value.
+    // The server reads one array a column far sooner than a literal a value,
+    // and COPY's rows sooner still.
     if (even) {
         const QHash<QString, QString>& types = cn.serverColumnTypes(table, step);
+        QStringList to;
+        bool copies = !types.isEmpty() && columnCasts(types, columns, rows, to);
+        for (qsizetype c = 0; copies && c < columns.size(); ++c)
+            copies = copiesAsArray(to.at(c), types.value(columns.at(c).toLower()));
+        if (copies) {
+            for (qsizetype from = 0; from < count; from += kServerRows) {
+                const qsizetype n = std::min(kServerRows, count - from);
+                ServerStatement::copyIn(cn, table, columns,
+                                        copyData(n, columns.size(),
+                                                 [&](qsizetype i, qsizetype c) {
+                                                     const QVariant& v = rows.at(from + i).at(c);
+                                                     return plainOf(v, kindOf(v));
+                                                 }),
+                                        step);
+            }
+            return;
+        }
         const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
                                  .arg(table, columns.join(QStringLiteral(", ")), QStringLiteral("%1"));
         bool done = !types.isEmpty();
@@ -353,6 +455,11 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
     const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");
     QList<QVariantList> rows;
     const RowValues gathered = Gathered(row);
+    const QHash<QString, QString>& serverTypes = cn.serverColumnTypes(table, step);
+    bool copies = !serverTypes.isEmpty();
+    for (qsizetype c = 0; copies && c < names.size(); ++c)
+        copies = types.at(c) != QMetaType::UnknownType &&
+                 copiesAsCast(sqlType(types.at(c)), serverTypes.value(names.at(c).toLower()));
     for (qsizetype from = 0; from < count; from += kServerRows) {
         const qsizetype n = std::min(kServerRows, count - from);
         rows.clear();
@@ -361,6 +468,13 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
             QVariantList params;
             gathered(i, params);
             rows.append(std::move(params));
+        }
+        if (copies) {
+            ServerStatement::copyIn(
+                cn, table, names,
+                copyData(n, names.size(), [&](qsizetype i, qsizetype c) { return plainElement(rows[i][c], types[c]); }),
+                step);
+            continue;
         }
         QStringList casts;
         QVariantList arrays;

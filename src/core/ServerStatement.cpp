@@ -179,13 +179,33 @@ pg_conn* ServerStatement::handle(Connection& cn)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-PGconn* ServerStatement::ready(const QString& sql)
+namespace {
+
+// Worded as the driver words it: the server's message and state, and the
+// driver's own words for the step that failed.
+QSqlError failure(PGresult* res, PGconn* conn, const char* words)
 {
-    m_cn.ensureOpen(m_step);
-    m_cn.beforeStatement(sql);
-    PGconn* conn = handle(m_cn);
+    const char* message = res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(conn);
+    QString text = QString::fromUtf8(message ? message : "");
+    QString state;
+    if (res) {
+        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        text += QStringLiteral("(%1)").arg(state);
+    }
+    return QSqlError(QLatin1StringView("QPSQL: ") + QLatin1StringView(words), text, QSqlError::StatementError, state);
+}
+
+}  // namespace
+
+PGconn* ServerStatement::ready(const QString& sql) { return readyOn(m_cn, sql, m_step); }
+
+PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QString& step)
+{
+    cn.ensureOpen(step);
+    cn.beforeStatement(sql);
+    PGconn* conn = handle(cn);
     if (!conn)
-        throw DbError(DbError::Kind::NotOpen, m_step.isEmpty() ? QStringLiteral("Database") : m_step, QString(),
+        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
                       QStringLiteral("The connection is not open."));
     // The rows of a query of the driver's not read to their end go, as the
     // driver's next statement would let them go.
@@ -193,6 +213,34 @@ PGconn* ServerStatement::ready(const QString& sql)
         while (PGresult* left = PQgetResult(conn))
             PQclear(left);
     return conn;
+}
+
+void ServerStatement::copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
+                             const QString& step)
+{
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    PGconn* conn = readyOn(cn, sql, step);
+    const auto fail = [&](PGresult* res) {
+        const QSqlError error = failure(res, conn, "Unable to create query");
+        PQclear(res);
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+        throw cn.errorFrom(error, step);
+    };
+    PGresult* res = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        fail(res);
+    PQclear(res);
+    if (PQputCopyData(conn, data.constData(), int(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1) {
+        // The server's answer says why, when it gave one.
+        fail(PQgetResult(conn));
+    }
+    res = PQgetResult(conn);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        fail(res);
+    PQclear(res);
+    while (PGresult* left = PQgetResult(conn))
+        PQclear(left);
 }
 
 ServerStatement::Bound::Bound(Connection& cn, const QVariantList& params)
@@ -527,23 +575,12 @@ PGresult* ServerStatement::fromWire()
 
 void ServerStatement::fail(PGresult* res, bool first)
 {
-    // Worded as the driver words it: the server's message and state, and
-    // the driver's own words for the step that failed.
-    const char* message =
-        res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(m_conn ? m_conn : handle(m_cn));
-    QString text = QString::fromUtf8(message ? message : "");
-    QString state;
-    if (res) {
-        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
-        text += QStringLiteral("(%1)").arg(state);
-    }
     const char* words =
         !first ? "Unable to get result"
         : m_sent == Sent::Prepared && foundWhenPrepared(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr)
             ? "Unable to prepare statement"
             : "Unable to create query";
-    const QSqlError error(QLatin1StringView("QPSQL: ") + QLatin1StringView(words), text, QSqlError::StatementError,
-                          state);
+    const QSqlError error = failure(res, m_conn ? m_conn : handle(m_cn), words);
     PQclear(res);
     if (m_conn) {
         if (m_declaring) {

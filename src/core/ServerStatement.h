@@ -13,6 +13,7 @@
 #include <QByteArrayList>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -29,6 +30,13 @@ class ServerStatement : private Connection::OpenRead {
 public:
     // The server connection's handle; nullptr on the embedded file.
     static pg_conn* handle(Connection& cn);
+
+    // Writes rows into the table's columns through COPY: data holds them in
+    // its text form (a line a row, tab between fields, \N for Null), UTF-8.
+    // Inside the caller's transaction. Throws DbError as Connection::execute
+    // does.
+    static void copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
+                       const QString& step);
 
     // The rows of a read in batches' first batch (256; 0 sets that back);
     // each later one twice the last, up to 8,192. The tests shorten it, to
@@ -104,6 +112,7 @@ private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
     // The connection ready for the statement.
     pg_conn* ready(const QString& sql);
+    static pg_conn* readyOn(Connection& cn, const QString& sql, const QString& step);
     // The values as the server takes them.
     struct Bound {
         Bound(Connection& cn, const QVariantList& params);

@@ -3,10 +3,12 @@
 #include "accounts/OpBalTestData.h"
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
+#include "support/StockFixture.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -291,6 +293,22 @@ TEST_P(ActBalTest, PeriodBalancesOfEveryAccountInOneList)
                                     return b.actId == kRound && b.opening == 1234.57 && b.closing == 1234.57;
                                 }) ||
                     c.costId == 2);
+    }
+}
+
+// On the server a period's list reads the lines twice, summed and joined to
+// their headers, never a third time for their distinct vouchers: in a
+// parallel plan each worker hashed those for itself, every line of the year.
+TEST_P(ActBalTest, APeriodsListOnTheServerJoinsTheLinesToTheirHeaders)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0, st().gdtFrDate, st().gdtToDate};
+    for (const QDate& from : {st().gdtFrDate, QDate(2026, 10, 1)}) {
+        const ActBal::BalancesRead read = ActBal::PeriodBalancesReadText(from, st().gdtToDate, books, true);
+        const QString plan = PlanOf(yr(), read.sql, read.params);
+        EXPECT_EQ(plan.count(QRegularExpression(" on file2\\b")), 2) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("Unique")) << plan.toStdString();
     }
 }
 

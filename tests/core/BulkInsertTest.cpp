@@ -205,4 +205,42 @@ TEST_P(BulkInsertTest, MixedColumnsStillGoInAsBoundValues)
     EXPECT_EQ(got, (QStringList{"12/4", "t/3", "12/4", "t/3"}));
 }
 
+// Texts with the marks of the server's row form (tabs, returns, a field
+// that reads as Null or as the end of the rows) come back as written, given
+// typed or as bound values; on the server the rows of columns of their own
+// types go as COPY's rows, not an insert of arrays.
+TEST_P(BulkInsertTest, TextsWithTheRowFormsMarksComeBackAsWritten)
+{
+    const QStringList texts{QStringLiteral("a\tb"),          QStringLiteral("\\N"),     QStringLiteral("\\."),
+                            QStringLiteral("line\r\nend\r"), QStringLiteral("\\\\t\\"), QString()};
+    Transaction t(*cn);
+    BulkInsert::Insert(
+        *cn, "Bulk", columns, texts.size(),
+        [&](qsizetype i, QVariantList& p) { p << i << texts.at(i) << QDate(2026, 4, 1) << 0.1 << QVariant(); },
+        "Writing");
+    BulkInsert::InsertValues(
+        *cn, "Bulk", {"Id", "Txt", "Day", "Amt", "Num"}, texts.size(),
+        [&](qsizetype i, QVariantList& p) { p << 100 + i << texts.at(i) << QVariant() << 2.5 << 7; }, "Writing");
+    if (cn->isServer()) {
+        QSqlQuery q = cn->exec("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%INSERT INTO Bulk%'");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    t.commit();
+    QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
+    qsizetype n = 0;
+    for (; q.next(); ++n) {
+        const qsizetype i = n % texts.size();
+        const bool typed = n < texts.size();
+        SCOPED_TRACE(n);
+        EXPECT_EQ(q.value(0).toLongLong(), typed ? i : 100 + i);
+        EXPECT_EQ(q.value(1).isNull(), texts.at(i).isNull());
+        EXPECT_EQ(q.value(1).toString(), texts.at(i));
+        EXPECT_EQ(toDate(q.value(2)), typed ? QDate(2026, 4, 1) : QDate());
+        EXPECT_EQ(q.value(3).toDouble(), typed ? 0.1 : 2.5);
+        EXPECT_EQ(q.value(4).isNull(), typed);
+    }
+    EXPECT_EQ(n, 2 * texts.size());
+}
+
 INSTANTIATE_BOTH_BACKENDS(BulkInsertTest);
