@@ -80,7 +80,19 @@ QString rowsOf(const QString& name, qsizetype rows, qsizetype n, bool asArray)
 
 QString BillsOfDaysText()
 {
-    return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate IS NOT NULL GROUP BY DocDate");
+    return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
+}
+
+QString FirstBillFromText(bool asArray)
+{
+    if (asArray)
+        return QStringLiteral("SELECT min(SPId) FROM SP WHERE DocDate >= ?");
+    // The file's dates index holds each day's bills in id order: a step to
+    // each later day and one to its lowest bill, not every bill of the days.
+    return QStringLiteral(
+        "WITH RECURSIVE d(Day) AS (SELECT min(DocDate) FROM SP WHERE DocDate >= ? UNION ALL SELECT (SELECT "
+        "min(DocDate) FROM SP WHERE DocDate > d.Day) FROM d WHERE d.Day IS NOT NULL) SELECT min((SELECT min(SPId) "
+        "FROM SP WHERE DocDate = d.Day)) FROM d");
 }
 
 QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
@@ -169,21 +181,24 @@ template <typename LineOf>
 QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const QString& columns,
                                        const QList<long long>& prdIds, const QDate& before, LineOf&& lineOf)
 {
-    // The lowest and highest bill id of each day, from the dates' index
-    // alone; every bill counts, so the bounds hold for any kinds.
+    // The lowest and highest bill id of each day up to the date, from the
+    // dates' index alone, and the lowest dated after it; every bill counts,
+    // so the bounds hold for any kinds.
+    const bool asArray = !FileStatement::handle(year);
     QMap<QDate, std::pair<long long, long long>> days;
-    FileStatement::eachRow(year, BillsOfDaysText(), {}, kStep, [&](const auto& q) {
+    FileStatement::eachRow(year, BillsOfDaysText(), {before}, kStep, [&](const auto& q) {
         days.insert(q.date(0), {q.integer(1), q.integer(2)});
     });
-    const auto dated = days.lowerBound(before);
     long long cut = std::numeric_limits<long long>::max();
-    for (auto it = dated; it != days.cend(); ++it)
-        cut = std::min(cut, it.value().first);
+    FileStatement::eachRow(year, FirstBillFromText(asArray), {before}, kStep, [&](const auto& q) {
+        if (!q.isNull(0))
+            cut = q.integer(0);
+    });
     QHash<QDate, long long> fromDay;  // the lowest bill id dated on the day or later
     QList<QDate> lateDays;
     long long low = std::numeric_limits<long long>::max();
     long long highest = 0;
-    for (auto it = dated; it != days.cbegin();) {
+    for (auto it = days.cend(); it != days.cbegin();) {
         --it;
         low = std::min(low, it.value().first);
         fromDay.insert(it.key(), low);
@@ -216,7 +231,6 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
         best.insert(prdId, k);
         out.insert(prdId, lineOf(q));
     };
-    const bool asArray = !FileStatement::handle(year);
     // The ids of a piece as its statement takes them: one array on the server.
     const auto idsOf = [asArray](const QList<long long>& piece) {
         QVariantList params;

@@ -308,8 +308,12 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
         return;
     }
-    const QString days = plan(StockValuation::BillsOfDaysText(), {});
+    const QString days = plan(StockValuation::BillsOfDaysText(), {d(2026, 6, 1)});
     EXPECT_TRUE(days.contains("SP_DocDate")) << days.toStdString();
+    // The first bill after the date: a step to each later day and its lowest bill.
+    const QString cut = plan(StockValuation::FirstBillFromText(), {d(2026, 6, 1)});
+    EXPECT_TRUE(cut.contains("SEARCH SP USING COVERING INDEX SP_DocDate (DocDate>?)")) << cut.toStdString();
+    EXPECT_TRUE(cut.contains("SEARCH SP USING COVERING INDEX SP_DocDate (DocDate=?)")) << cut.toStdString();
     const QString highest = plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
     EXPECT_TRUE(highest.contains("SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=? AND SPId<?)"))
         << highest.toStdString();
@@ -327,7 +331,7 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
              {1000, 1001, 1, 1, d(2026, 6, 1)});
     EXPECT_TRUE(lateLines.contains("SEARCH SP USING INTEGER PRIMARY KEY (rowid=?)")) << lateLines.toStdString();
     EXPECT_TRUE(lateLines.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << lateLines.toStdString();
-    for (const QString& p : {highest, between, late, lateLines})
+    for (const QString& p : {days, cut, highest, between, late, lateLines})
         EXPECT_FALSE(p.contains("SCAN SPDet") || p.contains("SCAN SP ")) << p.toStdString();
 }
 
@@ -459,9 +463,9 @@ TEST_P(StockReportsTest, ABillEnteredLateLeavesTheLatestLinesLookUpAtTheDate)
     for (auto it = want.cbegin(); it != want.cend(); ++it)
         EXPECT_DOUBLE_EQ(rates.value(it.key()), it.value()) << it.key();
     // Each product's latest line and the bill of its highest line by the
-    // date, a few of the year's bills besides: walking down from the late
-    // bill came up twenty bills a product.
-    EXPECT_LT(read, 3 * kProducts);
+    // date, and the year's bills read once at most for the first bill after
+    // the date: walking down from the late bill came up twenty bills a product.
+    EXPECT_LT(read, 3 * kProducts + kBills);
 
     const QString conds =
         QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7) AND SP.LocId = ? AND "
