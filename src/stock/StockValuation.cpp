@@ -12,6 +12,7 @@
 
 #include <QSqlQuery>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -82,6 +83,18 @@ QString BillsOfDaysText()
     return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
 }
 
+QString FirstBillFromText(bool asArray)
+{
+    if (asArray)
+        return QStringLiteral("SELECT min(SPId) FROM SP WHERE DocDate >= ?");
+    // The file's dates index holds each day's bills in id order: a step to
+    // each later day and one to its lowest bill, not every bill of the days.
+    return QStringLiteral(
+        "WITH RECURSIVE d(Day) AS (SELECT min(DocDate) FROM SP WHERE DocDate >= ? UNION ALL SELECT (SELECT "
+        "min(DocDate) FROM SP WHERE DocDate > d.Day) FROM d WHERE d.Day IS NOT NULL) SELECT min((SELECT min(SPId) "
+        "FROM SP WHERE DocDate = d.Day)) FROM d");
+}
+
 QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
 {
     // On the server the look-up gives the bill's date with it: one step for
@@ -90,13 +103,13 @@ QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
         return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
                QStringLiteral(" SELECT p.PrdId, x.SPId, x.DocDate FROM p CROSS JOIN LATERAL (SELECT SPDet.SPId, "
                               "SP.DocDate FROM SPDet INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = "
-                              "p.PrdId AND SPDet.SPId <= ? AND ") +
+                              "p.PrdId AND SPDet.SPId < ? AND ") +
                conditions + QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) x");
     // Materialised, so each product is looked up once, not once for the join
     // and again for the columns.
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
            QStringLiteral(", x AS MATERIALIZED (SELECT p.PrdId, (SELECT SPDet.SPId FROM SPDet INNER JOIN SP ON "
-                          "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId <= ? AND ") +
+                          "SP.SPId = SPDet.SPId WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId < ? AND ") +
            conditions +
            QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) AS Last FROM p) SELECT x.PrdId, x.Last, SP.DocDate FROM "
                           "x INNER JOIN SP ON SP.SPId = x.Last");
@@ -122,6 +135,27 @@ QString LinesBetweenText(const QString& columns, const QString& where, qsizetype
            where;
 }
 
+QString LateBillsText(qsizetype days, bool asArray)
+{
+    return QStringLiteral("SELECT SPId FROM SP WHERE SPId >= ? AND ") +
+           (asArray ? QStringLiteral("DocDate = ANY(CAST(? AS date[]))")
+                    : QStringLiteral("DocDate IN (") + SqlText::placeholders(days) + QStringLiteral(")"));
+}
+
+QString LinesOfBillsText(const QString& columns, const QString& conditions, qsizetype n, bool asArray)
+{
+    // Each bill by its key, then its lines: the server's plan kept for any
+    // values would hash the bills of every day up to the date, and the
+    // file's planner takes the kinds' dates index over them.
+    const QString from = asArray ? QStringLiteral(" FROM b CROSS JOIN LATERAL (SELECT * FROM SP WHERE SP.SPId = b.SPId "
+                                                  "OFFSET 0) SP CROSS JOIN LATERAL (SELECT * FROM SPDet WHERE "
+                                                  "SPDet.SPId = SP.SPId OFFSET 0) SPDet WHERE ")
+                                 : QStringLiteral(" FROM b CROSS JOIN SP CROSS JOIN SPDet WHERE SP.SPId = b.SPId AND "
+                                                  "SPDet.SPId = SP.SPId AND ");
+    return QStringLiteral("WITH ") + rowsOf(QStringLiteral("b(SPId)"), n, 1, asArray) + QStringLiteral(" SELECT ") +
+           columns + QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId") + from + conditions;
+}
+
 QString FirstLinesText(const QString& columns, const QString& where, bool latest)
 {
     return QStringLiteral("SELECT DISTINCT ON (SPDet.PrdId) ") + columns +
@@ -135,47 +169,106 @@ namespace {
 // Each product's latest line by the bill's date, then bill, then line,
 // through the products' index (PrdId, SPId, SPDetId) rather than every line
 // of the year. Bill ids do not follow dates (a back-dated bill takes the next
-// id), so a product's highest bill M of the kinds is found first; the latest
-// line's bill is dated on or after M's day and is not above M, so it lies
-// between the lowest bill id dated from that day on and M, which in a year
-// of bills in date order is a day's bills.
+// id), but every bill below the lowest id dated after the date (the cut) is
+// dated by it: a product's highest bill M of the kinds below the cut is a
+// step or two down its lines from there, never past the lines of the later
+// days. The latest of those lines is dated on or after M's day and is not
+// above M, so it lies between the lowest bill id dated from that day on and
+// M, which in a year of bills in date order is a day's bills. The bills from
+// the cut on that are dated by the date (entered late) are few: they are
+// found by their days, and their lines read by their keys.
 template <typename LineOf>
 QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const QString& columns,
                                        const QList<long long>& prdIds, const QDate& before, LineOf&& lineOf)
 {
     // The lowest and highest bill id of each day up to the date, from the
-    // dates' index alone; every bill counts, so the bounds hold for any kinds.
-    QMap<QDate, long long> lowest;
-    long long highest = 0;
+    // dates' index alone, and the lowest dated after it; every bill counts,
+    // so the bounds hold for any kinds.
+    const bool asArray = !FileStatement::handle(year);
+    QMap<QDate, std::pair<long long, long long>> days;
     FileStatement::eachRow(year, BillsOfDaysText(), {before}, kStep, [&](const auto& q) {
-        lowest.insert(q.date(0), q.integer(1));
-        highest = std::max(highest, q.integer(2));
+        days.insert(q.date(0), {q.integer(1), q.integer(2)});
+    });
+    long long cut = std::numeric_limits<long long>::max();
+    FileStatement::eachRow(year, FirstBillFromText(asArray), {before}, kStep, [&](const auto& q) {
+        if (!q.isNull(0))
+            cut = q.integer(0);
     });
     QHash<QDate, long long> fromDay;  // the lowest bill id dated on the day or later
+    QList<QDate> lateDays;
     long long low = std::numeric_limits<long long>::max();
-    for (auto it = lowest.cend(); it != lowest.cbegin();) {
+    long long highest = 0;
+    for (auto it = days.cend(); it != days.cbegin();) {
         --it;
-        low = std::min(low, it.value());
+        low = std::min(low, it.value().first);
         fromDay.insert(it.key(), low);
+        highest = std::max(highest, it.value().second);
+        if (it.value().second >= cut)
+            lateDays.prepend(it.key());
     }
     QHash<long long, LineRate> out;
-    if (lowest.isEmpty())
+    if (fromDay.isEmpty())
         return out;
+    cut = std::min(cut, highest + 1);
     struct Key {
         QDate date;
         long long spId = 0;
         long long spDetId = 0;
     };
     QHash<long long, Key> best;
-    const bool asArray = !FileStatement::handle(year);
-    SqlText::inSlices(prdIds, asArray, [&](const QList<long long>& piece) {
+    const auto take = [&](const auto& q) {
+        const long long prdId = q.integer(0);
+        const Key k{q.date(15), q.integer(16), q.integer(17)};
+        auto it = best.find(prdId);
+        if (it != best.end()) {
+            const Key& was = it.value();
+            const bool later = k.date != was.date   ? k.date > was.date
+                               : k.spId != was.spId ? k.spId > was.spId
+                                                    : k.spDetId > was.spDetId;
+            if (!later)
+                return;
+        }
+        best.insert(prdId, k);
+        out.insert(prdId, lineOf(q));
+    };
+    // The ids of a piece as its statement takes them: one array on the server.
+    const auto idsOf = [asArray](const QList<long long>& piece) {
         QVariantList params;
         if (asArray)
             params << SqlText::idArray(piece);
         else
             for (long long id : piece)
                 params << id;
-        params << highest;
+        return params;
+    };
+    if (!lateDays.isEmpty()) {
+        QVariantList onDays{cut};
+        if (asArray) {
+            QStringList list;
+            for (const QDate& day : std::as_const(lateDays))
+                list << day.toString(Qt::ISODate);
+            onDays << QStringLiteral("{") + list.join(QLatin1Char(',')) + QStringLiteral("}");
+        } else {
+            for (const QDate& day : std::as_const(lateDays))
+                onDays << day;
+        }
+        QList<long long> bills;
+        FileStatement::eachRow(year, LateBillsText(lateDays.size(), asArray), onDays, kStep,
+                               [&](const auto& q) { bills << q.integer(0); });
+        const QSet<long long> wanted(prdIds.cbegin(), prdIds.cend());
+        SqlText::inSlices(bills, asArray, [&](const QList<long long>& piece) {
+            QVariantList params = idsOf(piece);
+            params << w.params;
+            FileStatement::eachRow(year, LinesOfBillsText(columns, w.conditions(), piece.size(), asArray), params,
+                                   kStep, [&](const auto& q) {
+                                       if (wanted.contains(q.integer(0)))
+                                           take(q);
+                                   });
+        });
+    }
+    SqlText::inSlices(prdIds, asArray, [&](const QList<long long>& piece) {
+        QVariantList params = idsOf(piece);
+        params << cut;
         params << w.params;
         QList<long long> prds, lows, highs;
         FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size(), asArray), params, kStep,
@@ -193,22 +286,7 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
             for (qsizetype k = 0; k < prds.size(); ++k)
                 range << prds.at(k) << lows.at(k) << highs.at(k);
         range << w.params;
-        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), prds.size(), asArray), range, kStep,
-                               [&](const auto& q) {
-                                   const long long prdId = q.integer(0);
-                                   const Key k{q.date(15), q.integer(16), q.integer(17)};
-                                   auto it = best.find(prdId);
-                                   if (it != best.end()) {
-                                       const Key& was = it.value();
-                                       const bool later = k.date != was.date   ? k.date > was.date
-                                                          : k.spId != was.spId ? k.spId > was.spId
-                                                                               : k.spDetId > was.spDetId;
-                                       if (!later)
-                                           return;
-                                   }
-                                   best.insert(prdId, k);
-                                   out.insert(prdId, lineOf(q));
-                               });
+        FileStatement::eachRow(year, LinesBetweenText(columns, w.sql(), prds.size(), asArray), range, kStep, take);
     });
     return out;
 }

@@ -11,6 +11,8 @@
 
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace {
 
 struct Expected {
@@ -308,6 +310,10 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
     }
     const QString days = plan(StockValuation::BillsOfDaysText(), {d(2026, 6, 1)});
     EXPECT_TRUE(days.contains("SP_DocDate")) << days.toStdString();
+    // The first bill after the date: a step to each later day and its lowest bill.
+    const QString cut = plan(StockValuation::FirstBillFromText(), {d(2026, 6, 1)});
+    EXPECT_TRUE(cut.contains("SEARCH SP USING COVERING INDEX SP_DocDate (DocDate>?)")) << cut.toStdString();
+    EXPECT_TRUE(cut.contains("SEARCH SP USING COVERING INDEX SP_DocDate (DocDate=?)")) << cut.toStdString();
     const QString highest = plan(StockValuation::HighestBillText(conds, 2), {zinco, yeast, 1000, 1, 1, d(2026, 6, 1)});
     EXPECT_TRUE(highest.contains("SEARCH SPDet USING COVERING INDEX SPDet_PrdLines (PrdId=? AND SPId<?)"))
         << highest.toStdString();
@@ -316,7 +322,16 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
                                                                   QStringLiteral(" WHERE ") + conds, 1),
                                  {zinco, 1, 1000, 1, 1, d(2026, 6, 1)});
     EXPECT_TRUE(between.contains("SPDet_PrdLines (PrdId=? AND SPId>? AND SPId<?)")) << between.toStdString();
-    for (const QString& p : {highest, between})
+    // The bills entered late by their days, then their lines by the bill.
+    const QString late = plan(StockValuation::LateBillsText(2), {1000, d(2026, 5, 10), d(2026, 5, 20)});
+    EXPECT_TRUE(late.contains("SEARCH SP USING COVERING INDEX SP_DocDate (DocDate=? AND rowid>?)"))
+        << late.toStdString();
+    const QString lateLines =
+        plan(StockValuation::LinesOfBillsText(QStringLiteral("SPDet.PrdId, SPDet.Rate"), conds, 2),
+             {1000, 1001, 1, 1, d(2026, 6, 1)});
+    EXPECT_TRUE(lateLines.contains("SEARCH SP USING INTEGER PRIMARY KEY (rowid=?)")) << lateLines.toStdString();
+    EXPECT_TRUE(lateLines.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << lateLines.toStdString();
+    for (const QString& p : {days, cut, highest, between, late, lateLines})
         EXPECT_FALSE(p.contains("SCAN SPDet") || p.contains("SCAN SP ")) << p.toStdString();
 }
 
@@ -355,6 +370,124 @@ TEST_P(StockReportsTest, EveryProductsLatestLinesByTheIndexOverAYearsStatistics)
                                    {SqlText::idArray(prds), 104000, newId, oldId, d(2027, 4, 1)});
     EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
     EXPECT_FALSE(highest.contains("Seq Scan")) << highest.toStdString();
+}
+
+// A bill entered late (back-dated, the highest id) leaves each product's
+// look-up at the date: the rates are each product's latest line by date,
+// bill and line as the lines themselves give them, and on the server its
+// latest line is found a step or two down its own lines, not after walking
+// every line of the later days. Kept and planned once for any values over
+// the year's statistics, the look-ups still read by key: each product's
+// lines down the lines index, their bills by their key, the late bills by
+// their days.
+TEST_P(StockReportsTest, ABillEnteredLateLeavesTheLatestLinesLookUpAtTheDate)
+{
+    const bool server = GetParam() != BackEnd::Files;
+    constexpr int kProducts = 500, kBills = 2000, kLines = 20000;
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM g WHERE n < ?) ");
+    mst().exec(numbers + QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdGrpId, PrdUnit1Id) SELECT "
+                                        "1000 + n, ?, 'P' || n, 1, 11 FROM g"),
+               {kProducts - 1, newId});
+    // Ten bills a day from 1 Apr, ten lines a bill, each product on every
+    // five hundredth line: a product's twenty lines by the end of June, twenty after.
+    const QString day = server ? QStringLiteral("DATE '2026-04-01' + n / 10")
+                               : QStringLiteral("date('2026-04-01', '+' || (n / 10) || ' days')");
+    yr().exec(numbers +
+                  QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, LocId, DocId, DocDate) SELECT 100001 + n, "
+                                 "?, ?, 1, 93, ") +
+                  day + QStringLiteral(" FROM g"),
+              {kBills - 1, newId, oldId});
+    yr().exec(numbers + QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, UnitId, Qty, Rate, BasRate, PGdnId) "
+                                       "SELECT 100001 + n, 100001 + n / 10, 1000 + (n + 1) % ?, 11, 1, n + 1, n + 1, 1 "
+                                       "FROM g"),
+              {kLines - 1, kProducts});
+    // Entered last: a sale dated in May of one product, and a purchase of
+    // another dated in June, which is not of the kinds asked.
+    const long long lateBill = 300000;
+    yr().exec(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, LocId, DocId, DocDate) VALUES (?, ?, ?, 1, 93, ?), "
+                             "(?, ?, ?, 1, 92, ?)"),
+              {lateBill, newId, oldId, d(2026, 5, 10), lateBill + 1, newId, oldId, d(2026, 6, 10)});
+    yr().exec(
+        QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, UnitId, Qty, Rate, BasRate, PGdnId) VALUES "
+                       "(300000, ?, 1007, 11, 1, 555555, 555555, 1), (300001, ?, 1008, 11, 1, 666666, 666666, 1), "
+                       "(300002, ?, 1009, 11, 1, 777777, 777777, 1)"),
+        {lateBill, lateBill + 1, lateBill});
+    // The late sale is the last of its product's lines: it sold nothing after May.
+    yr().exec(QStringLiteral("DELETE FROM SPDet WHERE PrdId = 1009 AND SPId BETWEEN ? AND ?"), {100401, lateBill - 1});
+    if (server) {
+        yr().execRaw(QStringLiteral("ANALYZE SP"));
+        yr().execRaw(QStringLiteral("ANALYZE SPDet"));
+    }
+
+    // Each product's latest line, from all its lines.
+    const QDate on(2026, 6, 30);
+    QHash<long long, double> want;
+    QHash<long long, std::tuple<QDate, long long, long long>> latest;
+    QSqlQuery q = yr().exec(QStringLiteral("SELECT SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId, SPDet.BasRate FROM "
+                                           "SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.DocId = 93 AND "
+                                           "SP.DocDate <= ? AND SPDet.PrdId >= 1000"),
+                            {on});
+    while (q.next()) {
+        const long long prdId = q.value(0).toLongLong();
+        const auto key = std::make_tuple(q.value(1).toDate(), q.value(2).toLongLong(), q.value(3).toLongLong());
+        if (!latest.contains(prdId) || latest.value(prdId) < key) {
+            latest.insert(prdId, key);
+            want.insert(prdId, q.value(4).toDouble());
+        }
+    }
+    q.finish();
+    ASSERT_EQ(want.size(), kProducts);
+    EXPECT_NE(want.value(1007), 555555);  // its lines of June come after it
+    EXPECT_EQ(want.value(1009), 777777);
+
+    if (!server) {
+        const QHash<long long, double> rates =
+            StockValuation::Rates(st(), {.date = on, .basis = StockValuation::Basis::LastSales});
+        for (auto it = want.cbegin(); it != want.cend(); ++it)
+            EXPECT_DOUBLE_EQ(rates.value(it.key()), it.value()) << it.key();
+        return;
+    }
+    const auto fetched = [&] {
+        return yr()
+            .value(QStringLiteral("SELECT coalesce(sum(idx_tup_fetch), 0) FROM pg_stat_xact_user_tables WHERE relname "
+                                  "= 'sp'"))
+            .toLongLong();
+    };
+    Transaction tr(yr());
+    const long long before = fetched();
+    const QHash<long long, double> rates =
+        StockValuation::Rates(st(), {.date = on, .basis = StockValuation::Basis::LastSales});
+    const long long read = fetched() - before;
+    tr.rollback();
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        EXPECT_DOUBLE_EQ(rates.value(it.key()), it.value()) << it.key();
+    // Each product's latest line and the bill of its highest line by the
+    // date, and the year's bills read once at most for the first bill after
+    // the date: walking down from the late bill came up twenty bills a product.
+    EXPECT_LT(read, 3 * kProducts + kBills);
+
+    const QString conds =
+        QStringLiteral("SP.NewId = ? AND SP.OldId = ? AND SP.DocDate < ? AND SP.DocId IN (93, 7) AND SP.LocId = ? AND "
+                       "SPDet.PGdnId = ?");
+    const QString highest = GenericPlanOf(yr(), StockValuation::HighestBillText(conds, 2, true),
+                                          {SqlText::idArray({1001, 1002}), 101000, newId, oldId, on.addDays(1), 1, 1});
+    SCOPED_TRACE(highest.toStdString());
+    EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines"));
+    EXPECT_TRUE(highest.contains("Index Cond: (spid = spdet.spid)"));
+    const QString late = GenericPlanOf(yr(), StockValuation::LateBillsText(2, true),
+                                       {101000, QStringLiteral("{2026-05-10,2026-06-10}")});
+    SCOPED_TRACE(late.toStdString());
+    EXPECT_TRUE(late.contains("Index Cond: (docdate = ANY ($2))"));
+    const QString lateLines =
+        GenericPlanOf(yr(), StockValuation::LinesOfBillsText(QStringLiteral("SPDet.PrdId, SPDet.Rate"), conds, 2, true),
+                      {SqlText::idArray({lateBill, lateBill + 1}), newId, oldId, on.addDays(1), 1, 1});
+    SCOPED_TRACE(lateLines.toStdString());
+    EXPECT_TRUE(lateLines.contains("Index Cond: (spid = unnest.unnest)"));
+    EXPECT_TRUE(lateLines.contains("using spdet_spsrno"));
+    for (const QString& plan : {highest, late, lateLines})
+        for (const char* bad : {"Seq Scan", "Join Filter", "Hash", "Sort", "Materialize"})
+            EXPECT_FALSE(plan.contains(bad)) << bad;
 }
 
 TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
