@@ -79,13 +79,8 @@ void eachRowByProducts(Connection& cn, const QString& select, SqlText::Where w, 
         ids << v.toLongLong();
     w.addIds(QStringLiteral("PrdId"), ids, cn.isServer());
     const QString sql = select + w.sql() + order;
-    if (cn.isServer()) {
-        QSqlQuery& q = cn.execKept(sql, w.params, step);
-        while (q.next())
-            row(q);
-        return;
-    }
-    QSqlQuery q = cn.exec(sql, w.params, step);
+    QSqlQuery once;
+    QSqlQuery& q = cn.isServer() ? cn.execKept(sql, w.params, step) : (once = cn.exec(sql, w.params, step));
     while (q.next())
         row(q);
 }
