@@ -123,26 +123,24 @@ bool fromKeptRows(const AppState& st, const Choice& c, const StockLedger::Direct
     std::sort(in.begin(), in.end());
     std::sort(out.begin(), out.end());
     const QDate before = StockSql::dayAfter(c.toDate);
-    const StockQuery::Journal all{
-        .newId = st.gintNewId, .oldId = st.gintOldId, .gdnId = c.gdnId, .locId = st.gintLocId, .free = false};
-    StockQuery::Journal closing = all, received = all, issued = all;
-    closing.inward = in;
-    closing.outward = out;
-    closing.withAlwaysInward = true;
-    closing.before = before;
-    received.inward = in;
-    received.from = c.frDate;
-    received.before = before;
-    issued.inward = out;
-    issued.from = c.frDate;
-    issued.before = before;
-    QList<StockQuery::Journal> js{closing, received, issued};
+    const auto journal = [&](const QList<int>& inward, const QList<int>& outward, bool always, const QDate& from,
+                             const QDate& until) {
+        return StockQuery::Journal{.newId = st.gintNewId,
+                                   .oldId = st.gintOldId,
+                                   .gdnId = c.gdnId,
+                                   .locId = st.gintLocId,
+                                   .inward = inward,
+                                   .outward = outward,
+                                   .withAlwaysInward = always,
+                                   .from = from,
+                                   .before = until,
+                                   .free = false};
+    };
+    QList<StockQuery::Journal> js{journal(in, out, true, {}, before), journal(in, {}, false, c.frDate, before),
+                                  journal(out, {}, false, c.frDate, before)};
     std::vector<std::vector<StockQuery::UnitSums> Sums::*> into{&Sums::closing, &Sums::received, &Sums::issued};
     if (dir.inward.contains(StockMath::kAlwaysInwardDocId)) {
-        StockQuery::Journal late = all;
-        late.inward = {StockMath::kAlwaysInwardDocId};
-        late.from = c.frDate;
-        js << late;
+        js << journal({StockMath::kAlwaysInwardDocId}, {}, false, c.frDate, {});
         into.push_back(&Sums::received);
     }
     const auto kept = StockQuery::keptSumsByGodown(yr, js);
