@@ -30,9 +30,131 @@ struct Sums {
     std::vector<StockQuery::UnitSums> issued;
 };
 
+using SumsOf = std::map<std::pair<long long, int>, Sums>;
+
+// The journal up to the last day from its lines: the receipts and issues
+// of the range, and every movement into the closing position.
+void fromLines(const AppState& st, const Choice& c, const StockLedger::Directions& dir, Connection& yr, SumsOf& sums)
+{
+    Where w;
+    w.conds << QStringLiteral("SF2.SF1Id = SF1.SF1Id");
+    w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
+    w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
+    w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
+    w.add(QStringLiteral("(SF1.DocDate < ? OR SF1.DocId = ?)"), StockSql::dayAfter(c.toDate));
+    w.params << StockMath::kAlwaysInwardDocId;
+    // The headers first, each one's lines by their index: a pass over
+    // the lines in product order reads each line's row apart, three
+    // times as long over a year.
+    QVariantList params{c.frDate};
+    params << w.params;
+    const QString keys = QStringLiteral(
+        "SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 ELSE 0 END AS "
+        "InRange, ");
+    const auto take = [&](long long prdId, int gdnId, int unitId, int docId, bool inRange, double bas, double qty) {
+        Sums& s = sums[{prdId, gdnId}];
+        if (docId == StockMath::kAlwaysInwardDocId || dir.inward.contains(docId)) {
+            StockQuery::addTo(s.closing, prdId, unitId, bas, qty);
+            if (inRange && dir.inward.contains(docId))
+                StockQuery::addTo(s.received, prdId, unitId, bas, qty);
+        } else if (dir.outward.contains(docId)) {
+            StockQuery::addTo(s.closing, prdId, unitId, -bas, -qty);
+            if (inRange)
+                StockQuery::addTo(s.issued, prdId, unitId, bas, qty);
+        }
+    };
+    if (yr.isServer()) {
+        QSqlQuery q =
+            yr.exec(keys +
+                        QStringLiteral("sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
+                                       "CROSS JOIN SF2") +
+                        w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
+                    params, kStep);
+        while (q.next())
+            take(q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                 q.value(4).toInt() == 1, StockSql::num(q.value(5)), StockSql::num(q.value(6)));
+    } else {
+        // The file would sort the year's lines for the grouping: they are
+        // summed here as they come, each group in the order the file's
+        // grouping adds them, then taken in its order. Each value is read
+        // bare, Null as 0: a Null id adds only to the product, godown,
+        // unit or kind 0 it is taken as.
+        using Key = std::array<long long, 5>;
+        struct KeyHash {
+            size_t operator()(const Key& k) const
+            {
+                size_t h = 0;
+                for (long long v : k)
+                    h = h * 1000003u ^ std::hash<long long>()(v);
+                return h;
+            }
+        };
+        std::unordered_map<Key, std::pair<double, double>, KeyHash> groups;
+        FileStatement::eachRow(
+            yr,
+            keys + QStringLiteral("coalesce(SF2.BasQty, 0), coalesce(SF2.Qty, 0) FROM SF1 CROSS JOIN SF2") + w.sql(),
+            params, kStep, [&](const auto& q) {
+                auto& g = groups[{q.whole(0), q.whole(1), q.whole(2), q.whole(3), q.whole(4)}];
+                g.first += q.real(5);
+                g.second += q.real(6);
+            });
+        std::vector<std::pair<Key, std::pair<double, double>>> sorted(groups.begin(), groups.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [k, sum] : sorted)
+            take(k[0], int(k[1]), int(k[2]), int(k[3]), k[4] == 1, sum.first, sum.second);
+    }
+}
+
+// The same sums from the positions kept by month and by day, when those are
+// well under a row a line: the cost follows the months and days shown, not
+// the lines. The journals read them as the lines are read above: a kind
+// named both ways inward, the always-inward kind inward whatever its date
+// and, when inward, a receipt from the first day whatever the last.
+bool fromKeptRows(const AppState& st, const Choice& c, const StockLedger::Directions& dir, Connection& yr, SumsOf& sums)
+{
+    QList<int> in, out;
+    for (int id : dir.inward)
+        if (id != StockMath::kAlwaysInwardDocId)
+            in << id;
+    for (int id : dir.outward)
+        if (id != StockMath::kAlwaysInwardDocId && !dir.inward.contains(id))
+            out << id;
+    std::sort(in.begin(), in.end());
+    std::sort(out.begin(), out.end());
+    const QDate before = StockSql::dayAfter(c.toDate);
+    const auto journal = [&](const QList<int>& inward, const QList<int>& outward, bool always, const QDate& from,
+                             const QDate& until) {
+        return StockQuery::Journal{.newId = st.gintNewId,
+                                   .oldId = st.gintOldId,
+                                   .gdnId = c.gdnId,
+                                   .locId = st.gintLocId,
+                                   .inward = inward,
+                                   .outward = outward,
+                                   .withAlwaysInward = always,
+                                   .from = from,
+                                   .before = until,
+                                   .free = false};
+    };
+    QList<StockQuery::Journal> js{journal(in, out, true, {}, before), journal(in, {}, false, c.frDate, before),
+                                  journal(out, {}, false, c.frDate, before)};
+    std::vector<std::vector<StockQuery::UnitSums> Sums::*> into{&Sums::closing, &Sums::received, &Sums::issued};
+    if (dir.inward.contains(StockMath::kAlwaysInwardDocId)) {
+        js << journal({StockMath::kAlwaysInwardDocId}, {}, false, c.frDate, {});
+        into.push_back(&Sums::received);
+    }
+    const auto kept = StockQuery::keptSumsByGodown(yr, js);
+    if (!kept)
+        return false;
+    for (size_t k = 0; k < into.size(); ++k)
+        for (const StockQuery::UnitSums& u : (*kept)[k])
+            StockQuery::addTo(sums[{u.prdId, u.gdnId}].*into[k], u.prdId, u.unitId, u.bas, u.qty);
+    return true;
+}
+
 }  // namespace
 
-QList<Row> Build(const AppState& st, const Choice& c)
+QList<Row> Build(const AppState& st, const Choice& c, bool keptRows)
 {
     QList<Row> rows;
     Connection& mst = StockSql::masters(st);
@@ -67,7 +189,7 @@ QList<Row> Build(const AppState& st, const Choice& c)
     if (godowns.isEmpty())
         return rows;
 
-    std::map<std::pair<long long, int>, Sums> sums;
+    SumsOf sums;
     Connection& yr = StockSql::year(st);
     {
         Where w;
@@ -86,77 +208,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
         }
     }
     const StockLedger::Directions dir = StockLedger::Directions::of(st);
-    {
-        Where w;
-        w.conds << QStringLiteral("SF2.SF1Id = SF1.SF1Id");
-        w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
-        w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
-        w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-        w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
-        w.add(QStringLiteral("(SF1.DocDate < ? OR SF1.DocId = ?)"), StockSql::dayAfter(c.toDate));
-        w.params << StockMath::kAlwaysInwardDocId;
-        // The headers first, each one's lines by their index: a pass over
-        // the lines in product order reads each line's row apart, three
-        // times as long over a year.
-        QVariantList params{c.frDate};
-        params << w.params;
-        const QString keys = QStringLiteral(
-            "SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 ELSE 0 END AS "
-            "InRange, ");
-        const auto take = [&](long long prdId, int gdnId, int unitId, int docId, bool inRange, double bas, double qty) {
-            Sums& s = sums[{prdId, gdnId}];
-            if (docId == StockMath::kAlwaysInwardDocId || dir.inward.contains(docId)) {
-                StockQuery::addTo(s.closing, prdId, unitId, bas, qty);
-                if (inRange && dir.inward.contains(docId))
-                    StockQuery::addTo(s.received, prdId, unitId, bas, qty);
-            } else if (dir.outward.contains(docId)) {
-                StockQuery::addTo(s.closing, prdId, unitId, -bas, -qty);
-                if (inRange)
-                    StockQuery::addTo(s.issued, prdId, unitId, bas, qty);
-            }
-        };
-        if (yr.isServer()) {
-            QSqlQuery q =
-                yr.exec(keys +
-                            QStringLiteral("sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
-                                           "CROSS JOIN SF2") +
-                            w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
-                        params, kStep);
-            while (q.next())
-                take(q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                     q.value(4).toInt() == 1, StockSql::num(q.value(5)), StockSql::num(q.value(6)));
-        } else {
-            // The file would sort the year's lines for the grouping: they are
-            // summed here as they come, each group in the order the file's
-            // grouping adds them, then taken in its order. Each value is read
-            // bare, Null as 0: a Null id adds only to the product, godown,
-            // unit or kind 0 it is taken as.
-            using Key = std::array<long long, 5>;
-            struct KeyHash {
-                size_t operator()(const Key& k) const
-                {
-                    size_t h = 0;
-                    for (long long v : k)
-                        h = h * 1000003u ^ std::hash<long long>()(v);
-                    return h;
-                }
-            };
-            std::unordered_map<Key, std::pair<double, double>, KeyHash> groups;
-            FileStatement::eachRow(
-                yr,
-                keys + QStringLiteral("coalesce(SF2.BasQty, 0), coalesce(SF2.Qty, 0) FROM SF1 CROSS JOIN SF2") +
-                    w.sql(),
-                params, kStep, [&](const auto& q) {
-                    auto& g = groups[{q.whole(0), q.whole(1), q.whole(2), q.whole(3), q.whole(4)}];
-                    g.first += q.real(5);
-                    g.second += q.real(6);
-                });
-            std::vector<std::pair<Key, std::pair<double, double>>> sorted(groups.begin(), groups.end());
-            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [k, sum] : sorted)
-                take(k[0], int(k[1]), int(k[2]), int(k[3]), k[4] == 1, sum.first, sum.second);
-        }
-    }
+    if (!keptRows || !fromKeptRows(st, c, dir, yr, sums))
+        fromLines(st, c, dir, yr, sums);
 
     StockValuation::Choice vc{
         .date = c.toDate, .prdGrpId = c.prdGrpId, .gdnId = c.gdnId, .unitChoice = c.unitChoice, .basis = c.basis};

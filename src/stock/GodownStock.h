@@ -1,8 +1,8 @@
 // Godown-wise stock for a date range: every product in every godown with its
 // opening, receipts, issues and closing quantity, valued at a rate of the
 // chosen basis. The quantities of all pairs come from one grouped query over
-// the opening stock and one over the journal; the run is written to the work
-// table StkMntGdn.
+// the opening stock and one over the journal (or its kept month and day
+// sums); the run is written to the work table StkMntGdn.
 #pragma once
 
 #include "core/AppState.h"
@@ -35,8 +35,10 @@ struct Row {
 };
 
 // One row per product (in name order) and godown (in name order), zeros
-// included, in the order of the report chosen. Throws DbError.
-QList<Row> Build(const AppState& st, const Choice& c);
+// included, in the order of the report chosen. The journal comes from the
+// positions kept by month and by day where those cost less than its lines
+// (keptRows off: from the lines, to check that road). Throws DbError.
+QList<Row> Build(const AppState& st, const Choice& c, bool keptRows = true);
 
 const ReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -1035,34 +1036,38 @@ bool keptRowsPay(Connection& cnYear, const KeptRows& rows)
 }
 
 // Journals over every product from the kept rows (keptRowsOf), summed by
-// product and unit, rounded as a kept position is. They hold no line
-// without a product, and a line without a unit under unit 0.
-std::optional<std::vector<std::vector<UnitSums>>> keptRowSums(Connection& cnYear, const QList<Journal>& js)
+// product and unit (and godown, byGodown), rounded as a kept position is.
+// They hold no line without a product, and a line without a unit under unit 0.
+std::optional<std::vector<std::vector<UnitSums>>> keptRowSums(Connection& cnYear, const QList<Journal>& js,
+                                                              bool byGodown)
 {
     const size_t n = size_t(js.size());
     std::vector<KindSigns> signs;
     for (const Journal& f : js)
         signs.push_back(kindSigns(f));
-    std::vector<std::pair<long long, long long>> keys;
-    std::vector<Group> groups;  // n a key
-    std::unordered_map<long long, std::vector<std::pair<long long, size_t>>> byProduct;
+    std::vector<std::array<long long, 3>> keys;  // product, unit, godown
+    std::vector<Group> groups;                   // n a key
+    // Each product's units (and godowns) with their key's place.
+    using Sums = std::vector<std::pair<std::pair<long long, long long>, size_t>>;
+    std::unordered_map<long long, Sums> byProduct;
     const KeptRows rows = keptRowsOf(js, cnYear.isServer());
     if (!keptRowsPay(cnYear, rows))
         return std::nullopt;
     long long lastPrd = 0;
-    std::vector<std::pair<long long, size_t>>* units = nullptr;
+    Sums* units = nullptr;
     FileStatement::eachRow(cnYear, rows.sql.text, rows.sql.params, QStringLiteral("Stock journal"), [&](const auto& q) {
         const long long prdId = q.whole(0), unitId = q.whole(1), docId = q.whole(3);
+        const std::pair<long long, long long> unit{unitId, byGodown ? q.whole(2) : 0};
         const bool pos = q.whole(4) != 0;
         if (!units || prdId != lastPrd) {
             units = &byProduct[prdId];
             lastPrd = prdId;
         }
-        auto it = std::find_if(units->begin(), units->end(), [&](const auto& u) { return u.first == unitId; });
+        auto it = std::find_if(units->begin(), units->end(), [&](const auto& u) { return u.first == unit; });
         if (it == units->end()) {
-            units->emplace_back(unitId, keys.size());
+            units->emplace_back(unit, keys.size());
             it = units->end() - 1;
-            keys.emplace_back(prdId, unitId);
+            keys.push_back({prdId, unit.first, unit.second});
             groups.resize(groups.size() + n);
         }
         addSigned(&groups[it->second * n], js, q.whole(2), q.number(5), q.number(6), q.number(7), [&](size_t k) {
@@ -1082,8 +1087,9 @@ std::optional<std::vector<std::vector<UnitSums>>> keptRowSums(Connection& cnYear
             if (!g.taken)
                 continue;
             const Journal& f = js[qsizetype(k)];
-            out[k].push_back({keys[i].first, int(keys[i].second), f.bas ? StockMath::keptRounded(g.bas) : 0,
-                              f.qty ? StockMath::keptRounded(g.qty) : 0, f.free ? StockMath::keptRounded(g.free) : 0});
+            out[k].push_back({keys[i][0], int(keys[i][1]), f.bas ? StockMath::keptRounded(g.bas) : 0,
+                              f.qty ? StockMath::keptRounded(g.qty) : 0, f.free ? StockMath::keptRounded(g.free) : 0,
+                              int(keys[i][2])});
         }
     return out;
 }
@@ -1144,7 +1150,7 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
     if (fewFirst)
         few = fewHeaderSums(cnYear, taken);
     if (fewFirst && !few)
-        few = keptRowSums(cnYear, taken);
+        few = keptRowSums(cnYear, taken, false);
     if (few) {
         for (size_t k = 0; k < at.size(); ++k)
             out[at[k]] = std::move((*few)[k]);
@@ -1168,6 +1174,11 @@ std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QL
         }
     });
     return out;
+}
+
+std::optional<std::vector<std::vector<UnitSums>>> keptSumsByGodown(Connection& cnYear, const QList<Journal>& js)
+{
+    return keptRowSums(cnYear, js, true);
 }
 
 QStringList fewHeadersText(const Journal& j, const QList<long long>& headers, bool asArray, QList<QVariantList>& params)

@@ -28,6 +28,7 @@ struct UnitSums {
     double bas = 0;
     double qty = 0;
     double free = 0;
+    int gdnId = 0;  // the godown, of sums by godown (keptSumsByGodown); else 0
 };
 
 struct Journal {
@@ -74,6 +75,11 @@ std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
 // months they take in part from those kept by day (PrdDay), rounded so too,
 // where those rows are well under a row a line; else they run the pass.
 std::vector<std::vector<UnitSums>> journalSumsOfAll(Connection& cnYear, const QList<Journal>& js, bool fewFirst = true);
+// Such journals from the kept rows alone (the months kept and the days of
+// the months taken in part, as journalSumsOfAll reads them), summed by
+// product, godown and unit; nothing when those rows are not well under a
+// row a line, as there.
+std::optional<std::vector<std::vector<UnitSums>>> keptSumsByGodown(Connection& cnYear, const QList<Journal>& js);
 // The statements of that choice for one journal, for a look at their
 // plans: the look-up of the headers its dates take (up to one past the
 // few), of those they leave out, and the read of the lines of the headers

@@ -1,4 +1,5 @@
 #include "core/FileStatement.h"
+#include "core/ServerStatement.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -311,6 +312,55 @@ TEST_P(ServerStatementTest, AConnectionCutMidReadFailsAsTheDriversStatementAndKe
     EXPECT_EQ(driverWords(read->description()), QStringLiteral("Unable to get result"));
     EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
     EXPECT_EQ(cutter->value(QStringLiteral("SELECT count(*) FROM T WHERE K = ?"), {100}).toInt(), 0);
+}
+
+// The server ending the session in the middle of a COPY inside a save (a
+// row's trigger ends its own backend, as another session's
+// pg_terminate_backend or a stopping server would): the copy fails with the
+// server's words, the save is taken back whole (its row written before the
+// copy and the rows copied before the cut), and the connection's next use
+// opens it again and says so.
+TEST_P(ServerStatementTest, AConnectionCutMidCopyFailsAndTheSaveKeepsNothing)
+{
+    const auto other = Connection::openPostgres(*testServer(), cn->name(), false);
+    other->execRaw(QStringLiteral(
+        "CREATE FUNCTION cut_mid_copy() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.K = 5000 THEN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF; RETURN NEW; END $$"));
+    other->execRaw(
+        QStringLiteral("CREATE TRIGGER cut_mid_copy BEFORE INSERT ON T FOR EACH ROW EXECUTE FUNCTION cut_mid_copy()"));
+    QByteArray rows;
+    for (int k = 1000; k < 9000; ++k)
+        rows += QByteArray::number(k) + '\t' + QByteArray::number(k % 7) + '\n';
+    MessageRecorder rec;
+    std::optional<DbError> copy;
+    try {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        cn->execute(QStringLiteral("INSERT INTO T (K) VALUES (?)"), {100});
+        ServerStatement::copyIn(*cn, QStringLiteral("T"), {QStringLiteral("K"), QStringLiteral("N")}, rows,
+                                QStringLiteral("Save"));
+        t.commit();
+    } catch (const DbError& e) {
+        copy = e;
+    }
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->step(), QStringLiteral("Save"));
+    EXPECT_TRUE(copy->description().contains(QStringLiteral("terminating connection")) ||
+                copy->description().contains(QStringLiteral("server closed the connection")))
+        << copy->description().toStdString();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T WHERE K = 100 OR K >= 1000")).toInt(), 0);
+    // Between saves the connection opens again, said once, and writes.
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM T")).toInt(), 5);
+    EXPECT_EQ(rec.texts(), QStringList{MsgConnectionReopened});
+    other->execRaw(QStringLiteral("DROP FUNCTION cut_mid_copy() CASCADE"));
+    {
+        WriteTransaction t(*cn, QStringLiteral("Save"));
+        ServerStatement::copyIn(*cn, QStringLiteral("T"), {QStringLiteral("K"), QStringLiteral("N")}, rows,
+                                QStringLiteral("Save"));
+        t.commit();
+    }
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM T WHERE K >= 1000")).toInt(), 8000);
 }
 
 // A long read's rows come in batches: nulls, the largest whole numbers,

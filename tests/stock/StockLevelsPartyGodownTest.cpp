@@ -18,6 +18,7 @@
 #include "stock/StockPosition.h"
 #include "core/ReportRun.h"
 
+#include "support/BooksCheck.h"
 #include "support/StockReportFixture.h"
 #include "support/TestRows.h"
 
@@ -445,6 +446,101 @@ TEST_P(StockLevelsPartyGodownTest, GodownWiseStock)
            {paracip, 2, 0, 5, 0, 5, 6},
            {yeast, 2, 0, 0, 0, 0, 4},
            {zinco, 2, 0, 0, 0, 0, 3}});
+}
+
+// Over a year whose months keep many lines each, the godown-wise stock read
+// from the kept month and day sums is the one its lines give: ranges of
+// whole months and of months taken in part, both godowns, a location,
+// boxes, fractions, a back-dated bill, undated headers, the always-inward
+// kind in and after the range, and kinds named both ways.
+TEST_P(StockLevelsPartyGodownTest, GodownStockFromTheKeptMonthsIsTheLinesOwn)
+{
+    struct Move {
+        int kind;
+        long long prd;
+        int unit, gdn, loc;
+    };
+    const Move moves[] = {{92, paracip, BOX, 1, 2},    {93, paracip, STRIP, 1, 1},  {96, zinco, STRIP, 2, 1},
+                          {191, paracip, STRIP, 1, 2}, {192, paracip, STRIP, 2, 2}, {93, zinco, STRIP, 2, 1},
+                          {147, paracip, STRIP, 2, 1}, {95, paracip, BOX, 2, 1}};
+    for (int m = 0; m < 12; ++m) {
+        const QDate month = d(2026, 4, 1).addMonths(m);
+        for (const int day : {1, 5, 10, 15, 20, 25, month.daysInMonth()})
+            for (int i = 0; i < 16; ++i) {
+                const Move& mv = moves[i % 8];
+                const double qty = 0.1 * (m + 1) + 0.01 * day + i;
+                journal(mv.kind, d(month.year(), month.month(), day), mv.prd, mv.unit, qty,
+                        mv.unit == BOX ? 10 * qty : qty, 0, mv.gdn, mv.loc);
+            }
+    }
+    // Entered last, dated early; and two headers without a date.
+    journal(92, d(2026, 4, 3), paracip, STRIP, 7.25, 7.25, 0, 2);
+    for (const int kind : {92, 147})
+        yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?",
+                  {journal(kind, d(2026, 7, 7), paracip, STRIP, 3.5, 3.5, 0, 1)});
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw("ANALYZE PrdDay, PrdMon, SF2");
+
+    struct Case {
+        const char* name;
+        GodownStock::Choice choice;
+        int locId = 1;              // 0: every location
+        QString in = {}, out = {};  // added to the kinds counted each way
+    };
+    const Case cases[] = {
+        {"the year at every location", {.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}, 0},
+        {"mid-month to mid-month, godown by godown",
+         {.frDate = d(2026, 5, 12), .toDate = d(2026, 11, 17), .byGodown = true}},
+        {"godown 2 in boxes at every location",
+         {.frDate = d(2026, 6, 1), .toDate = d(2026, 9, 30), .gdnId = 2, .unitChoice = 1},
+         0},
+        {"one day", {.frDate = d(2026, 8, 15), .toDate = d(2026, 8, 15)}},
+        {"from before the year, at location 2", {.frDate = d(2026, 1, 1), .toDate = d(2027, 2, 20)}, 2},
+        {"kinds named both ways, the always-inward one inward",
+         {.frDate = d(2026, 7, 10), .toDate = d(2026, 12, 31)},
+         1,
+         ",147",
+         ",147,96"},
+    };
+    const QString in = st().gstrStkInDocIds, out = st().gstrStkOutDocIds;
+    const int locId = st().gintLocId;
+    const auto differs = [](const GodownStock::Row& a, const GodownStock::Row& b, double by) {
+        return std::abs(a.opQty - b.opQty) > by || std::abs(a.rctQty - b.rctQty) > by ||
+               std::abs(a.isuQty - b.isuQty) > by || std::abs(a.clStk - b.clStk) > by;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st().gintLocId = c.locId;
+        st().gstrStkInDocIds = in + c.in;
+        st().gstrStkOutDocIds = out + c.out;
+        const QList<GodownStock::Row> lines = GodownStock::Build(st(), c.choice, false);
+        const QList<GodownStock::Row> kept = GodownStock::Build(st(), c.choice);
+        ASSERT_EQ(kept.size(), lines.size());
+        bool received = false, issued = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(kept[i].prdId, lines[i].prdId);
+            EXPECT_EQ(kept[i].gdnId, lines[i].gdnId);
+            EXPECT_FALSE(differs(kept[i], lines[i], 1e-9));
+            EXPECT_DOUBLE_EQ(kept[i].rate, lines[i].rate);
+            received = received || lines[i].rctQty > 0;
+            issued = issued || lines[i].isuQty > 0;
+        }
+        EXPECT_TRUE(received && issued);
+        // The kept months are what was read: June's altered, the stock moves.
+        const QString alter = "UPDATE PrdMon SET BasQty = BasQty + ?, Qty = Qty + ? WHERE MonDate = ?";
+        yr().exec(alter, {1000, 1000, d(2026, 6, 1)});
+        const QList<GodownStock::Row> altered = GodownStock::Build(st(), c.choice);
+        yr().exec(alter, {-1000, -1000, d(2026, 6, 1)});
+        ASSERT_EQ(altered.size(), lines.size());
+        EXPECT_TRUE(std::any_of(altered.begin(), altered.end(), [&](const GodownStock::Row& r) {
+            return differs(r, lines[qsizetype(&r - altered.data())], 50);
+        }));
+    }
+    st().gintLocId = locId;
+    st().gstrStkInDocIds = in;
+    st().gstrStkOutDocIds = out;
+    EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
 }
 
 TEST_P(StockLevelsPartyGodownTest, GodownRunsOfTwoWindowsStayApart)

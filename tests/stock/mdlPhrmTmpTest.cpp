@@ -893,6 +893,34 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
 
 INSTANTIATE_BOTH_BACKENDS(mdlPhrmTmpTest);
 
+// The batch reads bind the rate kinds from kBatchRateKinds and the schema's
+// partial index lists them again: a kind in one and not the other leaves
+// the server's planner without the index for those reads, or the index
+// without rows they want.
+TEST(mdlPhrmTmpSchema, TheBatchInwardIndexListsTheRateKinds)
+{
+    const Schema::Index* index = nullptr;
+    for (const Schema::Step& step : Schema::definition("year").steps)
+        if (const auto* i = std::get_if<Schema::Index>(&step);
+            i && i->table == QLatin1String("PrdEntDet") && i->name == QLatin1String("BatchInward"))
+            index = i;
+    ASSERT_NE(index, nullptr);
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(^\s*DocId\s+IN\s*\(([^()]*)\)\s*$)", QRegularExpression::CaseInsensitiveOption)
+            .match(index->where);
+    ASSERT_TRUE(m.hasMatch()) << index->where.toStdString();
+    QList<int> kinds;
+    for (const QString& k : m.captured(1).split(QLatin1Char(','))) {
+        bool ok = false;
+        kinds << k.trimmed().toInt(&ok);
+        EXPECT_TRUE(ok) << k.toStdString();
+    }
+    QList<int> want = mdlPhrmTmp::kBatchRateKinds;
+    std::sort(kinds.begin(), kinds.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(kinds, want);
+}
+
 TEST(mdlPhrmTmpTax, TaxAmounts)
 {
     MessageRecorder rec;
