@@ -64,23 +64,28 @@ QByteArray fileBytes(const QString& fileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable ") + fileName.toUtf8();
 }
 
+// What a Python script prints of a file (its first argument).
+QString byPython(const QString& script, const QString& fileName)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")), {QStringLiteral("-c"), script, fileName});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The pages Python reads from a text file: form feeds part them; each
 // page's last line and its count of lines.
 QStringList pagesByPython(const QString& fileName)
 {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys\n"
-                            "pages = open(sys.argv[1], encoding='ascii', newline='').read().split('\\f')\n"
-                            "for p in pages:\n"
-                            "    lines = p.split('\\r\\n')\n"
-                            "    assert lines[-1] == '', 'a page ends with a line end'\n"
-                            "    print(len(lines) - 1, lines[-2].strip(), sep='|')\n"),
-             fileName});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return byPython(QStringLiteral("import sys\n"
+                                   "pages = open(sys.argv[1], encoding='ascii', newline='').read().split('\\f')\n"
+                                   "for p in pages:\n"
+                                   "    lines = p.split('\\r\\n')\n"
+                                   "    assert lines[-1] == '', 'a page ends with a line end'\n"
+                                   "    print(len(lines) - 1, lines[-2].strip(), sep='|')\n"),
+                    fileName)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST(ReportPages, TheFirstPageIsThereBeforeTheOthersAreLaidOut)
@@ -201,22 +206,18 @@ column ActLedg.Particulars "Particulars" width 24
     EXPECT_TRUE(bytes.endsWith("}\\par\r\n}\r\n")) << bytes.constData();
 
     // Read back by Python: the groups of the lines, unescaped.
-    QProcess p;
-    p.start(
-        QStandardPaths::findExecutable(QStringLiteral("python3")),
-        {QStringLiteral("-c"),
-         QStringLiteral("import re, sys\n"
-                        "data = open(sys.argv[1], 'rb').read().decode('ascii')\n"
-                        "for line in data.split('\\r\\n'):\n"
-                        "    m = re.fullmatch(r'\\{(?:\\\\b )?(.*)\\}\\\\par', line)\n"
-                        "    if not m: continue\n"
-                        "    t = re.sub(r'\\\\u(-?[0-9]+)\\?', lambda u: chr(int(u.group(1)) % 65536), m.group(1))\n"
-                        "    t = re.sub(r'\\\\([\\\\{}])', r'\\1', t)\n"
-                        "    sys.stdout.buffer.write((t + '\\n').encode('utf-8'))\n"),
-         file});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    const QStringList read = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList read =
+        byPython(
+            QStringLiteral("import re, sys\n"
+                           "data = open(sys.argv[1], 'rb').read().decode('ascii')\n"
+                           "for line in data.split('\\r\\n'):\n"
+                           "    m = re.fullmatch(r'\\{(?:\\\\b )?(.*)\\}\\\\par', line)\n"
+                           "    if not m: continue\n"
+                           "    t = re.sub(r'\\\\u(-?[0-9]+)\\?', lambda u: chr(int(u.group(1)) % 65536), m.group(1))\n"
+                           "    t = re.sub(r'\\\\([\\\\{}])', r'\\1', t)\n"
+                           "    sys.stdout.buffer.write((t + '\\n').encode('utf-8'))\n"),
+            file)
+            .split(QLatin1Char('\n'));
     for (const QString& t : texts)
         EXPECT_TRUE(read.contains(t)) << t.toStdString() << " in " << read.join(QLatin1Char('|')).toStdString();
 }
