@@ -66,6 +66,12 @@ void TimeReportSent(benchmark::State& state, ReportRequest& r, const QString& fi
     for (auto _ : state)
         send();
     state.counters["bytes"] = double(QFileInfo(file).size());
+    // KV_BENCH_KEEP: a folder the file is copied to, to compare one build's output with another's.
+    if (const QString keep = qEnvironmentVariable("KV_BENCH_KEEP"); !keep.isEmpty()) {
+        const QString copy = QDir(keep).filePath(QFileInfo(file).fileName());
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+    }
 }
 
 inline void ShowDayBookOfTheYear(benchmark::State& state, AppState& st, bool whole)

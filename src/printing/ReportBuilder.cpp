@@ -113,13 +113,16 @@ QList<SelectionFormula::Field> computedFields(const ReportDefinition& def)
 
 }  // namespace
 
-// "dd/MM/yyyy" without the locale's pattern parser: the day book shows a date a line.
-QString dayMonthYear(const QDate& d)
+namespace {
+
+// d as "dd/MM/yyyy", or with sep in place of the '/', without the locale's
+// pattern parser: the day book shows a date a line. Null past four digits of year.
+QString numericDate(const QDate& d, QChar sep)
 {
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
     if (year < 1 || year > 9999)
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return {};
     QString out(10, Qt::Uninitialized);
     QChar* p = out.data();
     const auto two = [&p](int n) {
@@ -127,12 +130,29 @@ QString dayMonthYear(const QDate& d)
         *p++ = QChar(u'0' + n % 10);
     };
     two(day);
-    *p++ = QLatin1Char('/');
+    *p++ = sep;
     two(month);
-    *p++ = QLatin1Char('/');
+    *p++ = sep;
     two(year / 100);
     two(year % 100);
     return out;
+}
+
+// The separator of a pattern "dd/MM/yyyy", "dd-MM-yyyy" or "dd.MM.yyyy"; null for any other.
+QChar numericSeparator(const QString& pattern)
+{
+    if (pattern.size() != 10 || pattern.at(2) != pattern.at(5) || !QStringView(u"/-.").contains(pattern.at(2)))
+        return {};
+    const QStringView p(pattern);
+    return p.first(2) == u"dd" && p.sliced(3, 2) == u"MM" && p.sliced(6) == u"yyyy" ? pattern.at(2) : QChar();
+}
+
+}  // namespace
+
+QString dayMonthYear(const QDate& d)
+{
+    const QString s = numericDate(d, QLatin1Char('/'));
+    return s.isNull() ? d.toString(QStringLiteral("dd/MM/yyyy")) : s;
 }
 
 namespace {
@@ -178,7 +198,10 @@ QString formatValue(const QVariant& v, const ReportColumn& c)
         const QDate d = toDate(v);
         if (!d.isValid())
             return QString();
-        return c.pattern == QLatin1String("dd/MM/yyyy") ? dayMonthYear(d) : d.toString(c.pattern);
+        if (const QChar sep = numericSeparator(c.pattern); !sep.isNull())
+            if (QString s = numericDate(d, sep); !s.isNull())
+                return s;
+        return d.toString(c.pattern);
     }
     case ReportColumn::Format::DateTime: {
         const QDateTime d = toDateTime(v);

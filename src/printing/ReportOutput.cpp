@@ -56,20 +56,37 @@ void ensureFolder(const QString& fileName)
             QStringLiteral("The folder of \"%1\" does not exist.").arg(QDir::toNativeSeparators(fileName)));
 }
 
-QString rtfEscape(const QString& s)
+// Appends the text with the word processor's escapes: a backslash or brace
+// escaped, any character past ASCII as its signed code and a '?'. The plain
+// run of a line is copied as bytes: a year's document is a hundred megabytes.
+void appendRtf(QByteArray& out, QStringView s)
 {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        const ushort u = c.unicode();
-        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
-            out += QLatin1Char('\\') + QString(c);
-        else if (u > 127)
-            out += QStringLiteral("\\u%1?").arg(short(u));
-        else
-            out += c;
+    const qsizetype start = out.size();
+    out.resize(start + s.size());
+    char* const to = out.data() + start;
+    qsizetype i = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u > 127 || u == u'\\' || u == u'{' || u == u'}')
+            break;
+        to[i] = char(u);
     }
-    return out;
+    if (i == s.size())
+        return;
+    out.truncate(start + i);
+    for (; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (u > 127) {
+            out += "\\u";
+            out += QByteArray::number(short(u));
+            out += '?';
+        } else {
+            out += char(u);
+        }
+    }
 }
 
 }  // namespace
@@ -238,27 +255,45 @@ void writeDocument(const ReportDocument& doc, const QString& fileName)
     // Rich text in a fixed-pitch font: a word processor opens it under its
     // ".doc" name with the columns and page breaks as laid out.
     ensureFolder(fileName);
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n");
-    rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl720\\margr720\\margt720\\margb720%3\\f0\\fs16\r\n")
-               .arg(qRound(doc.pageSize.width() * 20))
-               .arg(qRound(doc.pageSize.height() * 20))
-               .arg(doc.pageSize.width() > doc.pageSize.height() ? QStringLiteral("\\landscape") : QString());
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        if (p > 0)
-            rtf += QStringLiteral("\\page\r\n");
-        for (const ReportLine& l : doc.pages[p].lines) {
-            QString t = doc.lineText(l);
-            while (t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
-            const bool bold = l.bold || l.kind == ReportLine::Kind::ColumnHeader;
-            rtf += (bold ? QStringLiteral("{\\b ") : QStringLiteral("{")) + rtfEscape(t) + QStringLiteral("}\\par\r\n");
-        }
-    }
-    rtf += QStringLiteral("}\r\n");
     QSaveFile f(fileName);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(rtf.toLatin1());
-        if (f.commit())
+        QByteArray bytes =
+            QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n"
+                           "\\paperw%1\\paperh%2\\margl720\\margr720\\margt720\\margb720%3\\f0\\fs16\r\n")
+                .arg(qRound(doc.pageSize.width() * 20))
+                .arg(qRound(doc.pageSize.height() * 20))
+                .arg(doc.pageSize.width() > doc.pageSize.height() ? QStringLiteral("\\landscape") : QString())
+                .toLatin1();
+        // Each page's lines made one at a time and let go, the bytes written
+        // a block at a time: a year's product profit is 16,000 pages.
+        constexpr qsizetype block = 1 << 20;
+        QString text;
+        bool written = true;
+        const auto flush = [&] {
+            written = f.write(bytes) == bytes.size();
+            bytes.truncate(0);  // its room kept for the next block
+        };
+        for (int p = 0; p < doc.pageCount() && written; ++p) {
+            if (p > 0)
+                bytes += "\\page\r\n";
+            doc.pages.eachLine(p, [&](const ReportLine& l) {
+                text.truncate(0);
+                doc.appendLine(text, l);
+                qsizetype end = text.size();
+                while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+                    --end;
+                bytes += l.bold || l.kind == ReportLine::Kind::ColumnHeader ? "{\\b " : "{";
+                appendRtf(bytes, QStringView(text).first(end));
+                bytes += "}\\par\r\n";
+            });
+            if (bytes.size() >= block)
+                flush();
+        }
+        if (written) {
+            bytes += "}\r\n";
+            flush();
+        }
+        if (written && f.commit())
             return;
     }
     throw ReportError(ReportError::Output, QStringLiteral("The file \"%1\" could not be written: %2")

@@ -254,31 +254,78 @@ double lineProfit(const Line& l, Mode mode)
     return l.isuQty * l.rate - l.rctQty * l.profit;
 }
 
-// A row's value in column `field` of Table(), as the run stores it.
-QVariant column(const Product& p, const Line& l, Mode mode, int field)
+// A row's value in column `field` of Table(), as the run stores it, in its
+// own kind: a report over a year's run takes a million of them.
+void column(const Product& p, const Line& l, Mode mode, int field, ReportBuilder::RowSource::Typed& out)
 {
+    const auto whole = [&out](int type, qint64 v) {
+        out.type = type;
+        out.whole = v;
+    };
+    const auto real = [&out](double v) {
+        out.type = QMetaType::Double;
+        out.real = v;
+    };
+    const auto text = [&out](const QString& v) {
+        out.type = QMetaType::QString;
+        out.text = v;
+    };
+    // A line's text as stored: its own when it fits, without a copy cut from it.
+    const auto cut = [&](const QString& v, qsizetype width) {
+        if (v.isNull() || v.size() > width)
+            text(stored(v, width));
+        else
+            text(v);
+    };
+    const auto quantity = [&](Line::Null n, double v) {
+        if (l.nulls & n)
+            out.type = QMetaType::UnknownType;
+        else
+            real(v);
+    };
     switch (field) {
-    case 0: return p.head.prdId;
-    case 1: return p.name;
-    case 2: return p.subGroup;
-    case 3: return p.mainGroup;
-    case 4: return l.docDate;
-    case 5: return stored(l.docNo, 50);
-    case 6: return stored(l.docType, 5);
-    case 7: return stored(l.partyName, 100);
-    case 8: return l.opQty;
-    case 9: return quantity(l, Line::ClStk, l.clStk);
-    case 10: return quantity(l, Line::RctQty, l.rctQty);
-    case 11: return quantity(l, Line::IsuQty, l.isuQty);
-    case 12: return l.rate;
-    case 13: return l.profit;
-    case 14: return l.trnId;
-    case 15: return l.docId;
-    case 16: return 0;
-    case 17: return l.docUnitId;
-    case 18: return p.unit;
-    case 19: return lineProfit(l, mode);
-    default: return {};
+    case 0: return whole(QMetaType::LongLong, p.head.prdId);
+    case 1: return text(p.name);
+    case 2: return text(p.subGroup);
+    case 3: return text(p.mainGroup);
+    case 4:
+        if (l.docDate.isValid()) {
+            out.type = QMetaType::QDate;
+            out.day = l.docDate.toJulianDay();
+        } else {
+            out.type = QMetaType::User;
+            out.other = l.docDate;
+        }
+        return;
+    case 5: return cut(l.docNo, 50);
+    case 6: return cut(l.docType, 5);
+    case 7: return cut(l.partyName, 100);
+    case 8: return real(l.opQty);
+    case 9: return quantity(Line::ClStk, l.clStk);
+    case 10: return quantity(Line::RctQty, l.rctQty);
+    case 11: return quantity(Line::IsuQty, l.isuQty);
+    case 12: return real(l.rate);
+    case 13: return real(l.profit);
+    case 14: return whole(QMetaType::LongLong, l.trnId);
+    case 15: return whole(QMetaType::Int, l.docId);
+    case 16: return whole(QMetaType::Int, 0);
+    case 17: return whole(QMetaType::Int, l.docUnitId);
+    case 18: return text(p.unit);
+    case 19: return real(lineProfit(l, mode));
+    default: out.type = QMetaType::UnknownType; return;
+    }
+}
+
+QVariant valueOf(const ReportBuilder::RowSource::Typed& t)
+{
+    switch (t.type) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Int: return int(t.whole);
+    case QMetaType::LongLong: return qlonglong(t.whole);
+    case QMetaType::Double: return t.real;
+    case QMetaType::QDate: return QDate::fromJulianDay(t.day);
+    case QMetaType::QString: return t.text;
+    default: return t.other;
     }
 }
 
@@ -1146,15 +1193,24 @@ struct RunRows::State : Listing {
 
     State(const AppState& st, const Choice& c) : Listing(st, c, firstPieceOf(c.mode)) {}
 
-    // Every row at once, as the pieces would make them, put in list order.
+    // Every row at once, as the pieces would make them, put in list order:
+    // counted out by their product's place, each product's rows in the order
+    // made (a year's run is a million rows, too many to sort).
     void whole()
     {
-        maker.rows(maker.every(), rows);
+        QList<Line> made;
+        maker.rows(maker.every(), made);
         QList<qsizetype> rank(order.size());
         for (qsizetype i = 0; i < order.size(); ++i)
             rank[order.at(i)] = i;
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const Line& a, const Line& b) { return rank.at(a.product) < rank.at(b.product); });
+        QList<qsizetype> at(order.size() + 1, 0);
+        for (const Line& l : std::as_const(made))
+            ++at[rank.at(l.product) + 1];
+        at[0] = rows.size();
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        rows.resize(rows.size() + made.size());
+        for (Line& l : made)
+            rows[at[rank.at(l.product)]++] = std::move(l);
     }
 };
 
@@ -1189,8 +1245,32 @@ QVariant RunRows::value(qsizetype row, int field) const
 {
     if (field == Table().columns.size())
         return row + 1;
+    Typed t;
+    typed(row, field, t);
+    return valueOf(t);
+}
+
+void RunRows::typed(qsizetype row, int field, Typed& out) const
+{
+    if (field == Table().columns.size()) {
+        out.type = QMetaType::User;
+        out.other = value(row, field);
+        return;
+    }
     const Line& l = d->rows.at(row);
-    return column(d->maker.products[size_t(l.product)], l, d->maker.c.mode, field);
+    column(d->maker.products[size_t(l.product)], l, d->maker.c.mode, field, out);
+}
+
+std::optional<double> RunRows::number(qsizetype row, int field) const
+{
+    Typed t;
+    typed(row, field, t);
+    switch (t.type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return double(t.whole);
+    case QMetaType::Double: return t.real;
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace ProductProfit

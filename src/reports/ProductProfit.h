@@ -162,6 +162,8 @@ public:
     bool more(qsizetype n);
     qsizetype size() const override;
     QVariant value(qsizetype row, int field) const override;
+    void typed(qsizetype row, int field, Typed& out) const override;
+    std::optional<double> number(qsizetype row, int field) const override;
 
 private:
     struct State;

@@ -238,4 +238,36 @@ TEST(ReportGrowing, DatesShowAsQDatesOwnText)
         EXPECT_EQ(ReportBuilder::dayMonthYear(d), d.toString(QStringLiteral("dd/MM/yyyy"))) << d.toJulianDay();
 }
 
+// A date column of any pattern shows the date's own text in it, the
+// numeric day-month-year kinds as much as the others.
+TEST(ReportGrowing, DateColumnsShowQDatesOwnTextInTheirPatterns)
+{
+    const QStringList patterns{QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd.MM.yyyy"),
+                               QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MMM-yyyy"),
+                               QStringLiteral("dd-MM-yy"),   QStringLiteral("dd-MM/yyyy"),
+                               QStringLiteral("MM-dd-yyyy"), QStringLiteral("dd MM yyyy")};
+    QString text = QStringLiteral("title \"Dates\"\ndata datawork\nfrom ActLedg\n");
+    for (const QString& p : patterns)
+        text += QStringLiteral("column ActLedg.DocDate \"%1\" width 14 date \"%1\"\n").arg(p);
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Dates"), text);
+    const QDate dates[] = {
+        QDate(2026, 4, 1),  QDate(2024, 2, 29), QDate(1, 1, 1),     QDate(999, 12, 31), QDate(9999, 12, 31),
+        QDate(10000, 1, 1), QDate(-5, 3, 3),    QDate(2025, 12, 9), QDate(2025, 12, 9), QDate()};
+    QList<QVariantList> rows;
+    for (const QDate& d : dates)
+        rows << QVariantList{d};
+    const ReportDocument doc = ReportBuilder::layout(def, {QStringLiteral("ActLedg.DocDate")}, rows, {});
+    int at = 0;
+    for (const ReportLine& l : doc.pages.at(0).lines) {
+        if (l.kind != ReportLine::Kind::Detail)
+            continue;
+        const QDate d = dates[at++];
+        ASSERT_EQ(l.cells.size(), patterns.size());
+        for (int c = 0; c < patterns.size(); ++c)
+            EXPECT_EQ(l.cells[c], d.isValid() ? d.toString(patterns[c]) : QString())
+                << patterns[c].toStdString() << " " << d.toJulianDay();
+    }
+    EXPECT_EQ(at, int(std::size(dates)));
+}
+
 }  // namespace

@@ -64,23 +64,28 @@ QByteArray fileBytes(const QString& fileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable ") + fileName.toUtf8();
 }
 
+// What a Python script prints of a file (its first argument).
+QString byPython(const QString& script, const QString& fileName)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")), {QStringLiteral("-c"), script, fileName});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The pages Python reads from a text file: form feeds part them; each
 // page's last line and its count of lines.
 QStringList pagesByPython(const QString& fileName)
 {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys\n"
-                            "pages = open(sys.argv[1], encoding='ascii', newline='').read().split('\\f')\n"
-                            "for p in pages:\n"
-                            "    lines = p.split('\\r\\n')\n"
-                            "    assert lines[-1] == '', 'a page ends with a line end'\n"
-                            "    print(len(lines) - 1, lines[-2].strip(), sep='|')\n"),
-             fileName});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return byPython(QStringLiteral("import sys\n"
+                                   "pages = open(sys.argv[1], encoding='ascii', newline='').read().split('\\f')\n"
+                                   "for p in pages:\n"
+                                   "    lines = p.split('\\r\\n')\n"
+                                   "    assert lines[-1] == '', 'a page ends with a line end'\n"
+                                   "    print(len(lines) - 1, lines[-2].strip(), sep='|')\n"),
+                    fileName)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST(ReportPages, TheFirstPageIsThereBeforeTheOthersAreLaidOut)
@@ -170,6 +175,53 @@ namespace {
 
 // A total wider than its column is painted smaller, whole; one that would
 // need less than three fifths of the type size is cut at that size.
+// A document file escapes what its format reads as its own (a backslash, a
+// brace) and gives a character past ASCII as its signed code: a word
+// processor, or Python reading it back, gets the texts as laid out.
+TEST(ReportPages, ADocumentFileEscapesItsTexts)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Escapes"), QStringLiteral(R"(
+title "Escapes"
+data datawork
+from ActLedg
+column ActLedg.Particulars "Particulars" width 24
+)"));
+    const QStringList texts{QStringLiteral("C:\\Data\\{M1}"), QStringLiteral("Rs \u20B9 10"),
+                            QStringLiteral("\uFF10\u00E9 wide"), QStringLiteral("Godown {A} }"),
+                            QStringLiteral("plain line")};
+    QList<QVariantList> rows;
+    for (const QString& t : texts)
+        rows << QVariantList{t};
+    const ReportDocument doc = ReportBuilder::layout(def, {QStringLiteral("ActLedg.Particulars")}, rows, {});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Escapes.doc"));
+    ReportOutput::writeFile(doc, file, 17);
+    const QByteArray bytes = fileBytes(file);
+    EXPECT_TRUE(bytes.contains("{\\b Particulars}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("{C:\\\\Data\\\\\\{M1\\}}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("{Rs \\u8377? 10}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("{\\u-240?\\u233? wide}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("{Godown \\{A\\} \\}}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("{plain line}\\par\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("}\\par\r\n}\r\n")) << bytes.constData();
+
+    // Read back by Python: the groups of the lines, unescaped.
+    const QStringList read =
+        byPython(
+            QStringLiteral("import re, sys\n"
+                           "data = open(sys.argv[1], 'rb').read().decode('ascii')\n"
+                           "for line in data.split('\\r\\n'):\n"
+                           "    m = re.fullmatch(r'\\{(?:\\\\b )?(.*)\\}\\\\par', line)\n"
+                           "    if not m: continue\n"
+                           "    t = re.sub(r'\\\\u(-?[0-9]+)\\?', lambda u: chr(int(u.group(1)) % 65536), m.group(1))\n"
+                           "    t = re.sub(r'\\\\([\\\\{}])', r'\\1', t)\n"
+                           "    sys.stdout.buffer.write((t + '\\n').encode('utf-8'))\n"),
+            file)
+            .split(QLatin1Char('\n'));
+    for (const QString& t : texts)
+        EXPECT_TRUE(read.contains(t)) << t.toStdString() << " in " << read.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(ReportPages, ACellWiderThanItsColumnIsPaintedSmallerNotCutShort)
 {
     QImage page(600, 200, QImage::Format_RGB32);
