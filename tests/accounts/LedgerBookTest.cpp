@@ -34,6 +34,27 @@ protected:
             *runId = id;
         return LedgerBook::ReadRun(datWk(), id);
     }
+
+    ActBal::Books yearBooks()
+    {
+        ActBal::Books books;
+        books.newId = st().gintNewId;
+        books.oldId = st().gintOldId;
+        books.sttsId = QStringLiteral("1");
+        return books;
+    }
+
+    // The server's plan of a read, by indexes wherever it can be (under the
+    // caller's read, which takes the setting back).
+    QString serverPlan(const QString& sql, const QVariantList& params)
+    {
+        yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    }
 };
 
 TEST_P(LedgerBookTest, PartyLedgerOfTheYear)
@@ -454,19 +475,10 @@ TEST_P(LedgerBookTest, TheServersOneAccountPostingsReadByItsIndexes)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    ActBal::Books books;
-    books.newId = st().gintNewId;
-    books.oldId = st().gintOldId;
-    books.sttsId = QStringLiteral("1");
     QVariantList params;
-    const QString sql = ActBal::PostingsInOrderText({kCash}, yearStart(), yearEnd(), books, params);
+    const QString sql = ActBal::PostingsInOrderText({kCash}, yearStart(), yearEnd(), yearBooks(), params);
     const LongRead read(yr());
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    QStringList lines;
-    QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
-    while (q.next())
-        lines << q.value(0).toString();
-    const QString plan = lines.join(QLatin1Char('\n'));
+    const QString plan = serverPlan(sql, params);
     // The account's lines by its index; each voucher's other rows by an index too.
     EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
     EXPECT_EQ(plan.count(QRegularExpression("Index (Only )?Scan using file1_\\w+ on public.file1 h")), 2)
@@ -483,19 +495,10 @@ TEST_P(LedgerBookTest, TheServersOneAccountReadIsNotSortedThere)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    ActBal::Books books;
-    books.newId = st().gintNewId;
-    books.oldId = st().gintOldId;
-    books.sttsId = QStringLiteral("1");
     QVariantList params;
-    const QString sql = ActBal::PostingsAsFoundText(kCash, yearStart(), yearEnd(), books, params);
+    const QString sql = ActBal::PostingsAsFoundText(kCash, yearStart(), yearEnd(), yearBooks(), params);
     const ActBal::OneAccountRead read(yr());
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    QStringList lines;
-    QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
-    while (q.next())
-        lines << q.value(0).toString();
-    const QString plan = lines.join(QLatin1Char('\n'));
+    const QString plan = serverPlan(sql, params);
     EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
     EXPECT_EQ(plan.count("Nested Loop"), 2) << plan.toStdString();
     for (const char* whole : {"Sort", "Memoize", "Gather", "Seq Scan", "Hash", "Merge"})
@@ -523,10 +526,7 @@ TEST_P(LedgerBookTest, OneAccountsPostingsComeByDateVoucherAndLine)
     line(25, 10, kCash, "2", 40);
     header(15, 67, QStringLiteral("R"), 15, QDate(2026, 6, 1), 1, kCash, "1", 10, QString());
     line(22, 15, kSita, "2", 10);
-    ActBal::Books books;
-    books.newId = st().gintNewId;
-    books.oldId = st().gintOldId;
-    books.sttsId = QStringLiteral("1");
+    const ActBal::Books books = yearBooks();
     const auto postingsOf = [&](const QList<long long>& actIds) {
         QStringList out;
         ActBal::EachVoucherPostings(yr(), actIds, yearStart(), yearEnd(), books,
