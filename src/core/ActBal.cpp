@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -437,8 +438,11 @@ constexpr qsizetype kBoundIds = 500;
 
 }  // namespace
 
-QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
-                            QVariantList& params)
+namespace {
+
+// The statement of PostingsInOrderText without its order.
+QString postingsText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
+                     QVariantList& params)
 {
     const HeaderTest vch = postingTest(books, from, to);
     const QString in = QStringLiteral(" IN (") + SqlText::placeholders(actIds.size()) + QLatin1Char(')');
@@ -455,7 +459,23 @@ QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, c
            QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
            QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId AND "
                           "l.ActId") +
-           in + vch.sql + QStringLiteral(" ORDER BY 1, 6, 2, 13");
+           in + vch.sql;
+}
+
+}  // namespace
+
+QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
+                            QVariantList& params)
+{
+    return postingsText(actIds, from, to, books, params) + QStringLiteral(" ORDER BY 1, 6, 2, 13");
+}
+
+OneAccountRead::OneAccountRead(Connection& yr) : LongRead(yr, LongRead::Workers::None, LongRead::Lookups::Direct) {}
+
+QString PostingsAsFoundText(long long actId, const QDate& from, const QDate& to, const Books& books,
+                            QVariantList& params)
+{
+    return postingsText({actId}, from, to, books, params);
 }
 
 namespace {
@@ -469,7 +489,6 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const QDate
                      const Books& books, Each&& each)
 {
     QVariantList params;
-    const QString sql = PostingsInOrderText(actIds, from, to, books, params);
     QList<Posting> voucher;
     long long account = 0;
     const auto hand = [&] {
@@ -477,11 +496,42 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const QDate
             each(account, std::as_const(voucher));
         voucher.clear();
     };
-    // One account's postings on the server by its headers' and lines' indexes,
-    // each joined by key: not by hashing every line and header of the year.
-    std::optional<LongRead> read;
-    if (actIds.size() == 1)
-        read.emplace(yr);
+    if (actIds.size() == 1 && yr.isServer()) {
+        // One account's postings on the server by its headers' and lines'
+        // indexes, each joined by key (not by hashing every line and header
+        // of the year), taken as the server finds them and put in order
+        // here: its first rows come at once and are read while it finds the
+        // rest, instead of after it has sorted the account's whole period.
+        const OneAccountRead read(yr);
+        std::vector<Posting> found;
+        FileStatement::eachRowOfALongRead(yr, PostingsAsFoundText(actIds.constFirst(), from, to, books, params), params,
+                                          kBalanceStep, [&](const auto& q) { found.push_back(postingAt(q, 1)); });
+        // By date, voucher and line, as the ordered read gives them; a
+        // voucher's header without lines is its only row.
+        struct Place {
+            qint64 day;
+            long long voucher, line;
+            std::size_t at;
+        };
+        std::vector<Place> order;
+        order.reserve(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            order.push_back({found[i].docDate.toJulianDay(), found[i].file1Id, found[i].file2Id, i});
+        std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+            return std::tie(a.day, a.voucher, a.line) < std::tie(b.day, b.voucher, b.line);
+        });
+        account = actIds.constFirst();
+        for (const Place& o : order) {
+            Posting& p = found[o.at];
+            if (!voucher.isEmpty() && p.file1Id != voucher.constFirst().file1Id)
+                hand();
+            putOwn(p, account, voucher.isEmpty() ? 0 : p.file1Id);
+            voucher.append(std::move(p));
+        }
+        hand();
+        return;
+    }
+    const QString sql = PostingsInOrderText(actIds, from, to, books, params);
     FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
         const long long actId = q.integer(0);
         Posting p = postingAt(q, 1);

@@ -170,6 +170,17 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
 // its values into params: ordered by account, date, voucher and line.
 QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, const QDate& to, const Books& books,
                             QVariantList& params);
+// One account's postings as that statement reads them, in no order: the
+// server's read of one account, which the program puts in order itself.
+QString PostingsAsFoundText(long long actId, const QDate& from, const QDate& to, const Books& books,
+                            QVariantList& params);
+// What that read runs under on the server: by indexes, in one server process
+// (workers handing the rows on to it took longer than it alone), each line's
+// header looked up straight (each is looked up once).
+class OneAccountRead : public LongRead {
+public:
+    explicit OneAccountRead(Connection& yr);
+};
 
 // The reads of a long list's postings (PostingStore): the period's headers
 // in date order (or, over the whole year on the embedded file, in the

@@ -320,12 +320,15 @@ public:
 // long); no JIT, as on every server connection (compiling the plan took
 // longer than the read by indexes). Workers None: in one server process (a
 // read of most of the year's rows handed on by parallel workers and merged
-// again took longer than one process reading them). On the file, or inside an open
-// transaction, the read runs as it is.
+// again took longer than one process reading them). Lookups Direct: each key
+// looked up in its index, not through a cache of the rows looked up (a read
+// whose keys each come once fills the cache for nothing: a fifth of its
+// time). On the file, or inside an open transaction, the read runs as it is.
 class LongRead {
 public:
     enum class Workers { AsPlanned, None };
-    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned);
+    enum class Lookups { AsPlanned, Direct };
+    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Lookups lookups = Lookups::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 

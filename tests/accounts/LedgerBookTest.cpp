@@ -34,6 +34,27 @@ protected:
             *runId = id;
         return LedgerBook::ReadRun(datWk(), id);
     }
+
+    ActBal::Books yearBooks()
+    {
+        ActBal::Books books;
+        books.newId = st().gintNewId;
+        books.oldId = st().gintOldId;
+        books.sttsId = QStringLiteral("1");
+        return books;
+    }
+
+    // The server's plan of a read, by indexes wherever it can be (under the
+    // caller's read, which takes the setting back).
+    QString serverPlan(const QString& sql, const QVariantList& params)
+    {
+        yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
+        QStringList lines;
+        QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    }
 };
 
 TEST_P(LedgerBookTest, PartyLedgerOfTheYear)
@@ -454,19 +475,10 @@ TEST_P(LedgerBookTest, TheServersOneAccountPostingsReadByItsIndexes)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    ActBal::Books books;
-    books.newId = st().gintNewId;
-    books.oldId = st().gintOldId;
-    books.sttsId = QStringLiteral("1");
     QVariantList params;
-    const QString sql = ActBal::PostingsInOrderText({kCash}, yearStart(), yearEnd(), books, params);
+    const QString sql = ActBal::PostingsInOrderText({kCash}, yearStart(), yearEnd(), yearBooks(), params);
     const LongRead read(yr());
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    QStringList lines;
-    QSqlQuery q = yr().exec("EXPLAIN (VERBOSE) " + WithValuesInText(sql, params));
-    while (q.next())
-        lines << q.value(0).toString();
-    const QString plan = lines.join(QLatin1Char('\n'));
+    const QString plan = serverPlan(sql, params);
     // The account's lines by its index; each voucher's other rows by an index too.
     EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
     EXPECT_EQ(plan.count(QRegularExpression("Index (Only )?Scan using file1_\\w+ on public.file1 h")), 2)
@@ -474,6 +486,74 @@ TEST_P(LedgerBookTest, TheServersOneAccountPostingsReadByItsIndexes)
     EXPECT_EQ(plan.count("Nested Loop"), 2) << plan.toStdString();
     for (const char* whole : {"Seq Scan", "Hash", "Merge Join", "Merge Left Join"})
         EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+}
+
+// The server reads one account's postings as its indexes find them, nothing
+// sorted before the first row, in one process and without a cache of the
+// headers looked up once each.
+TEST_P(LedgerBookTest, TheServersOneAccountReadIsNotSortedThere)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    QVariantList params;
+    const QString sql = ActBal::PostingsAsFoundText(kCash, yearStart(), yearEnd(), yearBooks(), params);
+    const ActBal::OneAccountRead read(yr());
+    const QString plan = serverPlan(sql, params);
+    EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
+    EXPECT_EQ(plan.count("Nested Loop"), 2) << plan.toStdString();
+    for (const char* whole : {"Sort", "Memoize", "Gather", "Seq Scan", "Hash", "Merge"})
+        EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+    // A year's worth of lines would plan those; the read forbids them.
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT current_setting('enable_memoize')")).toString(), QStringLiteral("off"));
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+              QStringLiteral("0"));
+}
+
+// One account's postings come by date, voucher and line whatever order the
+// vouchers and lines were stored in: as the ordered read of a list of
+// accounts gives them, and so its ledger.
+TEST_P(LedgerBookTest, OneAccountsPostingsComeByDateVoucherAndLine)
+{
+    // Stored late vouchers first, a day's vouchers against their ids, lines
+    // against theirs.
+    header(20, 67, QStringLiteral("R"), 20, QDate(2026, 6, 2), 1, kCash, "1", 120, QString());
+    line(30, 20, kRama, "2", 50, QStringLiteral("later id"));
+    line(21, 20, kSita, "2", 70, QStringLiteral("earlier id"));
+    header(18, 69, QStringLiteral("J"), 18, QDate(2026, 6, 3), 1, kRent, "1", 90, QString());
+    line(40, 18, kCash, "2", 60);
+    line(35, 18, kCash, "2", 30);
+    header(10, 68, QStringLiteral("P"), 10, QDate(2026, 6, 2), 1, kRama, "1", 40, QString());
+    line(25, 10, kCash, "2", 40);
+    header(15, 67, QStringLiteral("R"), 15, QDate(2026, 6, 1), 1, kCash, "1", 10, QString());
+    line(22, 15, kSita, "2", 10);
+    const ActBal::Books books = yearBooks();
+    const auto postingsOf = [&](const QList<long long>& actIds) {
+        QStringList out;
+        ActBal::EachVoucherPostings(yr(), actIds, yearStart(), yearEnd(), books,
+                                    [&](long long actId, const QList<ActBal::Posting>& voucher) {
+                                        if (actId != kCash)
+                                            return;
+                                        for (const ActBal::Posting& p : voucher)
+                                            out << QStringLiteral("%1/%2 %3").arg(p.file1Id).arg(p.file2Id).arg(p.own);
+                                    });
+        return out;
+    };
+    const QStringList alone = postingsOf({kCash});
+    EXPECT_EQ(alone, postingsOf({kCash, kRent}));
+    const QStringList june = alone.mid(alone.indexOf(QStringLiteral("15/22 10")));
+    EXPECT_EQ(june, (QStringList{"15/22 10", "10/25 -40", "20/21 120", "20/30 0", "18/35 -30", "18/40 -60"}));
+    const QList<LedgerBook::Row> rows = LedgerBook::Build(st(), {kCash, QDate(2026, 6, 1), QDate(2026, 6, 30), 0});
+    EXPECT_EQ(shown(rows), (QStringList{
+                               "01/06|||0|Opening Balance|0||||700|0|0|0",
+                               "01/06|R15|RCPT| |SITA STORES|0||||10|0|710|15",
+                               "02/06|P10|PMNT| |RAMA MEDICALS|0||||0|40|670|10",
+                               "02/06|R20|RCPT| |(As per following detail)|0||||120|0|790|20",
+                               "||| |SITA STORES|70|earlier id|||0|0|0|20",
+                               "|||1|RAMA MEDICALS|50|later id|||0|0|0|20",
+                               "03/06|J18|JV| |(As per following detail)|0||||0|90|700|18",
+                               "||| |RENT|-30||||0|0|0|18",
+                               "|||1|RENT|-60||||0|0|0|18",
+                           }));
 }
 
 // A long ledger's report over its rows in hand, laid out a slice at a time:
