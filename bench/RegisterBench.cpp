@@ -5,6 +5,7 @@
 #include "DayBookShown.h"
 #include "YearData.h"
 
+#include "printing/ReportOutput.h"
 #include "reports/SalesRegisters.h"
 
 #include <benchmark/benchmark.h>
@@ -19,19 +20,27 @@ void FillDateWise(ReportRequest& r, AppState& st)
 
 // The whole build, as the printer and the file take it: their first page
 // waits for the last row, as its footer gives the page count.
+// KV_BENCH_DATEWISE_KEEP names a text file to write the last build to, to
+// compare builds byte for byte.
 void BM_DateWiseRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         ReportRequest r(y.st);
         FillDateWise(r, y.st);
         int rows = 0, pages = 0;
+        const QString keep = qEnvironmentVariable("KV_BENCH_DATEWISE_KEEP");
+        std::shared_ptr<const ReportDocument> last;
         for (auto _ : state) {
             const std::shared_ptr<const ReportDocument> doc = r.build();
             rows = doc->rowCount;
             pages = doc->pageCount();
+            if (!keep.isEmpty())
+                last = doc;
         }
         state.counters["rows"] = rows;
         state.counters["pages"] = pages;
+        if (last)
+            ReportOutput::writeText(*last, keep);
     });
 }
 BENCHMARK(BM_DateWiseRegisterYear)

@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <memory>
@@ -207,9 +208,66 @@ public:
 
 private:
     enum Kind : quint8 { Invalid, NullText, Integer, Whole, Real, Text, Date, Other };
+    // A column's values in blocks of a fixed size once past the first: a
+    // long run's columns grow without copying what they hold, where one
+    // array a column copied itself whole each time it doubled.
+    template <typename T>
+    class Blocks {
+    public:
+        static constexpr int kShift = 16;
+        static constexpr std::size_t kBlock = std::size_t(1) << kShift;
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        const T& operator[](std::size_t i) const { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        T& operator[](std::size_t i) { return m_blocks[i >> kShift][i & (kBlock - 1)]; }
+        const T& back() const { return (*this)[m_size - 1]; }
+        void push_back(T v)
+        {
+            if (m_size == m_room)
+                grow();
+            m_tail[m_size & (kBlock - 1)] = v;
+            ++m_size;
+        }
+        // Cut to its first n values (n no more than its size).
+        void shrink(std::size_t n)
+        {
+            m_size = std::min(n, m_size);
+            const std::size_t keep = std::max<std::size_t>(1, (m_size + kBlock - 1) >> kShift);
+            if (m_blocks.size() > keep) {
+                m_blocks.resize(keep);
+                m_room = keep * kBlock;
+                m_tail = m_blocks.back().get();
+            }
+        }
+
+    private:
+        void grow()
+        {
+            if (m_room < kBlock) {
+                // The first block grows as a short run needs; the others take their room at once.
+                const std::size_t room = m_room == 0 ? 64 : m_room * 2;
+                auto first = std::make_unique_for_overwrite<T[]>(room);
+                if (m_size > 0)
+                    std::copy_n(m_blocks.front().get(), m_size, first.get());
+                if (m_blocks.empty())
+                    m_blocks.push_back(std::move(first));
+                else
+                    m_blocks.front() = std::move(first);
+                m_room = room;
+            } else {
+                m_blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+                m_room += kBlock;
+            }
+            m_tail = m_blocks.back().get();
+        }
+        std::vector<std::unique_ptr<T[]>> m_blocks;
+        T* m_tail = nullptr;  // the block the next value goes in
+        std::size_t m_size = 0;
+        std::size_t m_room = 0;  // the values the blocks hold room for
+    };
     struct Column {
-        std::vector<quint8> kinds;
-        std::vector<quint64> bits;  // the number, the double's bits, the day or the place in texts/others
+        Blocks<quint8> kinds;
+        Blocks<quint64> bits;  // the number, the double's bits, the day or the place in texts/others
         QList<QString> texts;
         QList<QVariant> others;
         const void* lastText = nullptr;  // the data of texts.last()

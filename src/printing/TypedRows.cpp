@@ -166,8 +166,8 @@ void TypedRows::keepOnly(qsizetype from, const QList<bool>& keep)
             c.bits[std::size_t(to)] = c.bits[std::size_t(r)];
             ++to;
         }
-        c.kinds.resize(std::size_t(to));
-        c.bits.resize(std::size_t(to));
+        c.kinds.shrink(std::size_t(to));
+        c.bits.shrink(std::size_t(to));
     }
 }
 
@@ -175,8 +175,8 @@ void TypedRows::truncate(qsizetype n)
 {
     for (Column& c : m_columns) {
         if (c.count() > n) {
-            c.kinds.resize(std::size_t(n));
-            c.bits.resize(std::size_t(n));
+            c.kinds.shrink(std::size_t(n));
+            c.bits.shrink(std::size_t(n));
         }
     }
     m_size = qMin(m_size, n);

@@ -792,8 +792,10 @@ struct Walk::State {
             }
             billLines.push_back(line);
         }
-        std::stable_sort(billLines.begin(), billLines.end(),
-                         [](const Line& a, const Line& b) { return a.srNo < b.srNo; });
+        // The file's index gives a bill's lines in their order: sorted only when they are not.
+        const auto bySrNo = [](const Line& a, const Line& b) { return a.srNo < b.srNo; };
+        if (!std::is_sorted(billLines.begin(), billLines.end(), bySrNo))
+            std::stable_sort(billLines.begin(), billLines.end(), bySrNo);
         return true;
     }
     void walkBill();

@@ -116,6 +116,76 @@ TEST(TypedRowsTest, LookedUpTextsSharedByKeyAndRowsSortedOutOrCut)
     EXPECT_EQ(rows.lists(), (QList<QVariantList>{{0, a}, {1, b}}));
 }
 
+// A long run's columns: every value comes back at its row on both sides of
+// the columns' inner boundaries, after rows leave across them, after a cut
+// at one and once the columns grow again from there.
+TEST(TypedRowsTest, ALongRunKeepsEveryRowAcrossItsColumnsBoundaries)
+{
+    constexpr qsizetype n = 200003;  // past three 65,536-row boundaries
+    ReportBuilder::TypedRows rows(2);
+    for (qsizetype r = 0; r < n; ++r) {
+        rows.appendInteger(0, r);
+        rows.appendReal(1, double(r) + 0.5);
+    }
+    rows.done();
+    ASSERT_EQ(rows.size(), n);
+    const auto expectRow = [&rows](qsizetype at, qsizetype want) {
+        ASSERT_EQ(rows.value(at, 0), QVariant(qlonglong(want))) << at;
+        ASSERT_EQ(rows.number(at, 1), std::optional<double>(double(want) + 0.5)) << at;
+        ReportBuilder::RowSource::Typed t;
+        rows.typed(at, 0, t);
+        ASSERT_EQ(t.type, QMetaType::LongLong) << at;
+        ASSERT_EQ(t.whole, want) << at;
+    };
+    for (const qsizetype r : {qsizetype(0), qsizetype(65535), qsizetype(65536), qsizetype(65537), qsizetype(131071),
+                              qsizetype(131072), qsizetype(196607), qsizetype(196608), n - 1})
+        expectRow(r, r);
+    EXPECT_FALSE(rows.value(n, 0).isValid());
+    EXPECT_EQ(rows.number(n, 1), std::nullopt);
+
+    // Every third row from 65,530 on leaves: the rest close up across the boundaries.
+    const qsizetype from = 65530;
+    QList<bool> keep(n - from);
+    for (qsizetype i = 0; i < keep.size(); ++i)
+        keep[i] = i % 3 != 0;
+    rows.keepOnly(from, keep);
+    rows.done();
+    qsizetype at = from;
+    for (qsizetype r = from; r < n; ++r)
+        if ((r - from) % 3 != 0)
+            expectRow(at++, r);
+    ASSERT_EQ(rows.size(), at);
+    expectRow(from - 1, from - 1);
+
+    // Cut at a boundary, one past it, and grown again from there.
+    for (const qsizetype cut : {qsizetype(131072), qsizetype(65537), qsizetype(65536)}) {
+        rows.truncate(cut);
+        ASSERT_EQ(rows.size(), cut);
+        ASSERT_EQ(rows.last(0).bits, quint64(rows.value(cut - 1, 0).toLongLong()));
+        for (qsizetype r = 0; r < 70000; ++r) {
+            rows.appendInteger(0, -r);
+            rows.appendReal(1, -double(r));
+        }
+        rows.done();
+        ASSERT_EQ(rows.size(), cut + 70000);
+        for (const qsizetype r : {qsizetype(0), qsizetype(1), qsizetype(65535), qsizetype(69999)}) {
+            ASSERT_EQ(rows.value(cut + r, 0), QVariant(qlonglong(-r))) << cut << " " << r;
+            ASSERT_EQ(rows.number(cut + r, 1), std::optional<double>(-double(r))) << cut << " " << r;
+        }
+        rows.truncate(cut);
+    }
+    expectRow(0, 0);
+    expectRow(from - 1, from - 1);
+    expectRow(from, from + 1);
+    rows.truncate(0);
+    EXPECT_EQ(rows.size(), 0);
+    EXPECT_FALSE(rows.value(0, 0).isValid());
+    rows.appendInt(0, 7);
+    rows.appendReal(1, 1.5);
+    rows.done();
+    EXPECT_EQ(rows.value(0, 0), QVariant(7));
+}
+
 // A value put by its kind, or put again as it stands in its column, comes
 // back as the same value put as a QVariant; only numbers read as numbers.
 TEST(TypedRowsTest, ValuesPutByTheirKindOrAgainAsTheyStandAreThoseOfTheirVariants)
