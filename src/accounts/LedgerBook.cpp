@@ -141,26 +141,38 @@ private:
     QString m_docNo;
 };
 
-// One account's ledger rows, its vouchers added in order, made into rows
-// (emptied first).
+// One account's ledger rows, its vouchers added in order, made into rows.
+// A list that is the caller's alone has its rows written over in place and
+// cut to the ledger's length at the end: a book of every account makes one
+// ledger after another in one list, and a row made afresh costs more than
+// one written over.
 class Ledger {
 public:
     Ledger(const Ask& ask, double opening, const ShownNames& names, RunTexts& texts, QList<Row>& rows)
         : m_ask(ask), m_names(names), m_texts(texts), m_balance(opening), m_rows(rows)
     {
-        m_rows.clear();
-        Row open;
+        if (!m_rows.isDetached())
+            m_rows.clear();
+        Row& open = next();
         open.DocDate = ask.from;
         open.DocIND = QStringLiteral("0");
         open.Particulars = QStringLiteral("Opening Balance");
         open.DrAmt = opening >= 0 ? opening : 0;
         open.CrAmt = opening < 0 ? -opening : 0;
         if (ask.book != Book::Bank) {
-            open.DocPref = QStringLiteral("");  // empty, not Null
-            open.DocNoRpt = 0;
+            put(open.DocPref, QStringLiteral(""));  // empty, not Null
+            put(open.DocNoRpt, 0);
+        } else {
+            numbered(open, false);
         }
-        m_rows.append(open);
     }
+    ~Ledger()
+    {
+        if (m_used < m_rows.size())
+            m_rows.resize(m_used);
+    }
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
 
@@ -172,11 +184,64 @@ public:
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
+    // The next row, as a new row is but for its report number (DocPref,
+    // DocNoRpt), which numbered() gives: one of the list's own rows emptied,
+    // or a new one.
+    Row& next()
+    {
+        if (m_used == m_rows.size()) {
+            ++m_used;
+            return m_rows.emplace_back();
+        }
+        Row& r = m_rows.data()[m_used++];
+        r.PageNo = 1;
+        r.DocDate = QDate();
+        r.DocNo = QString();
+        r.DocType = QString();
+        r.DocIND = QString();
+        r.Particulars = QString();
+        r.InnerCol = 0;
+        r.Narration = QString();
+        r.ChNo = QString();
+        r.ChBank = QString();
+        r.DrAmt = r.CrAmt = r.BalAmt = 0;
+        r.TrnId = 0;
+        r.DocId = r.MdlId = 0;
+        r.RowNo = 0;
+        return r;
+    }
+
+    // A value into a variant, in place when it holds one of the type.
+    template <typename T>
+    static void put(QVariant& v, const T& value)
+    {
+        if (v.isNull())
+            v = QVariant::fromValue(value);
+        else
+            v.setValue(value);
+    }
+
+    // The row's report number: the voucher's, or none (Null). Written over
+    // in place where the variant holds a value of the type: making variants
+    // afresh was a good part of a row's cost.
+    static void numbered(Row& r, bool shown, const QString& pref = QString(), long long no = 0)
+    {
+        if (shown) {
+            put(r.DocPref, pref);
+            put(r.DocNoRpt, no);
+            return;
+        }
+        if (r.DocPref.isValid())
+            r.DocPref = QVariant();
+        if (r.DocNoRpt.isValid())
+            r.DocNoRpt = QVariant();
+    }
+
     // The voucher's row, added.
     template <typename Header>
     Row& voucherRow(const Header& h)
     {
-        Row& r = m_rows.emplace_back();
+        Row& r = next();
         r.DocDate = h.docDate;
         r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
         r.DocType = m_texts.type(h.docId);
@@ -184,10 +249,7 @@ private:
         r.TrnId = h.file1Id;
         r.DocId = h.docId;
         r.MdlId = kVoucherModule;
-        if (m_ask.book == Book::Ledger) {
-            r.DocPref = h.docPref;
-            r.DocNoRpt = h.docNo;
-        }
+        numbered(r, m_ask.book == Book::Ledger, h.docPref, h.docNo);
         return r;
     }
 
@@ -196,6 +258,7 @@ private:
     RunTexts& m_texts;
     double m_balance;
     QList<Row>& m_rows;
+    qsizetype m_used = 0;  // rows of the list that are the ledger's
 };
 
 template <typename Header, typename Line>
@@ -250,7 +313,7 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
         if (!posted(*p))
             continue;
         const bool isFirst = p == first;
-        Row& in = m_rows.emplace_back();
+        Row& in = next();
         in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
@@ -269,10 +332,7 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
         in.TrnId = h.file1Id;
         in.DocId = h.docId;
         in.MdlId = kVoucherModule;
-        if (!isFirst && !bank) {
-            in.DocPref = h.docPref;
-            in.DocNoRpt = h.docNo;
-        }
+        numbered(in, !isFirst && !bank, h.docPref, h.docNo);
     }
 }
 

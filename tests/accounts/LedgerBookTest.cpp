@@ -303,6 +303,44 @@ TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
     EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
 }
 
+// A ledger made into a list that held another account's (or another book's)
+// rows keeps nothing of them: each column, Null told from empty, is the one
+// a fresh list gets, and the rows a caller still holds stay as they were.
+TEST_P(LedgerBookTest, ALedgerMadeOverAnothersRowsKeepsNothingOfThem)
+{
+    constexpr long long kNoPostings = 9999;
+    const QList<long long> accounts{kRama, kCash, kNoPostings, kSita, kRent, kBank};
+    const LedgerBook::Ask ledger{0, yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger};
+    const LedgerBook::Ask bank{0, QDate(2026, 4, 6), yearEnd(), 0, LedgerBook::Book::Bank};
+    LedgerBook::LedgerSet ledgers(st(), accounts, ledger, LedgerBook::Reads::AllAtOnce);
+    LedgerBook::LedgerSet banks(st(), accounts, bank, LedgerBook::Reads::AllAtOnce);
+    QList<QStringList> freshLedgers, freshBanks;
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        QList<LedgerBook::Row> a, b;
+        ledgers.rows(i, a);
+        banks.rows(i, b);
+        freshLedgers << everyColumn(a);
+        freshBanks << everyColumn(b);
+    }
+    ASSERT_GT(freshLedgers.at(1).size(), 3);
+    for (qsizetype before = 0; before < accounts.size(); ++before)
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1 over %2").arg(accounts.at(i)).arg(accounts.at(before)).toStdString());
+            QList<LedgerBook::Row> list;
+            ledgers.rows(before, list);
+            ledgers.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            banks.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshBanks.at(i));
+            ledgers.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            const QList<LedgerBook::Row> held = list;
+            banks.rows(before, list);
+            EXPECT_EQ(everyColumn(list), freshBanks.at(before));
+            EXPECT_EQ(everyColumn(held), freshLedgers.at(i));
+        }
+}
+
 // A long list reads the headers and the lines apart: a voucher whose lines
 // were saved with another voucher's between them (and one line before every
 // other) still gives its group with its lines in their order, for the year
