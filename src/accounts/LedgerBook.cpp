@@ -141,6 +141,19 @@ private:
     QString m_docNo;
 };
 
+// A text as a row gives it, at most n characters: the text itself, shared,
+// when it is no longer (a row's texts are mostly so). Trimmed as well, by
+// shown, when an end is blank.
+void cut(QString& to, const QString& from, qsizetype n) { to = from.size() <= n ? from : from.left(n); }
+void shown(QString& to, const QString& from, qsizetype n)
+{
+    if (!from.isEmpty() && (from.front().isSpace() || from.back().isSpace()))
+        to = from.trimmed().left(n);
+    else
+        cut(to, from, n);
+}
+bool isBlank(const QString& text) { return text.isEmpty() || (text.front().isSpace() && text.trimmed().isEmpty()); }
+
 // One account's ledger rows, its vouchers added in order, made into rows.
 // A list that is the caller's alone has its rows written over in place and
 // cut to the ledger's length at the end: a book of every account makes one
@@ -294,10 +307,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     Row& r = voucherRow(h);
     if (postings == 1) {
         r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
-        const QString rmk1 = h.rmk1.trimmed();
-        r.Narration = (rmk1.isEmpty() && !bank ? first->rmk2.trimmed() : rmk1).left(255);
-        const QString chq2 = lineCheques && !bank ? first->chq2 : QString();
-        r.ChNo = (h.chq1.isEmpty() ? chq2 : h.chq1).left(20);
+        static const QString none;
+        shown(r.Narration, isBlank(h.rmk1) && !bank ? first->rmk2 : h.rmk1, 255);
+        cut(r.ChNo, h.chq1.isEmpty() ? (lineCheques && !bank ? first->chq2 : none) : h.chq1, 20);
         r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
                                     : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
         putAmount(r, own, m_balance);
@@ -305,8 +317,8 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     }
 
     r.Particulars = QStringLiteral("(As per following detail)");
-    r.Narration = h.rmk1.trimmed().left(255);
-    r.ChNo = h.chq1.left(20);
+    shown(r.Narration, h.rmk1, 255);
+    cut(r.ChNo, h.chq1, 20);
     r.ChBank = names.bank(h.drawnBank1);
     putAmount(r, own, m_balance);
     for (const Line* p = first; p != lines + count; ++p) {
@@ -320,9 +332,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
         in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
         const bool told = !bank || isFirst;
         if (told)
-            in.Narration = p->rmk2.trimmed().left(255);
+            shown(in.Narration, p->rmk2, 255);
         if (lineCheques && told) {
-            in.ChNo = p->chq2.left(20);
+            cut(in.ChNo, p->chq2, 20);
             in.ChBank = names.bank(p->drawnBank2);
         }
         const bool debit = isEffect(p->lineEffect, u'1');
