@@ -206,21 +206,12 @@ private:
             ++m_used;
             return m_rows.emplace_back();
         }
+        // Fresh but for the report number's variants, which numbered() writes over.
         Row& r = m_rows.data()[m_used++];
-        r.PageNo = 1;
-        r.DocDate = QDate();
-        r.DocNo = QString();
-        r.DocType = QString();
-        r.DocIND = QString();
-        r.Particulars = QString();
-        r.InnerCol = 0;
-        r.Narration = QString();
-        r.ChNo = QString();
-        r.ChBank = QString();
-        r.DrAmt = r.CrAmt = r.BalAmt = 0;
-        r.TrnId = 0;
-        r.DocId = r.MdlId = 0;
-        r.RowNo = 0;
+        QVariant pref = std::move(r.DocPref), no = std::move(r.DocNoRpt);
+        r = Row();
+        r.DocPref = std::move(pref);
+        r.DocNoRpt = std::move(no);
         return r;
     }
 
