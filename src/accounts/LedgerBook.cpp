@@ -141,26 +141,51 @@ private:
     QString m_docNo;
 };
 
-// One account's ledger rows, its vouchers added in order, made into rows
-// (emptied first).
+// A text as a row gives it, at most n characters: the text itself, shared,
+// when it is no longer (a row's texts are mostly so). Trimmed as well, by
+// shown, when an end is blank.
+void cut(QString& to, const QString& from, qsizetype n) { to = from.size() <= n ? from : from.left(n); }
+void shown(QString& to, const QString& from, qsizetype n)
+{
+    if (!from.isEmpty() && (from.front().isSpace() || from.back().isSpace()))
+        to = from.trimmed().left(n);
+    else
+        cut(to, from, n);
+}
+bool isBlank(const QString& text) { return text.isEmpty() || (text.front().isSpace() && text.trimmed().isEmpty()); }
+
+// One account's ledger rows, its vouchers added in order, made into rows.
+// A list that is the caller's alone has its rows written over in place and
+// cut to the ledger's length at the end: a book of every account makes one
+// ledger after another in one list, and a row made afresh costs more than
+// one written over.
 class Ledger {
 public:
     Ledger(const Ask& ask, double opening, const ShownNames& names, RunTexts& texts, QList<Row>& rows)
         : m_ask(ask), m_names(names), m_texts(texts), m_balance(opening), m_rows(rows)
     {
-        m_rows.clear();
-        Row open;
+        if (!m_rows.isDetached())
+            m_rows.clear();
+        Row& open = next();
         open.DocDate = ask.from;
         open.DocIND = QStringLiteral("0");
         open.Particulars = QStringLiteral("Opening Balance");
         open.DrAmt = opening >= 0 ? opening : 0;
         open.CrAmt = opening < 0 ? -opening : 0;
         if (ask.book != Book::Bank) {
-            open.DocPref = QStringLiteral("");  // empty, not Null
-            open.DocNoRpt = 0;
+            put(open.DocPref, QStringLiteral(""));  // empty, not Null
+            put(open.DocNoRpt, 0);
+        } else {
+            numbered(open, false);
         }
-        m_rows.append(open);
     }
+    ~Ledger()
+    {
+        if (m_used < m_rows.size())
+            m_rows.resize(m_used);
+    }
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
 
@@ -172,11 +197,55 @@ public:
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
+    // The next row, as a new row is but for its report number (DocPref,
+    // DocNoRpt), which numbered() gives: one of the list's own rows emptied,
+    // or a new one.
+    Row& next()
+    {
+        if (m_used == m_rows.size()) {
+            ++m_used;
+            return m_rows.emplace_back();
+        }
+        // Fresh but for the report number's variants, which numbered() writes over.
+        Row& r = m_rows.data()[m_used++];
+        QVariant pref = std::move(r.DocPref), no = std::move(r.DocNoRpt);
+        r = Row();
+        r.DocPref = std::move(pref);
+        r.DocNoRpt = std::move(no);
+        return r;
+    }
+
+    // A value into a variant, in place when it holds one of the type.
+    template <typename T>
+    static void put(QVariant& v, const T& value)
+    {
+        if (v.isNull())
+            v = QVariant::fromValue(value);
+        else
+            v.setValue(value);
+    }
+
+    // The row's report number: the voucher's, or none (Null). Written over
+    // in place where the variant holds a value of the type: making variants
+    // afresh was a good part of a row's cost.
+    static void numbered(Row& r, bool shown, const QString& pref = QString(), long long no = 0)
+    {
+        if (shown) {
+            put(r.DocPref, pref);
+            put(r.DocNoRpt, no);
+            return;
+        }
+        if (r.DocPref.isValid())
+            r.DocPref = QVariant();
+        if (r.DocNoRpt.isValid())
+            r.DocNoRpt = QVariant();
+    }
+
     // The voucher's row, added.
     template <typename Header>
     Row& voucherRow(const Header& h)
     {
-        Row& r = m_rows.emplace_back();
+        Row& r = next();
         r.DocDate = h.docDate;
         r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
         r.DocType = m_texts.type(h.docId);
@@ -184,10 +253,7 @@ private:
         r.TrnId = h.file1Id;
         r.DocId = h.docId;
         r.MdlId = kVoucherModule;
-        if (m_ask.book == Book::Ledger) {
-            r.DocPref = h.docPref;
-            r.DocNoRpt = h.docNo;
-        }
+        numbered(r, m_ask.book == Book::Ledger, h.docPref, h.docNo);
         return r;
     }
 
@@ -196,6 +262,7 @@ private:
     RunTexts& m_texts;
     double m_balance;
     QList<Row>& m_rows;
+    qsizetype m_used = 0;  // rows of the list that are the ledger's
 };
 
 template <typename Header, typename Line>
@@ -231,10 +298,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     Row& r = voucherRow(h);
     if (postings == 1) {
         r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
-        const QString rmk1 = h.rmk1.trimmed();
-        r.Narration = (rmk1.isEmpty() && !bank ? first->rmk2.trimmed() : rmk1).left(255);
-        const QString chq2 = lineCheques && !bank ? first->chq2 : QString();
-        r.ChNo = (h.chq1.isEmpty() ? chq2 : h.chq1).left(20);
+        static const QString none;
+        shown(r.Narration, isBlank(h.rmk1) && !bank ? first->rmk2 : h.rmk1, 255);
+        cut(r.ChNo, h.chq1.isEmpty() ? (lineCheques && !bank ? first->chq2 : none) : h.chq1, 20);
         r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
                                     : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
         putAmount(r, own, m_balance);
@@ -242,24 +308,24 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     }
 
     r.Particulars = QStringLiteral("(As per following detail)");
-    r.Narration = h.rmk1.trimmed().left(255);
-    r.ChNo = h.chq1.left(20);
+    shown(r.Narration, h.rmk1, 255);
+    cut(r.ChNo, h.chq1, 20);
     r.ChBank = names.bank(h.drawnBank1);
     putAmount(r, own, m_balance);
     for (const Line* p = first; p != lines + count; ++p) {
         if (!posted(*p))
             continue;
         const bool isFirst = p == first;
-        Row& in = m_rows.emplace_back();
+        Row& in = next();
         in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
         in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
         const bool told = !bank || isFirst;
         if (told)
-            in.Narration = p->rmk2.trimmed().left(255);
+            shown(in.Narration, p->rmk2, 255);
         if (lineCheques && told) {
-            in.ChNo = p->chq2.left(20);
+            cut(in.ChNo, p->chq2, 20);
             in.ChBank = names.bank(p->drawnBank2);
         }
         const bool debit = isEffect(p->lineEffect, u'1');
@@ -269,10 +335,7 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
         in.TrnId = h.file1Id;
         in.DocId = h.docId;
         in.MdlId = kVoucherModule;
-        if (!isFirst && !bank) {
-            in.DocPref = h.docPref;
-            in.DocNoRpt = h.docNo;
-        }
+        numbered(in, !isFirst && !bank, h.docPref, h.docNo);
     }
 }
 

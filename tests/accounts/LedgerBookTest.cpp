@@ -324,6 +324,99 @@ TEST_P(LedgerBookTest, TheFirstAccountsLedgerIsTheWholeRunsFirst)
     EXPECT_EQ(shown(rama).constLast(), "01/06|J12|JV| |RENT|0|Saved after|||20|0|270|12");
 }
 
+// A ledger made into a list that held another account's (or another book's)
+// rows keeps nothing of them: each column, Null told from empty, is the one
+// a fresh list gets, and the rows a caller still holds stay as they were.
+TEST_P(LedgerBookTest, ALedgerMadeOverAnothersRowsKeepsNothingOfThem)
+{
+    constexpr long long kNoPostings = 9999;
+    const QList<long long> accounts{kRama, kCash, kNoPostings, kSita, kRent, kBank};
+    const LedgerBook::Ask ledger{0, yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger};
+    const LedgerBook::Ask bank{0, QDate(2026, 4, 6), yearEnd(), 0, LedgerBook::Book::Bank};
+    LedgerBook::LedgerSet ledgers(st(), accounts, ledger, LedgerBook::Reads::AllAtOnce);
+    LedgerBook::LedgerSet banks(st(), accounts, bank, LedgerBook::Reads::AllAtOnce);
+    QList<QStringList> freshLedgers, freshBanks;
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        QList<LedgerBook::Row> a, b;
+        ledgers.rows(i, a);
+        banks.rows(i, b);
+        freshLedgers << everyColumn(a);
+        freshBanks << everyColumn(b);
+    }
+    ASSERT_GT(freshLedgers.at(1).size(), 3);
+    for (qsizetype before = 0; before < accounts.size(); ++before)
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1 over %2").arg(accounts.at(i)).arg(accounts.at(before)).toStdString());
+            QList<LedgerBook::Row> list;
+            ledgers.rows(before, list);
+            ledgers.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            banks.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshBanks.at(i));
+            ledgers.rows(i, list);
+            EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            const QList<LedgerBook::Row> held = list;
+            banks.rows(before, list);
+            EXPECT_EQ(everyColumn(list), freshBanks.at(before));
+            EXPECT_EQ(everyColumn(held), freshLedgers.at(i));
+        }
+}
+
+// A voucher's narration is its remark trimmed and cut to 255 characters, or
+// in the ledger (not the bank book) its line's when the remark is blank; an
+// empty text stays empty and a missing one Null, in the rows in hand and in
+// the run written, whether the ledger is built alone or in a set.
+TEST_P(LedgerBookTest, ANarrationIsItsRemarkTrimmedAndCut)
+{
+    const QString x300(300, u'x');
+    const QString none = QStringLiteral("<null>");
+    struct Case {
+        QString rmk1, rmk2, ledger, bank;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("  Paid rent  "), QStringLiteral("line"), QStringLiteral("Paid rent"),
+         QStringLiteral("Paid rent")},
+        {QStringLiteral("   "), QStringLiteral(" from line "), QStringLiteral("from line"), QString("")},
+        {x300, QString(), x300.left(255), x300.left(255)},
+        {QStringLiteral(" ") + x300 + QStringLiteral(" "), QString(), x300.left(255), x300.left(255)},
+        {QString(), QStringLiteral("line only\t"), QStringLiteral("line only"), none},
+        {QString(), QString(), none, none},
+        {QStringLiteral("Plain"), QString(), QStringLiteral("Plain"), QStringLiteral("Plain")},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        header(100 + i, 69, QStringLiteral("J"), 100 + i, QDate(2026, 7, 1).addDays(i), 1, kSita, "1", 10,
+               cases.at(i).rmk1);
+        line(100 + i, 100 + i, kRent, "2", 10, cases.at(i).rmk2);
+    }
+    const auto narrations = [&](const QList<LedgerBook::Row>& rows) {
+        QStringList out;
+        for (const LedgerBook::Row& r : rows)
+            if (r.TrnId >= 100)
+                out << (r.Narration.isNull() ? none : r.Narration);
+        return out;
+    };
+    QStringList ledger, bank;
+    for (const Case& c : cases) {
+        ledger << c.ledger;
+        bank << c.bank;
+    }
+    for (const LedgerBook::Book book : {LedgerBook::Book::Ledger, LedgerBook::Book::Bank}) {
+        SCOPED_TRACE(book == LedgerBook::Book::Bank ? "bank book" : "ledger");
+        const QStringList expected = book == LedgerBook::Book::Bank ? bank : ledger;
+        const LedgerBook::Ask ask{kRent, yearStart(), yearEnd(), 0, book};
+        QList<LedgerBook::Row> built;
+        const long long run = LedgerBook::ProsLedg(st(), ask, 0, {}, &built);
+        EXPECT_EQ(narrations(built), expected);
+        EXPECT_EQ(narrations(LedgerBook::ReadRun(datWk(), run)), expected);
+        LedgerBook::DeleteRun(datWk(), run);
+        LedgerBook::LedgerSet set(st(), {kSita, kRent}, ask, LedgerBook::Reads::AllAtOnce);
+        QList<LedgerBook::Row> rows;
+        set.rows(0, rows);
+        set.rows(1, rows);
+        EXPECT_EQ(narrations(rows), expected);
+    }
+}
+
 // A long list reads the headers and the lines apart: a voucher whose lines
 // were saved with another voucher's between them (and one line before every
 // other) still gives its group with its lines in their order, for the year
