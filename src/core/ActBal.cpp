@@ -231,6 +231,9 @@ BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Bo
 QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
 {
     const BalancesRead read = PeriodBalancesReadText(from, to, books, yr.isServer());
+    // The server joins every line to its header: merged in the voucher ids'
+    // order by one process, not hashed by each of its workers for itself.
+    const LongRead inOrder(yr, LongRead::Workers::None, LongRead::Joins::InKeyOrder);
     QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<PeriodBalance> out;
     const auto amount = [&q](int i) { return LibFun01::RoundAmount(q.value(i).toDouble(), 2); };

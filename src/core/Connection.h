@@ -320,12 +320,16 @@ public:
 // long); no JIT, as on every server connection (compiling the plan took
 // longer than the read by indexes). Workers None: in one server process (a
 // read of most of the year's rows handed on by parallel workers and merged
-// again took longer than one process reading them). On the file, or inside an open
-// transaction, the read runs as it is.
+// again took longer than one process reading them). Joins InKeyOrder: merge
+// joins of both sides read in key order are left to the planner, only hashing
+// is off (a read joining every line of the year to its header merges them
+// by the voucher id in less time than it hashes them). On the file, or inside
+// an open transaction, the read runs as it is.
 class LongRead {
 public:
     enum class Workers { AsPlanned, None };
-    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned);
+    enum class Joins { ByIndex, InKeyOrder };
+    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 
