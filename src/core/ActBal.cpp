@@ -232,6 +232,9 @@ BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Bo
 QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
 {
     const BalancesRead read = PeriodBalancesReadText(from, to, books, yr.isServer());
+    // The server joins every line to its header: merged in the voucher ids'
+    // order by one process, not hashed by each of its workers for itself.
+    const LongRead inOrder(yr, LongRead::Workers::None, LongRead::Joins::InKeyOrder);
     QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<PeriodBalance> out;
     const auto amount = [&q](int i) { return LibFun01::RoundAmount(q.value(i).toDouble(), 2); };
@@ -470,7 +473,10 @@ QString PostingsInOrderText(const QList<long long>& actIds, const QDate& from, c
     return postingsText(actIds, from, to, books, params) + QStringLiteral(" ORDER BY 1, 6, 2, 13");
 }
 
-OneAccountRead::OneAccountRead(Connection& yr) : LongRead(yr, LongRead::Workers::None, LongRead::Lookups::Direct) {}
+OneAccountRead::OneAccountRead(Connection& yr)
+    : LongRead(yr, LongRead::Workers::None, LongRead::Joins::ByIndex, LongRead::Lookups::Direct)
+{
+}
 
 QString PostingsAsFoundText(long long actId, const QDate& from, const QDate& to, const Books& books,
                             QVariantList& params)

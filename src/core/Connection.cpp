@@ -1232,14 +1232,14 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
 
 Transaction::Transaction(Connection& cn, Read) : m_cn(cn) { m_cn.beginRead(); }
 
-LongRead::LongRead(Connection& cn, Workers workers, Lookups lookups)
+LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups)
 {
     if (!cn.isServer() || cn.transactionDepth() > 0)
         return;
     m_read.emplace(cn);
     cn.execRaw(
-        QStringLiteral("select set_config('enable_hashjoin', 'off', true), "
-                       "set_config('enable_mergejoin', 'off', true)") +
+        QStringLiteral("select set_config('enable_hashjoin', 'off', true)") +
+            (joins == Joins::ByIndex ? QStringLiteral(", set_config('enable_mergejoin', 'off', true)") : QString()) +
             (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
                                       : QString()) +
             (lookups == Lookups::Direct ? QStringLiteral(", set_config('enable_memoize', 'off', true)") : QString()),

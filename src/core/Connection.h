@@ -320,15 +320,20 @@ public:
 // long); no JIT, as on every server connection (compiling the plan took
 // longer than the read by indexes). Workers None: in one server process (a
 // read of most of the year's rows handed on by parallel workers and merged
-// again took longer than one process reading them). Lookups Direct: each key
-// looked up in its index, not through a cache of the rows looked up (a read
-// whose keys each come once fills the cache for nothing: a fifth of its
+// again took longer than one process reading them). Joins InKeyOrder: merge
+// joins of both sides read in key order are left to the planner, only hashing
+// is off (a read joining every line of the year to its header merges them
+// by the voucher id in less time than it hashes them). Lookups Direct: each
+// key looked up in its index, not through a cache of the rows looked up (a
+// read whose keys each come once fills the cache for nothing: a fifth of its
 // time). On the file, or inside an open transaction, the read runs as it is.
 class LongRead {
 public:
     enum class Workers { AsPlanned, None };
+    enum class Joins { ByIndex, InKeyOrder };
     enum class Lookups { AsPlanned, Direct };
-    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Lookups lookups = Lookups::AsPlanned);
+    explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex,
+                      Lookups lookups = Lookups::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 

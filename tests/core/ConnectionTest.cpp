@@ -569,6 +569,11 @@ TEST_P(ConnectionTest, ALongReadsSettingsEndWithIt)
     }
     EXPECT_EQ(settings(), before);
     {
+        const LongRead read(*cn, LongRead::Workers::None, LongRead::Joins::InKeyOrder);
+        EXPECT_EQ(settings(), (QStringList{"off", "off", "on", "0"}));
+    }
+    EXPECT_EQ(settings(), before);
+    {
         Transaction save(*cn);
         const LongRead read(*cn, LongRead::Workers::None);
         EXPECT_EQ(cn->transactionDepth(), 1);
