@@ -1,5 +1,6 @@
 #include "trade/DocRows.h"
 
+#include "core/KeptRead.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "trade/TradeLine.h"
@@ -67,22 +68,15 @@ QHash<long long, QString> UnitNames(Connection& mst, const QList<long long>& uni
 
 namespace {
 
-// The rows of a save's read by its products: on the server one statement
-// kept on the connection whatever their count (the ids one bound array), in
-// place of one prepared and released at every save; the file lists them.
+// The rows of a save's read by its products, kept on the server.
 template <class Row>
-void eachRowByProducts(Connection& cn, const QString& select, SqlText::Where w, const QVariantList& prdIds,
+void eachRowByProducts(Connection& cn, const QString& select, const SqlText::Where& w, const QVariantList& prdIds,
                        const QString& order, const QString& step, Row row)
 {
     QList<long long> ids;
     for (const QVariant& v : prdIds)
         ids << v.toLongLong();
-    w.addIds(QStringLiteral("PrdId"), ids, cn.isServer());
-    const QString sql = select + w.sql() + order;
-    QSqlQuery once;
-    QSqlQuery& q = cn.isServer() ? cn.execKept(sql, w.params, step) : (once = cn.exec(sql, w.params, step));
-    while (q.next())
-        row(q);
+    KeptRead::EachRowByIds(cn, select, w, QStringLiteral("PrdId"), ids, order, step, row);
 }
 
 }  // namespace
