@@ -41,4 +41,15 @@ void EachRowByIds(Connection& cn, const QString& select, SqlText::Where w, const
     EachRow(cn, select + w.sql() + order, w.params, step, cn.isServer(), row);
 }
 
+template <class Row>
+void EachRowByIds(Connection& cn, const QString& select, const SqlText::Where& w, const QString& column,
+                  const QVariantList& ids, const QString& order, const QString& step, Row row)
+{
+    QList<long long> list;
+    list.reserve(ids.size());
+    for (const QVariant& v : ids)
+        list << v.toLongLong();
+    EachRowByIds(cn, select, w, column, list, order, step, row);
+}
+
 }  // namespace KeptRead
