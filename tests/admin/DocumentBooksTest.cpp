@@ -801,12 +801,7 @@ TEST_P(DocumentBooksProof, EachSavesReadsByItsProductsAreKeptPreparedOnTheServer
         if (yr().isServer())
             for (const Kept& k : c.reads) {
                 SCOPED_TRACE(k.text);
-                QList<int> runs;
-                QSqlQuery q = k.cn.exec(QStringLiteral("SELECT generic_plans + custom_plans FROM "
-                                                       "pg_prepared_statements WHERE strpos(statement, ?) > 0"),
-                                        {QString::fromLatin1(k.text)});
-                while (q.next())
-                    runs << q.value(0).toInt();
+                const QList<int> runs = KeptRuns(k.cn, QString::fromLatin1(k.text));
                 ASSERT_EQ(runs.size(), 1);
                 EXPECT_GE(runs[0], k.runs);
             }

@@ -327,16 +327,7 @@ TEST_P(SalesSaveTest, EveryBillsRepeatedReadsAreKeptPreparedOnTheServer)
         SalesSave::Input in = smallBill();
         in.header.docNo = QString::number(n);
         const SalesSave::Result r = save(in);
-        SalesAfterSave::Saved s;
-        s.spId = r.spId;
-        s.docId = in.header.docId;
-        s.partyActId = r.partyActId;
-        s.file1Id = r.links.file1Id;
-        s.prefix = in.header.docPref;
-        s.docNo = r.docNo;
-        s.docDate = in.header.docDate;
-        s.dueDate = in.header.docDate.addDays(15);
-        s.roundedNet = in.footer.roundedNet;
+        const SalesAfterSave::Saved s = SalesAfterSave::SavedOf(in, r, in.header.docDate.addDays(15));
         SalesAfterSave::Steps steps;
         steps.billWise = [this](const BillWise::BillDoc& d, const QString&) {
             BillWise::SaveAdjustments(mst(), yr(), d, BillWise::LoadPendingItems(mst(), yr(), d));
@@ -359,12 +350,7 @@ TEST_P(SalesSaveTest, EveryBillsRepeatedReadsAreKeptPreparedOnTheServer)
           Case{&mst(), "CASE WHEN ActGrpMst.ActGrpType IN", 3}, Case{&yr(), "FROM AgA1 a WHERE a.ActId = $1", 3},
           Case{&yr(), "SELECT DocAmt, AgA1Ext FROM AgA1 WHERE AgA1Id", 3}}) {
         SCOPED_TRACE(c.text);
-        QList<int> runs;
-        QSqlQuery q = c.cn->exec(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE "
-                                                "strpos(statement, ?) > 0"),
-                                 {QString::fromLatin1(c.text)});
-        while (q.next())
-            runs << q.value(0).toInt();
+        const QList<int> runs = KeptRuns(*c.cn, QString::fromLatin1(c.text));
         ASSERT_EQ(runs.size(), 1);
         EXPECT_GE(runs[0], c.runs);
     }
