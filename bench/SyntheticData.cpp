@@ -308,16 +308,7 @@ long long SaveBill(AppState& st, const Bill& b)
     Msg::setHandler(previous);
     if (!r.saved())
         throw std::runtime_error(("the bill was not saved: " + refusal).toStdString());
-    SalesAfterSave::Saved s;
-    s.spId = r.spId;
-    s.docId = in.header.docId;
-    s.partyActId = r.partyActId;
-    s.file1Id = r.links.file1Id;
-    s.prefix = in.header.docPref;
-    s.docNo = r.docNo;
-    s.docDate = b.date;
-    s.dueDate = b.date.addDays(30);
-    s.roundedNet = in.footer.roundedNet;
+    const SalesAfterSave::Saved s = SalesAfterSave::SavedOf(in, r, b.date.addDays(30));
     SalesAfterSave::Steps steps;
     // What the bill-wise dialog stores on Save & Close as it opened: the
     // pending items it pre-filled, and the bill's own open item.

@@ -1,5 +1,6 @@
 #include "accounts/BillWise.h"
 
+#include "core/KeptRead.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/SqlText.h"
@@ -76,19 +77,20 @@ PendingItem itemOf(const QSqlQuery& q)
 QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const QString& actEff)
 {
     QList<PendingItem> out;
-    QSqlQuery q = cn.exec(QStringLiteral("SELECT a.AgA1Id, a.DocDate, a.DocId, a.DocPref, a.DocNo, "
-                                         "a.ActEffect, a.DocAmt, "
-                                         "(SELECT sum(b.AdjAmt) FROM AgA2 b WHERE b.NewId = a.NewId AND "
-                                         "b.AgA1Id = a.AgA1Id) "
-                                         "FROM AgA1 a WHERE a.ActId = ? AND a.ActEffect = ? AND a.NewId = ? "
-                                         "ORDER BY a.DocDate, a.AgA1Id"),
-                          {actId, text(actEff), newId}, QStringLiteral("Read pending bill-wise items"));
-    while (q.next()) {
-        PendingItem p = itemOf(q);
-        p.outstanding = round2(q.value(6).toDouble() - q.value(7).toDouble());
-        if (p.outstanding > 0)
-            out.append(p);
-    }
+    KeptRead::EachRow(cn,
+                      QStringLiteral("SELECT a.AgA1Id, a.DocDate, a.DocId, a.DocPref, a.DocNo, "
+                                     "a.ActEffect, a.DocAmt, "
+                                     "(SELECT sum(b.AdjAmt) FROM AgA2 b WHERE b.NewId = a.NewId AND "
+                                     "b.AgA1Id = a.AgA1Id) "
+                                     "FROM AgA1 a WHERE a.ActId = ? AND a.ActEffect = ? AND a.NewId = ? "
+                                     "ORDER BY a.DocDate, a.AgA1Id"),
+                      {actId, text(actEff), newId}, QStringLiteral("Read pending bill-wise items"),
+                      [&](const QSqlQuery& q) {
+                          PendingItem p = itemOf(q);
+                          p.outstanding = round2(q.value(6).toDouble() - q.value(7).toDouble());
+                          if (p.outstanding > 0)
+                              out.append(p);
+                      });
     return out;
 }
 
@@ -656,12 +658,11 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
     double amount = 0;
     QString ext;
     if (own > 0) {
-        QSqlQuery q = cn.exec(QStringLiteral("SELECT DocAmt, AgA1Ext FROM AgA1 WHERE AgA1Id = ?"), {own},
-                              QStringLiteral("Read the document's item"));
-        if (q.next()) {
-            amount = round2(q.value(0).toDouble() - delta);
-            ext = q.value(1).toString();
-        }
+        KeptRead::EachRow(cn, QStringLiteral("SELECT DocAmt, AgA1Ext FROM AgA1 WHERE AgA1Id = ?"), {own},
+                          QStringLiteral("Read the document's item"), [&](const QSqlQuery& q) {
+                              amount = round2(q.value(0).toDouble() - delta);
+                              ext = q.value(1).toString();
+                          });
     }
     if (unAdjust > 0) {
         if (own > 0) {

@@ -1,6 +1,7 @@
 #include "accounts/DocVoucher.h"
 
 #include "accounts/VoucherRecords.h"
+#include "core/KeptRead.h"
 #include "core/LibFun01.h"
 #include "core/RowBatch.h"
 #include "core/FactorySettings.h"
@@ -56,7 +57,7 @@ Groups groupsOf(AppState& st, const Doc& b, const Accounts& a)
     const bool partyKnown = b.partyId > 0 && b.partyGroup.actId == b.partyId;
     if (!b.cash && partyKnown)
         g.party = b.partyGroup.grpId;
-    QVariantList ids;
+    QList<long long> ids;
     if (!b.cash && !partyKnown)
         ids << b.partyId;
     for (long long id : {a.discount, a.tax, a.cgst, a.sgst, a.igst, a.addOther, a.lessOther})
@@ -64,19 +65,18 @@ Groups groupsOf(AppState& st, const Doc& b, const Accounts& a)
             ids << id;
     if (ids.isEmpty())
         return g;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select ActMst.ActId, ActMst.ActGrpId, ActGrpMst.ActGrpId from ActMst "
-                                                 "left join ActGrpMst on ActGrpMst.ActGrpId = ActMst.ActGrpId "
-                                                 "where ActMst.ActId in (%1)")
-                                      .arg(SqlText::placeholders(ids.size())),
-                                  ids, QStringLiteral("Groups of the accounts"));
-    while (q.next()) {
-        const long long id = q.value(0).toLongLong();
-        if (g.of.contains(id))
-            continue;
-        g.of.insert(id, q.value(1).toLongLong());
-        if (!b.cash && !partyKnown && id == b.partyId)
-            g.party = q.value(2).toLongLong();
-    }
+    KeptRead::EachRowByIds(*st.gcnMst,
+                           QStringLiteral("Select ActMst.ActId, ActMst.ActGrpId, ActGrpMst.ActGrpId from ActMst "
+                                          "left join ActGrpMst on ActGrpMst.ActGrpId = ActMst.ActGrpId"),
+                           {}, QStringLiteral("ActMst.ActId"), ids, {}, QStringLiteral("Groups of the accounts"),
+                           [&](const QSqlQuery& q) {
+                               const long long id = q.value(0).toLongLong();
+                               if (g.of.contains(id))
+                                   return;
+                               g.of.insert(id, q.value(1).toLongLong());
+                               if (!b.cash && !partyKnown && id == b.partyId)
+                                   g.party = q.value(2).toLongLong();
+                           });
     return g;
 }
 

@@ -1,5 +1,6 @@
 #include "challan/ChallanDoc.h"
 
+#include "core/KeptRead.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -303,11 +304,10 @@ struct Known {
         if (ids.isEmpty())
             return;
         const QString step = QStringLiteral("Validating");
-        QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND PrdId IN (%1)")
-                                          .arg(SqlText::placeholders(ids.size())),
-                                      QVariantList{st.gintNewId} + ids, step);
-        while (p.next())
-            products << p.value(0).toLongLong();
+        SqlText::Where w;
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+        KeptRead::EachRowByIds(*st.gcnMst, QStringLiteral("SELECT PrdId FROM PrdMst"), w, QStringLiteral("PrdId"), ids,
+                               {}, step, [&](const QSqlQuery& p) { products << p.value(0).toLongLong(); });
         batches = LibPrdEnt::Batches(*st.gcnYear, st.gintNewId, ids, step);
     }
     bool hasBatch(const TradeLine& l) const

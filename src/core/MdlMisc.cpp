@@ -1,3 +1,4 @@
+#include "core/KeptRead.h"
 #include "core/MdlMisc.h"
 
 #include "core/LibFun01.h"
@@ -114,19 +115,21 @@ AccountGroup ReadAccountGroup(Connection& mst, long long actId, const QString& s
         params << t;
     }
     params << actId;
-    QSqlQuery q = mst.exec(QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN "
-                                          "ActGrpMst.ActGrpId END, ActGrpMst.ActGrpId FROM ActMst LEFT JOIN ActGrpMst "
-                                          "ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
-                               .arg(marks.join(QStringLiteral(", "))),
-                           params, step);
     AccountGroup g;
     g.actId = actId;
-    g.found = q.next();
-    if (g.found) {
-        g.ownGrpId = q.value(0).toLongLong();
-        g.noBillWise = LibFun01::Val(q.value(1)) > 0;
-        g.grpId = static_cast<long long>(LibFun01::Val(q.value(2)));
-    }
+    KeptRead::EachRow(mst,
+                      QStringLiteral("SELECT ActMst.ActGrpId, CASE WHEN ActGrpMst.ActGrpType IN (%1) THEN "
+                                     "ActGrpMst.ActGrpId END, ActGrpMst.ActGrpId FROM ActMst LEFT JOIN ActGrpMst "
+                                     "ON ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.ActId = ?")
+                          .arg(marks.join(QStringLiteral(", "))),
+                      params, step, [&](const QSqlQuery& q) {
+                          if (g.found)
+                              return;
+                          g.found = true;
+                          g.ownGrpId = q.value(0).toLongLong();
+                          g.noBillWise = LibFun01::Val(q.value(1)) > 0;
+                          g.grpId = static_cast<long long>(LibFun01::Val(q.value(2)));
+                      });
     return g;
 }
 

@@ -2,6 +2,7 @@
 
 #include "inventory/StockDocSave.h"
 
+#include "core/KeptRead.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -68,12 +69,13 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
             batchIds << line.prdEntId.value_or(0);
     }
     QHash<long long, double> minLevels;
-    QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
-                                                 "AND PrdId IN (%1) ORDER BY PrdGdnSetId DESC")
-                                      .arg(SqlText::placeholders(prdIds.size())),
-                                  QVariantList{st.gintNewId, gdnId} + prdIds, kCheckStep);
-    while (m.next())
-        minLevels.insert(m.value(0).toLongLong(), LibFun01::Val(m.value(1)));
+    SqlText::Where levels;
+    levels.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    levels.add(QStringLiteral("GdnId = ?"), gdnId);
+    KeptRead::EachRowByIds(
+        *st.gcnMst, QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet"), levels, QStringLiteral("PrdId"), prdIds,
+        QStringLiteral(" ORDER BY PrdGdnSetId DESC"), kCheckStep,
+        [&](const QSqlQuery& m) { minLevels.insert(m.value(0).toLongLong(), LibFun01::Val(m.value(1))); });
     const auto balances = batchIds.isEmpty()
                               ? QHash<long long, StockMath::BatchBalance>()
                               : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, gdnId,

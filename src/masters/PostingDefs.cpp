@@ -1,5 +1,6 @@
 #include "masters/PostingDefs.h"
 
+#include "core/KeptRead.h"
 #include "core/FactorySettings.h"
 
 namespace PostingDefs {
@@ -92,9 +93,8 @@ const QString kOrder = QStringLiteral(" ORDER BY t2.TaxSet2Id");
 
 std::optional<Definition> read(Connection& cn, const QString& sql, const QVariantList& params, const QString& step)
 {
-    QSqlQuery q = cn.exec(sql, params, step);
     std::optional<Definition> d;
-    while (q.next()) {
+    KeptRead::EachRow(cn, sql, params, step, [&](const QSqlQuery& q) {
         if (!d) {
             d.emplace();
             d->id = q.value(0).toInt();
@@ -102,9 +102,9 @@ std::optional<Definition> read(Connection& cn, const QString& sql, const QVarian
             d->date = toDate(q.value(2));
         }
         if (q.value(3).isNull())
-            continue;  // a definition without components
+            return;  // a definition without components
         d->lines.append({q.value(3).toInt(), q.value(4).toString().trimmed(), q.value(5).toLongLong()});
-    }
+    });
     return d;
 }
 

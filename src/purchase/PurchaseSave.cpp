@@ -1,6 +1,7 @@
 #include "purchase/PurchaseSave.h"
 
 #include "accounts/BillWise.h"
+#include "core/KeptRead.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -65,15 +66,15 @@ QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const
     QHash<QString, long long> out;
     if (prdIds.isEmpty())
         return out;
-    QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ? and "
-                                         "PrdId in (%1) order by PrdEntId")
-                              .arg(SqlText::placeholders(prdIds.size())),
-                          QVariantList{newId} + prdIds, kStep);
-    while (b.next()) {
-        const QString k = batchExpiryKey(b.value(1).toLongLong(), SqlText::text(b.value(2)), b.value(3));
-        if (!out.contains(k))
-            out.insert(k, b.value(0).toLongLong());
-    }
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), newId);
+    KeptRead::EachRowByIds(
+        yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt"), w, QStringLiteral("PrdId"), prdIds,
+        QStringLiteral(" order by PrdEntId"), kStep, [&](const QSqlQuery& b) {
+            const QString k = batchExpiryKey(b.value(1).toLongLong(), SqlText::text(b.value(2)), b.value(3));
+            if (!out.contains(k))
+                out.insert(k, b.value(0).toLongLong());
+        });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "sales/PharmaSalesDoc.h"
 
 #include "accounts/DocVoucher.h"
+#include "core/KeptRead.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
 #include "core/KVChkRgt.h"
@@ -456,19 +457,18 @@ BatchView ReadBatches(AppState& st, const Bill& b)
     if (!prdIds.isEmpty()) {
         // No ORDER BY on the row id: it would walk the whole register.
         SqlText::Where w;
-        w.addIds(QStringLiteral("PrdId"), prdIds, yr.isServer());
         w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        QSqlQuery q =
-            yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt") + w.sql(), w.params, kStep);
-        while (q.next()) {
-            const long long id = q.value(0).toLongLong();
-            const long long prd = q.value(1).toLongLong();
-            productOf.insert(id, prd);
-            const QString key = DocRows::BatchKey(prd, text(q.value(2))) + QLatin1Char('|') + expiryKey(q.value(3));
-            // The first batch of that number and expiry.
-            if (!byKey.contains(key) || id < byKey.value(key))
-                byKey.insert(key, id);
-        }
+        KeptRead::EachRowByIds(yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt"), w,
+                               QStringLiteral("PrdId"), prdIds, {}, kStep, [&](const QSqlQuery& q) {
+                                   const long long id = q.value(0).toLongLong();
+                                   const long long prd = q.value(1).toLongLong();
+                                   productOf.insert(id, prd);
+                                   const QString key = DocRows::BatchKey(prd, text(q.value(2))) + QLatin1Char('|') +
+                                                       expiryKey(q.value(3));
+                                   // The first batch of that number and expiry.
+                                   if (!byKey.contains(key) || id < byKey.value(key))
+                                       byKey.insert(key, id);
+                               });
     }
     QHash<long long, QList<long long>> byGodown;
     for (const Line& l : b.lines) {

@@ -16,6 +16,21 @@ bool TakesBillWise(AppState& st, long long actId)
     return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
 }
 
+Saved SavedOf(const SalesSave::Input& in, const SalesSave::Result& r, const QDate& dueDate)
+{
+    Saved s;
+    s.spId = r.spId;
+    s.docId = in.header.docId;
+    s.partyActId = r.partyActId;
+    s.file1Id = r.links.file1Id;
+    s.prefix = in.header.docPref;
+    s.docNo = r.docNo;
+    s.docDate = in.header.docDate;
+    s.dueDate = dueDate;
+    s.roundedNet = in.footer.roundedNet;
+    return s;
+}
+
 BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)
 {
     return BillWise::TradeItem(st, actId,

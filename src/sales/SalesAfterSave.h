@@ -6,6 +6,7 @@
 
 #include "accounts/BillWise.h"
 #include "core/AppState.h"
+#include "sales/SalesSave.h"
 
 #include <QDate>
 #include <QString>
@@ -63,6 +64,8 @@ struct Result {
 bool TakesBillWise(AppState& st, long long actId);
 // The bill as the bill-wise dialog is given it, for an account.
 BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId);
+// A new bill as its save committed it, due on dueDate.
+Saved SavedOf(const SalesSave::Input& in, const SalesSave::Result& r, const QDate& dueDate);
 // "Bill:" prefix number " Amt:" net " " matter.
 QString SmsText(const Saved& s, const Sms& sms);
 

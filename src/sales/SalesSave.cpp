@@ -142,12 +142,17 @@ private:
                    kStep);
     }
 
-    // The first units and the batches of the bill's products, read at once.
+    // The first units of the bill's products and the batches of those its
+    // batch lines move, read at once.
     void lookUp()
     {
-        const QVariantList prdIds = readBaseUnits(in.lines, kStep);
-        if (!prdIds.isEmpty())
-            m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
+        readBaseUnits(in.lines, kStep);
+        QVariantList batchPrdIds;
+        for (const SalesLine& line : in.lines)
+            if (line.keepsBatches() && !batchPrdIds.contains(line.prdId()))
+                batchPrdIds << line.prdId();
+        if (!batchPrdIds.isEmpty())
+            m_batch = DocRows::FirstBatches(yr, st.gintNewId, batchPrdIds, kStep);
         // The batches' rates for all the lines in one read: the bill's own
         // movements are of no kind it reads.
         QList<mdlPhrmTmp::BatchUnit> batches;

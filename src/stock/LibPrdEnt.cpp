@@ -1,5 +1,6 @@
 #include "stock/LibPrdEnt.h"
 
+#include "core/KeptRead.h"
 #include "core/SqlText.h"
 
 #include <QSqlQuery>
@@ -42,14 +43,14 @@ Batches::Batches(Connection& cnYear, int newId, const QVariantList& prdIds, cons
 {
     if (prdIds.isEmpty())
         return;
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT PrdEntId, PrdId, upper(trim(RgEntNo)), RgPgNo FROM PrdEnt WHERE "
-                                             "NewId = ? AND PrdId IN (%1) ORDER BY PrdEntId")
-                                  .arg(SqlText::placeholders(prdIds.size())),
-                              QVariantList{newId} + prdIds, step);
-    while (q.next()) {
-        m_rows[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
-        m_product.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
-    }
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), newId);
+    KeptRead::EachRowByIds(
+        cnYear, QStringLiteral("SELECT PrdEntId, PrdId, upper(trim(RgEntNo)), RgPgNo FROM PrdEnt"), w,
+        QStringLiteral("PrdId"), prdIds, QStringLiteral(" ORDER BY PrdEntId"), step, [&](const QSqlQuery& q) {
+            m_rows[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
+            m_product.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        });
 }
 
 long long Batches::find(long long prdId, const QString& batchNo, const QString& expiry) const

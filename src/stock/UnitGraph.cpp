@@ -1,5 +1,7 @@
 #include "stock/UnitGraph.h"
 
+#include "core/KeptRead.h"
+
 #include <QSqlQuery>
 #include <deque>
 #include <unordered_set>
@@ -68,12 +70,13 @@ namespace UnitGraphs {
 
 UnitGraph load(Connection& cnMst, int newId, long long prdId)
 {
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT FrUnitId, ToUnitId, Factor FROM UnitCnv WHERE NewId = ? AND "
-                                            "PrdId = ? ORDER BY UnitCnvId"),
-                             {newId, prdId}, QStringLiteral("Unit conversions"));
     UnitGraph g;
-    while (q.next())
-        g.add(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble());
+    KeptRead::EachRow(cnMst,
+                      QStringLiteral("SELECT FrUnitId, ToUnitId, Factor FROM UnitCnv WHERE NewId = ? AND "
+                                     "PrdId = ? ORDER BY UnitCnvId"),
+                      {newId, prdId}, QStringLiteral("Unit conversions"), [&](const QSqlQuery& q) {
+                          g.add(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble());
+                      });
     return g;
 }
 

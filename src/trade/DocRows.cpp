@@ -1,5 +1,6 @@
 #include "trade/DocRows.h"
 
+#include "core/KeptRead.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "trade/TradeLine.h"
@@ -65,35 +66,13 @@ QHash<long long, QString> UnitNames(Connection& mst, const QList<long long>& uni
     return out;
 }
 
-namespace {
-
-// The rows of a save's read by its products: on the server one statement
-// kept on the connection whatever their count (the ids one bound array), in
-// place of one prepared and released at every save; the file lists them.
-template <class Row>
-void eachRowByProducts(Connection& cn, const QString& select, SqlText::Where w, const QVariantList& prdIds,
-                       const QString& order, const QString& step, Row row)
-{
-    QList<long long> ids;
-    for (const QVariant& v : prdIds)
-        ids << v.toLongLong();
-    w.addIds(QStringLiteral("PrdId"), ids, cn.isServer());
-    const QString sql = select + w.sql() + order;
-    QSqlQuery once;
-    QSqlQuery& q = cn.isServer() ? cn.execKept(sql, w.params, step) : (once = cn.exec(sql, w.params, step));
-    while (q.next())
-        row(q);
-}
-
-}  // namespace
-
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step)
 {
     QHash<long long, int> out;
     if (prdIds.isEmpty())
         return out;
-    eachRowByProducts(
-        mst, QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst"), {}, prdIds, {}, step,
+    KeptRead::EachRowByIds(
+        mst, QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst"), {}, QStringLiteral("PrdId"), prdIds, {}, step,
         [&](QSqlQuery& q) { out.insert(q.value(0).toLongLong(), static_cast<int>(LibFun01::Val(q.value(1)))); });
     return out;
 }
@@ -105,12 +84,13 @@ QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QV
         return out;
     SqlText::Where w;
     w.add(QStringLiteral("NewId = ?"), newId);
-    eachRowByProducts(yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt"), w, prdIds,
-                      QStringLiteral(" order by PrdEntId"), step, [&](QSqlQuery& b) {
-                          const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
-                          if (!out.contains(k))
-                              out.insert(k, b.value(0).toLongLong());
-                      });
+    KeptRead::EachRowByIds(yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt"), w,
+                           QStringLiteral("PrdId"), prdIds, QStringLiteral(" order by PrdEntId"), step,
+                           [&](const QSqlQuery& b) {
+                               const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
+                               if (!out.contains(k))
+                                   out.insert(k, b.value(0).toLongLong());
+                           });
     return out;
 }
 

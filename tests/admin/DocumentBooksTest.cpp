@@ -754,6 +754,63 @@ TEST_P(DocumentBooksProof, EveryDocumentKeepsTheBooksThroughItsLife)
     }
 }
 
+// A save's reads by its lines' products (their batches, the products known,
+// the godown's minimum levels) are kept prepared on the server: one
+// statement for the new document and its edit, whatever the lines' count.
+TEST_P(DocumentBooksProof, EachSavesReadsByItsProductsAreKeptPreparedOnTheServer)
+{
+    struct Kept {
+        Connection& cn;
+        const char* text;
+        int runs = 2;  // at least: the edit's save may find its batches by their ids
+    };
+    struct Case {
+        const char* name;
+        std::function<long long(long long id, const QList<Spec>&)> save;
+        std::function<void(long long id)> remove;
+        QList<Kept> reads;
+    };
+    const QList<Spec> one{{QStringLiteral("B1"), 2}};
+    const QList<Spec> two{{QStringLiteral("B1"), 2}, {QStringLiteral("B2"), 1}};
+    const Case cases[] = {
+        {"pharmacy bill 210",
+         [this](long long id, const QList<Spec>& l) { return saveSale(210, id, l, 1); },
+         [this](long long) { deleteSale(); },
+         {{yr(), "Select PrdEntId, PrdId, RgEntNo from PrdEnt"}}},
+        {"pharmacy sales window's bill",
+         [this, v = PS::Kinds().front().variant](long long id, const QList<Spec>& l) {
+             return savePharma(v, id, l, 1);
+         },
+         [this, v = PS::Kinds().front().variant](long long id) { deletePharma(v, id); },
+         {{yr(), "Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt"}}},
+        {"godown transfer",
+         [this](long long id, const QList<Spec>& l) { return saveTransfer(id, l, 1); },
+         [this](long long id) { deleteTransfer(id); },
+         {{yr(), "upper(trim(RgEntNo)), RgPgNo FROM PrdEnt", 1}, {mst(), "SELECT PrdId, MinLevel FROM PrdGdnSet"}}},
+        {"stock adjustment",
+         [this](long long id, const QList<Spec>& l) { return saveAdjust(SA::ShortBatch, id, l, 1); },
+         [this](long long id) { deleteAdjust(SA::ShortBatch, id); },
+         {{yr(), "upper(trim(RgEntNo)), RgPgNo FROM PrdEnt"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long id = c.save(0, one);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(c.save(id, two), id);
+        books(c.name);
+        if (yr().isServer())
+            for (const Kept& k : c.reads) {
+                SCOPED_TRACE(k.text);
+                const QList<int> runs = KeptRuns(k.cn, QString::fromLatin1(k.text));
+                ASSERT_EQ(runs.size(), 1);
+                EXPECT_GE(runs[0], k.runs);
+            }
+        c.remove(id);
+        books("deleted");
+        clearDocuments();
+    }
+}
+
 // The stock journal against the batch movements, by product, godown and
 // kind: each tampering is found, in its own words.
 TEST_P(DocumentBooksProof, TheStockJournalThatDiffersFromTheBatchMovementsIsFound)

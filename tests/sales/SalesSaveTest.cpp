@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
+#include "sales/SalesAfterSave.h"
 #include "returns/PhrmReturnDoc.h"
 #include "sales/SalesDelete.h"
 #include "support/BooksCheck.h"
@@ -313,6 +314,46 @@ TEST_P(SalesSaveTest, EachNewBillReadsTheHighestKeysInOneStatementPlannedOnce)
     while (q.next())
         plans << QStringLiteral("%1 generic, %2 custom").arg(q.value(0).toInt()).arg(q.value(1).toInt());
     EXPECT_EQ(plans, QStringList{QStringLiteral("3 generic, 0 custom")});
+}
+
+// A bill's reads that come again at every save (its posting definition, its
+// accounts' groups, a line's unit conversions, the party's group, open items
+// and the bill's own item for the bill-wise dialog) are kept prepared on the
+// server's connections: each one statement run at every bill.
+TEST_P(SalesSaveTest, EveryBillsRepeatedReadsAreKeptPreparedOnTheServer)
+{
+    discountDefinition(93);
+    for (long long n = 1; n <= 3; ++n) {
+        SalesSave::Input in = smallBill();
+        in.header.docNo = QString::number(n);
+        const SalesSave::Result r = save(in);
+        const SalesAfterSave::Saved s = SalesAfterSave::SavedOf(in, r, in.header.docDate.addDays(15));
+        SalesAfterSave::Steps steps;
+        steps.billWise = [this](const BillWise::BillDoc& d, const QString&) {
+            BillWise::SaveAdjustments(mst(), yr(), d, BillWise::LoadPendingItems(mst(), yr(), d));
+        };
+        EXPECT_TRUE(SalesAfterSave::Run(st(), s, {}, steps).saved);
+    }
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM AgA1")).toInt(), 3);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    if (!yr().isServer())
+        return;
+    struct Case {
+        Connection* cn;
+        const char* text;
+        int runs;  // at least, for a read of each line
+    };
+    for (const Case& c :
+         {Case{&set(), "FROM TaxSet1 t1 LEFT JOIN TaxSet2", 3},
+          Case{&mst(), "ActGrpMst.ActGrpId from ActMst left join ActGrpMst", 3},
+          Case{&mst(), "FROM UnitCnv WHERE NewId = $1 AND PrdId = $2", 3},
+          Case{&mst(), "CASE WHEN ActGrpMst.ActGrpType IN", 3}, Case{&yr(), "FROM AgA1 a WHERE a.ActId = $1", 3},
+          Case{&yr(), "SELECT DocAmt, AgA1Ext FROM AgA1 WHERE AgA1Id", 3}}) {
+        SCOPED_TRACE(c.text);
+        const QList<int> runs = KeptRuns(*c.cn, QString::fromLatin1(c.text));
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_GE(runs[0], c.runs);
+    }
 }
 
 // A line keeps the manufacturing date and best-before of its batch as the

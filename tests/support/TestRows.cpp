@@ -1,5 +1,6 @@
 #include "support/TestRows.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
@@ -565,6 +566,17 @@ TestProductGroup::TestProductGroup(AppState& st)
 TestProductGroup::TestProductGroup(Connection& cn)
     : TestRow(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), &cn)
 {
+}
+
+QList<int> KeptRuns(Connection& cn, const QString& text)
+{
+    QList<int> runs;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements WHERE "
+                                         "strpos(statement, ?) > 0"),
+                          {text});
+    while (q.next())
+        runs << q.value(0).toInt();
+    return runs;
 }
 
 void dropKeptTable(Connection& cn, const QString& kept, const QStringList& tables)

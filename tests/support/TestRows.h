@@ -23,6 +23,10 @@
 void insertRow(Connection& cn, const QString& table, const QStringList& columns, const QVariantList& values);
 void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
 
+// How often each statement kept prepared on the server's session whose text
+// holds text has run: an entry a statement (none for one released after its run).
+QList<int> KeptRuns(Connection& cn, const QString& text);
+
 // A database as an older program left it: without a kept table and the
 // triggers on the given tables that keep it.
 void dropKeptTable(Connection& cn, const QString& kept, const QStringList& tables);
