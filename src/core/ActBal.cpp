@@ -502,6 +502,15 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const QDate
             each(account, std::as_const(voucher));
         voucher.clear();
     };
+    // The next posting in order, of account actId: a voucher's group ends
+    // where the account or the voucher changes.
+    const auto add = [&](long long actId, Posting&& p) {
+        if (!voucher.isEmpty() && (actId != account || p.file1Id != voucher.constFirst().file1Id))
+            hand();
+        account = actId;
+        putOwn(p, actId, voucher.isEmpty() ? 0 : p.file1Id);
+        voucher.append(std::move(p));
+    };
     if (actIds.size() == 1 && yr.isServer()) {
         // One account's postings on the server by its headers' and lines'
         // indexes, each joined by key (not by hashing every line and header
@@ -526,27 +535,13 @@ void accountsInOrder(Connection& yr, const QList<long long>& actIds, const QDate
         std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
             return std::tie(a.day, a.voucher, a.line) < std::tie(b.day, b.voucher, b.line);
         });
-        account = actIds.constFirst();
-        for (const Place& o : order) {
-            Posting& p = found[o.at];
-            if (!voucher.isEmpty() && p.file1Id != voucher.constFirst().file1Id)
-                hand();
-            putOwn(p, account, voucher.isEmpty() ? 0 : p.file1Id);
-            voucher.append(std::move(p));
-        }
+        for (const Place& o : order)
+            add(actIds.constFirst(), std::move(found[o.at]));
         hand();
         return;
     }
     const QString sql = PostingsInOrderText(actIds, from, to, books, params);
-    FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
-        const long long actId = q.integer(0);
-        Posting p = postingAt(q, 1);
-        if (!voucher.isEmpty() && (actId != account || p.file1Id != voucher.constFirst().file1Id))
-            hand();
-        account = actId;
-        putOwn(p, actId, voucher.isEmpty() ? 0 : p.file1Id);
-        voucher.append(std::move(p));
-    });
+    FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) { add(q.integer(0), postingAt(q, 1)); });
     hand();
 }
 

@@ -313,10 +313,9 @@ protected:
             TradeRecords::BatchMoveOf(st, at, keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
                                       prdEntId, 0, sf2Id, {qty, 0.0, base, qty, 0.0, 0.0, 0.0, 0.0, 0.0, QString()})));
     }
-    // The lines' products, each once in their order, with each one's first
-    // unit read into m_baseUnit.
+    // The first unit of each of the lines' products, read into m_baseUnit.
     template <class Lines>
-    QVariantList readBaseUnits(const Lines& lines, const QString& step)
+    void readBaseUnits(const Lines& lines, const QString& step)
     {
         QVariantList prdIds;
         for (const auto& l : lines)
@@ -324,7 +323,6 @@ protected:
                 prdIds << l.prdId();
         if (!prdIds.isEmpty())
             m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, step);
-        return prdIds;
     }
     // The voucher's (d's) identity as the document's: kind docId, its id,
     // number and date, its voucher so far (fresh when its key was taken for
