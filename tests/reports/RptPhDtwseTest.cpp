@@ -288,7 +288,8 @@ TEST_P(RptPhDtwseTest, TheRegistersRowsKeepTheirOrderWithoutASort)
 }
 
 // The register walks the kind's bills by date and number and each bill's
-// lines by their serial: nothing is left for SQLite to sort.
+// lines by their serial, from the index alone: nothing is left for SQLite to
+// sort, and no line's row is read.
 TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
 {
     if (GetParam() != BackEnd::Files)
@@ -305,7 +306,7 @@ TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
     const QString text = lines.join('\n');
     EXPECT_TRUE(text.contains("SEARCH SP USING INDEX SP_KindDateNo (NewId=? AND OldId=? AND DocId=? AND DocDate>"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SEARCH SPDet USING COVERING INDEX SPDet_BillLines (SPId=?)")) << text.toStdString();
     EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
 }
 

@@ -501,7 +501,16 @@ TEST_P(RptLvTaxDetailTest, ABillsLinesReadOutOfTheirOrderShowInIt)
                    {"ExPUnit", 0},
                    {"PrdExt5", "1"}});
     if (GetParam() == BackEnd::Files) {
-        yr().execute(QStringLiteral("DROP INDEX SPDet_SPSrNo"));
+        // Whatever index leads with the bill and its serial goes.
+        QStringList byBill;
+        QSqlQuery ix = yr().exec(QStringLiteral("SELECT l.name FROM pragma_index_list('SPDet') l WHERE (SELECT "
+                                                "group_concat(name) FROM pragma_index_info(l.name) WHERE seqno < 2) "
+                                                "= 'SPId,SrNo'"));
+        while (ix.next())
+            byBill << ix.value(0).toString();
+        ASSERT_FALSE(byBill.isEmpty());
+        for (const QString& name : byBill)
+            yr().execute(QStringLiteral("DROP INDEX ") + name);
         yr().execute(QStringLiteral("CREATE INDEX SPDet_SPId ON SPDet (SPId)"));
         // The bill's own read of its lines meets them as they were stored.
         QStringList stored;
