@@ -4,6 +4,7 @@
 #include "reports/ui/RptPhDtwse.h"
 
 #include "core/KVChkRgt.h"
+#include "core/Schema.h"
 #include "core/ui/DateField.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowRegistry.h"
@@ -288,7 +289,8 @@ TEST_P(RptPhDtwseTest, TheRegistersRowsKeepTheirOrderWithoutASort)
 }
 
 // The register walks the kind's bills by date and number and each bill's
-// lines by their serial: nothing is left for SQLite to sort.
+// lines by their serial, from the index alone: nothing is left for SQLite to
+// sort, and no line's row is read.
 TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
 {
     if (GetParam() != BackEnd::Files)
@@ -305,8 +307,32 @@ TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
     const QString text = lines.join('\n');
     EXPECT_TRUE(text.contains("SEARCH SP USING INDEX SP_KindDateNo (NewId=? AND OldId=? AND DocId=? AND DocDate>"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SEARCH SPDet USING COVERING INDEX SPDet_BillLines (SPId=?)")) << text.toStdString();
     EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+}
+
+// A year stored with the lines' serial-only index gets the register's index
+// in its place when it is brought up to date, as on opening; the register's
+// rows stay what they were.
+TEST_P(RptPhDtwseTest, AnOlderYearsLinesIndexIsReplacedWhenItIsBroughtUpToDate)
+{
+    const auto july = [&] {
+        ReportRequest r(st());
+        RegisterReport::Fill(r, st(),
+                             SalesRegisters::DateWise(st(), SalesRegisters::DateWiseVariant::Register, 93,
+                                                      QDate(2026, 7, 1), QDate(2026, 7, 31)));
+        shown = r.build();
+        return lines(ReportLine::Kind::Detail);
+    };
+    const QList<QStringList> before = july();
+    ASSERT_FALSE(before.isEmpty());
+    yr().execRaw(QStringLiteral("DROP INDEX SPDet_BillLines"), QStringLiteral("Drop index"));
+    yr().execRaw(QStringLiteral("CREATE INDEX SPDet_SPSrNo ON SPDet (SPId, SrNo)"), QStringLiteral("Index"));
+    ASSERT_TRUE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")));
+    Schema::update(yr(), Schema::definition(QStringLiteral("year")), Schema::Context(), Schema::Mode::MissingOnly);
+    EXPECT_TRUE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("BillLines")));
+    EXPECT_FALSE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")));
+    EXPECT_EQ(july(), before);
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptPhDtwseTest);

@@ -330,7 +330,7 @@ TEST_P(StockReportsTest, TheLatestLinesReadByTheProductsLinesIndex)
         plan(StockValuation::LinesOfBillsText(QStringLiteral("SPDet.PrdId, SPDet.Rate"), conds, 2),
              {1000, 1001, 1, 1, d(2026, 6, 1)});
     EXPECT_TRUE(lateLines.contains("SEARCH SP USING INTEGER PRIMARY KEY (rowid=?)")) << lateLines.toStdString();
-    EXPECT_TRUE(lateLines.contains("SEARCH SPDet USING INDEX SPDet_SPSrNo (SPId=?)")) << lateLines.toStdString();
+    EXPECT_TRUE(lateLines.contains("SPDet_BillLines (SPId=?)")) << lateLines.toStdString();
     for (const QString& p : {days, cut, highest, between, late, lateLines})
         EXPECT_FALSE(p.contains("SCAN SPDet") || p.contains("SCAN SP ")) << p.toStdString();
 }
@@ -484,7 +484,7 @@ TEST_P(StockReportsTest, ABillEnteredLateLeavesTheLatestLinesLookUpAtTheDate)
                       {SqlText::idArray({lateBill, lateBill + 1}), newId, oldId, on.addDays(1), 1, 1});
     SCOPED_TRACE(lateLines.toStdString());
     EXPECT_TRUE(lateLines.contains("Index Cond: (spid = unnest.unnest)"));
-    EXPECT_TRUE(lateLines.contains("using spdet_spsrno"));
+    EXPECT_TRUE(lateLines.contains("using spdet_billlines"));
     for (const QString& plan : {highest, late, lateLines})
         for (const char* bad : {"Seq Scan", "Join Filter", "Hash", "Sort", "Materialize"})
             EXPECT_FALSE(plan.contains(bad)) << bad;

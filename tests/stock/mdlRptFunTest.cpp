@@ -89,7 +89,7 @@ TEST_P(mdlRptFunTest, TheLatestLineIsTheSameLedByTheProductsLinesOrTheKindsBills
         plan << q.value(3).toString();
     const QString text = plan.join('\n');
     EXPECT_TRUE(text.contains("SEARCH SP USING")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("SEARCH SPDet USING INDEX SPDet_SP\\w* \\(SPId=\\?\\)")))
+    EXPECT_TRUE(text.contains(QRegularExpression("SEARCH SPDet USING INDEX SPDet_BillLines \\(SPId=\\?\\)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains("SCAN")) << text.toStdString();
 }

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -475,6 +476,69 @@ TEST_P(RptLvTaxDetailTest, PagesOfAnySizeGiveTheWholeRunsRowsInTheBillsOrder)
             if (i > 0) {
                 EXPECT_EQ(progress[i].first, progress[i - 1].first + 1);
             }
+        }
+        expectTheSameRows(rows, whole.rows);
+    }
+}
+
+// A bill whose lines reach the register in another order than their serial
+// numbers (stored 3, 1, 2, in a year whose lines are found by their bill
+// alone, as before the serial index): its rows come by serial, the bill's
+// footer and net on line 1, both in one run and in pages.
+TEST_P(RptLvTaxDetailTest, ABillsLinesReadOutOfTheirOrderShowInIt)
+{
+    TestBill(st()).id(30).docId(93).pref("WS/").no(30).date(QDate(2026, 5, 4)).act1Id(501).set("DiscVal", 2).insert();
+    for (const int srNo : {3, 1, 2})
+        insertRow(yr(), "SPDet",
+                  {{"SPDetId", 300 + yr().value(QStringLiteral("SELECT COUNT(*) FROM SPDet")).toInt()},
+                   {"SPId", 30},
+                   {"SrNo", srNo},
+                   {"UnitId", 901},
+                   {"PrdId", 100 + srNo % 2 + 1},
+                   {"Qty", srNo},
+                   {"Rate", 10},
+                   {"Disc1Val", 0},
+                   {"ExPUnit", 0},
+                   {"PrdExt5", "1"}});
+    if (GetParam() == BackEnd::Files) {
+        // Whatever index leads with the bill and its serial goes.
+        QStringList byBill;
+        QSqlQuery ix = yr().exec(QStringLiteral("SELECT l.name FROM pragma_index_list('SPDet') l WHERE (SELECT "
+                                                "group_concat(name) FROM pragma_index_info(l.name) WHERE seqno < 2) "
+                                                "= 'SPId,SrNo'"));
+        while (ix.next())
+            byBill << ix.value(0).toString();
+        ASSERT_FALSE(byBill.isEmpty());
+        for (const QString& name : byBill)
+            yr().execute(QStringLiteral("DROP INDEX ") + name);
+        yr().execute(QStringLiteral("CREATE INDEX SPDet_SPId ON SPDet (SPId)"));
+        // The bill's own read of its lines meets them as they were stored.
+        QStringList stored;
+        QSqlQuery q = yr().exec(QStringLiteral("SELECT SrNo FROM SPDet D WHERE D.SPId = ?"), {30});
+        while (q.next())
+            stored << q.value(0).toString();
+        ASSERT_EQ(stored, (QStringList{"3", "1", "2"}));
+    }
+    TaxBills::setColumns(yr(), {"BillNo", "PrdCode", "Qty", "FDisc1Val", "NetAmt"});
+    const LTR::Result whole = LTR::Run(st(), may());
+    ASSERT_EQ(whole.rows.size(), 5);
+    const QList<QStringList> cells{{"WS/30", "AMX", "1.00", "2.00", "58.00"},
+                                   {"WS/30", "PCM", "2.00", "0.00", "20.00"},
+                                   {"WS/30", "AMX", "3.00", "0.00", "30.00"},
+                                   {"", "", "6.00", "2.00", "58.00"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(whole.rows[i + 1].cells, cells[i]);
+    }
+    EXPECT_EQ(whole.rows[1].text, "1");
+    EXPECT_EQ(whole.rows[1].boldColumns, QList<int>{6});
+    EXPECT_TRUE(whole.rows[2].boldColumns.isEmpty());
+    EXPECT_TRUE(whole.rows[3].boldColumns.isEmpty());
+    for (const int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        LTR::Walk w(st(), may(), {}, LTR::Walk::Pace::Pages, page);
+        QList<LTR::Row> rows;
+        while (w.next(rows, 1)) {
         }
         expectTheSameRows(rows, whole.rows);
     }
