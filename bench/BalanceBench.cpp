@@ -223,7 +223,8 @@ BENCHMARK(BM_CashBookFirstScreen)->Unit(benchmark::kMillisecond);
 // What "&Ok" of the cash book waits for before the year's first page shows:
 // the rows built (the engine's opening and postings, the names), nothing
 // written yet, and the screen's first entries laid out; the run is written
-// after the screen shows.
+// after the screen shows. The year's rows built first (0, as the window
+// did), or the first days' rows made and shown (1, as it does now).
 static void BM_CashBookFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -234,11 +235,19 @@ static void BM_CashBookFirstPage(benchmark::State& state)
     qsizetype rows = 0;
     int shown = 0;
     for (auto _ : state) {
-        const QList<LedgerBook::Row> built = LedgerBook::Build(st, ask);
         auto screen = std::make_unique<frmLedgerCash>(st);
-        screen->PopListView(built, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+        if (state.range(1) == 1) {
+            auto ledger = std::make_shared<LedgerBook::Growing>(st, ask);
+            ledger->more();
+            screen->PopListView(std::shared_ptr<const LedgerBook::Growing>(ledger), CashBook::Breaks::Daily,
+                                QStringLiteral("Cash"));
+            rows = ledger->rows().size();
+        } else {
+            const QList<LedgerBook::Row> built = LedgerBook::Build(st, ask);
+            screen->PopListView(built, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+            rows = built.size();
+        }
         shown = screen->lvwLedger->topLevelItemCount();
-        rows = built.size();
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
@@ -246,7 +255,7 @@ static void BM_CashBookFirstPage(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["shown"] = shown;
 }
-BENCHMARK(BM_CashBookFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The multiple ledger of every account of the company over the voucher year,
 // as its window prints it: the openings in one grouped query, every voucher

@@ -485,26 +485,33 @@ QDate Growing::FirstPartEnd(const QDate& from, const QDate& to) { return from.ad
 
 bool Growing::more()
 {
-    switch (m_part) {
-    case Part::First: {
-        m_making =
-            std::make_unique<Making>(AccountNames(*m_st.gcnMst, m_st.gintNewId), m_ask, openingOf(m_st, m_ask), m_rows);
-        const QDate end = FirstPartEnd(m_ask.from, m_ask.to);
-        const QList<ActBal::Posting> first =
-            ActBal::PostingsOfAFewDays(*m_st.gcnYear, m_ask.actId, m_ask.from, end, booksOf(m_st, m_ask.costId));
-        addVouchers(m_making->ledger, first);
-        m_part = end < m_ask.to ? Part::Rest : Part::Whole;
-        break;
-    }
-    case Part::Rest:
-        addPeriod(m_st, m_ask, FirstPartEnd(m_ask.from, m_ask.to).addDays(1), m_ask.to, m_making->ledger);
-        m_part = Part::Whole;
-        break;
-    case Part::Whole: break;
-    }
-    if (m_part == Part::Whole)
+    try {
+        switch (m_part) {
+        case Part::First: {
+            m_making = std::make_unique<Making>(AccountNames(*m_st.gcnMst, m_st.gintNewId), m_ask,
+                                                openingOf(m_st, m_ask), m_rows);
+            const QDate end = FirstPartEnd(m_ask.from, m_ask.to);
+            const QList<ActBal::Posting> first =
+                ActBal::PostingsOfAFewDays(*m_st.gcnYear, m_ask.actId, m_ask.from, end, booksOf(m_st, m_ask.costId));
+            addVouchers(m_making->ledger, first);
+            m_part = end < m_ask.to ? Part::Rest : Part::Whole;
+            break;
+        }
+        case Part::Rest:
+            addPeriod(m_st, m_ask, FirstPartEnd(m_ask.from, m_ask.to).addDays(1), m_ask.to, m_making->ledger);
+            m_part = Part::Whole;
+            break;
+        case Part::Whole:
+        case Part::Broken: break;
+        }
+    } catch (const DbError&) {
+        m_part = Part::Broken;
         m_making.reset();
-    return m_part != Part::Whole;
+        throw;
+    }
+    if (m_part != Part::Rest)
+        m_making.reset();
+    return m_part == Part::Rest;
 }
 
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)

@@ -97,16 +97,18 @@ public:
     Growing& operator=(const Growing&) = delete;
     ~Growing();
 
-    // Makes the next part's rows; false once the ledger is whole.
+    // Makes the next part's rows; false once the ledger is whole. A part
+    // that fails leaves the ledger broken: its rows so far stay, no more come.
     bool more();
     bool whole() const { return m_part == Part::Whole; }
+    bool broken() const { return m_part == Part::Broken; }
     // The rows made so far, the rows of the first days first.
     const QList<Row>& rows() const { return m_rows; }
     // The last day of the first part.
     static QDate FirstPartEnd(const QDate& from, const QDate& to);
 
 private:
-    enum class Part { First, Rest, Whole };
+    enum class Part { First, Rest, Whole, Broken };
     struct Making;
     AppState& m_st;
     Ask m_ask;
