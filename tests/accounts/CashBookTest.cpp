@@ -217,28 +217,21 @@ TEST_P(CashBookTest, WindowOffersCashAccountsAndTheScreenShowsTheBook)
     EXPECT_EQ(list->topLevelItemCount(), 5);
     for (int turns = 0; turns < 10 && list->topLevelItemCount() < 13; ++turns)
         QCoreApplication::processEvents();
-    QStringList shown;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c <= frmLedgerCash::ColCredit; ++c)
-            cells << list->topLevelItem(i)->text(c);
-        shown << cells.join(QLatin1Char('|'));
-    }
-    EXPECT_EQ(shown, (QStringList{
-                         "01/04/2026|||Opening Balance| | | ",
-                         "05/04/2026|R1|RCPT|(As per following detail)| |1000| ",
-                         " | | |Receipt of April| | | ",
-                         "|||RAMA MEDICALS|600Dr| | ",
-                         " | | |STATE BANK  Ch.No. 123456| | | ",
-                         "|||SITA STORES|400Dr| | ",
-                         " | | |Closing Balance C/F| | |1000 Cr",
-                         " | | | | | | ",
-                         " | | |Opening Balance B/F| |1000 Dr| ",
-                         "01/05/2026|P3|PMNT|RAMA MEDICALS| | |300",
-                         "20/05/2026|CD7|CSDP|STATE BANK| | |200",
-                         " | | |Closing Balance C/F| | |500 Cr",
-                         " | | | |Period Total|1000|500",
-                     }));
+    EXPECT_EQ(lines(list), (QStringList{
+                               "01/04/2026|||Opening Balance| | | ",
+                               "05/04/2026|R1|RCPT|(As per following detail)| |1000| ",
+                               " | | |Receipt of April| | | ",
+                               "|||RAMA MEDICALS|600Dr| | ",
+                               " | | |STATE BANK  Ch.No. 123456| | | ",
+                               "|||SITA STORES|400Dr| | ",
+                               " | | |Closing Balance C/F| | |1000 Cr",
+                               " | | | | | | ",
+                               " | | |Opening Balance B/F| |1000 Dr| ",
+                               "01/05/2026|P3|PMNT|RAMA MEDICALS| | |300",
+                               "20/05/2026|CD7|CSDP|STATE BANK| | |200",
+                               " | | |Closing Balance C/F| | |500 Cr",
+                               " | | | |Period Total|1000|500",
+                           }));
     EXPECT_EQ(w->cashScreen->lblHdng->text(),
               QStringLiteral("  Ledger of Cash Account  From : 01/04/2026  To : 31/03/2027  "));
     w->cashScreen->close();
