@@ -460,10 +460,6 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
     for (qsizetype c = 0; copies && c < names.size(); ++c)
         copies = types.at(c) != QMetaType::UnknownType &&
                  copiesAsCast(sqlType(types.at(c)), serverTypes.value(names.at(c).toLower()));
-    // One COPY for every piece: the server stores a piece while the next is made.
-    std::optional<ServerStatement::CopyIn> copy;
-    if (copies)
-        copy.emplace(cn, table, names, step);
     for (qsizetype from = 0; from < count; from += kServerRows) {
         const qsizetype n = std::min(kServerRows, count - from);
         rows.clear();
@@ -473,9 +469,11 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
             gathered(i, params);
             rows.append(std::move(params));
         }
-        if (copy) {
-            copy->put(copyData(n, names.size(),
-                               [&](qsizetype i, qsizetype c) { return plainElement(rows[i][c], types[c]); }));
+        if (copies) {
+            ServerStatement::copyIn(
+                cn, table, names,
+                copyData(n, names.size(), [&](qsizetype i, qsizetype c) { return plainElement(rows[i][c], types[c]); }),
+                step);
             continue;
         }
         QStringList casts;
@@ -483,8 +481,6 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
         Arrays(rows, types, casts, arrays);
         cn.execute(head.arg(table, names.join(QStringLiteral(", ")), casts.join(QStringLiteral(", "))), arrays, step);
     }
-    if (copy)
-        copy->end();
 }
 
 }  // namespace BulkInsert

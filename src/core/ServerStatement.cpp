@@ -218,63 +218,28 @@ PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QStri
 void ServerStatement::copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
                              const QString& step)
 {
-    CopyIn copy(cn, table, columns, step);
-    copy.put(data);
-    copy.end();
-}
-
-ServerStatement::CopyIn::CopyIn(Connection& cn, const QString& table, const QStringList& columns, const QString& step)
-    : m_cn(cn), m_step(step)
-{
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
     PGconn* conn = readyOn(cn, sql, step);
+    const auto fail = [&](PGresult* res) {
+        const QSqlError error = failure(res, conn, "Unable to create query");
+        PQclear(res);
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+        throw cn.errorFrom(error, step);
+    };
     PGresult* res = PQexec(conn, sql.toUtf8().constData());
-    m_conn = conn;
     if (PQresultStatus(res) != PGRES_COPY_IN)
         fail(res);
     PQclear(res);
-}
-
-void ServerStatement::CopyIn::fail(PGresult* res)
-{
-    PGconn* conn = m_conn;
-    m_conn = nullptr;
-    const QSqlError error = failure(res, conn, "Unable to create query");
-    PQclear(res);
-    while (PGresult* left = PQgetResult(conn))
-        PQclear(left);
-    throw m_cn.errorFrom(error, m_step);
-}
-
-void ServerStatement::CopyIn::put(const QByteArray& data)
-{
-    // The server's answer says why, when it gave one.
-    if (m_conn && PQputCopyData(m_conn, data.constData(), int(data.size())) != 1)
-        fail(PQgetResult(m_conn));
-}
-
-void ServerStatement::CopyIn::end()
-{
-    if (!m_conn)
-        return;
-    if (PQputCopyEnd(m_conn, nullptr) != 1)
-        fail(PQgetResult(m_conn));
-    PGresult* res = PQgetResult(m_conn);
+    if (PQputCopyData(conn, data.constData(), int(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1) {
+        // The server's answer says why, when it gave one.
+        fail(PQgetResult(conn));
+    }
+    res = PQgetResult(conn);
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
         fail(res);
     PQclear(res);
-    while (PGresult* left = PQgetResult(m_conn))
-        PQclear(left);
-    m_conn = nullptr;
-}
-
-ServerStatement::CopyIn::~CopyIn()
-{
-    if (!m_conn)
-        return;
-    // Left midway: the server drops the rows, the connection is ready again.
-    PQputCopyEnd(m_conn, "the rows were not all made");
-    while (PGresult* left = PQgetResult(m_conn))
+    while (PGresult* left = PQgetResult(conn))
         PQclear(left);
 }
 

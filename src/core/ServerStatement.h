@@ -37,24 +37,6 @@ public:
     // does.
     static void copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
                        const QString& step);
-    // The same a piece at a time, in one COPY: the server stores each piece
-    // while the caller makes the next. end() waits for the server's answer;
-    // a copy left without it is cancelled (the caller's transaction fails).
-    class CopyIn {
-    public:
-        CopyIn(Connection& cn, const QString& table, const QStringList& columns, const QString& step);
-        CopyIn(const CopyIn&) = delete;
-        CopyIn& operator=(const CopyIn&) = delete;
-        ~CopyIn();
-        void put(const QByteArray& data);
-        void end();
-
-    private:
-        [[noreturn]] void fail(pg_result* res);
-        Connection& m_cn;
-        QString m_step;
-        pg_conn* m_conn = nullptr;
-    };
 
     // The rows of a read in batches' first batch (256; 0 sets that back);
     // each later one twice the last, up to 8,192. The tests shorten it, to

@@ -94,8 +94,8 @@ TEST_P(BulkInsertTest, ARefusedRowStopsTheInsertAndNothingStays)
     EXPECT_EQ(cn->value("select count(*) from BulkKey").toInt(), 0);
 }
 
-// Rows of more than one piece (the server's COPY takes them one after
-// another in one statement) come back once each, in order.
+// Rows of more than one piece (a statement each on the server) come back
+// once each, in order.
 TEST_P(BulkInsertTest, RowsOfSeveralPiecesComeBackAsWritten)
 {
     writeAndReadBack(*cn, columns, 2 * BulkInsert::kServerRows + 7);
