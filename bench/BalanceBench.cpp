@@ -141,7 +141,10 @@ BENCHMARK(BM_LedgerPreviewFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchm
 // The same ledger sent to the screen, up to its first page: the preview
 // shows it once its first rows are in and lays out the rest from the event
 // loop. From a run built once (0), a run built first (1, as the window did),
-// or the rows built and shown without a run (2, as the window does now).
+// the rows built and shown without a run (2, as the window did next), or
+// the rows made as the preview asks for them (3, as the window does now:
+// the first days' rows before the first page). With 4, the same read on to
+// the whole report.
 static void BM_LedgerShownFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -152,7 +155,12 @@ static void BM_LedgerShownFirstPage(benchmark::State& state)
     long long run = LedgerBook::ProsLedg(st, ask, 0);
     ReportRequest r(st);
     r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
-    TimeShownReport(state, false, [&] {
+    TimeShownReport(state, state.range(1) == 4, [&] {
+        if (state.range(1) >= 3) {
+            LedgerReport::Run(r, std::make_shared<LedgerBook::Growing>(st, ask), false,
+                              [&](const DbError& e) { state.SkipWithError(e.what()); });
+            return;
+        }
         if (state.range(1) == 2) {
             LedgerReport::Run(r, LedgerBook::Build(st, ask), false);
             return;
@@ -164,7 +172,7 @@ static void BM_LedgerShownFirstPage(benchmark::State& state)
     });
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_LedgerShownFirstPage)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerShownFirstPage)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 
 // The cash book of the year as its window gets it: the run written and its
 // rows in hand, read back from the run (0, as the window did) or kept from
@@ -215,7 +223,8 @@ BENCHMARK(BM_CashBookFirstScreen)->Unit(benchmark::kMillisecond);
 // What "&Ok" of the cash book waits for before the year's first page shows:
 // the rows built (the engine's opening and postings, the names), nothing
 // written yet, and the screen's first entries laid out; the run is written
-// after the screen shows.
+// after the screen shows. The year's rows built first (0, as the window
+// did), or the first days' rows made and shown (1, as it does now).
 static void BM_CashBookFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -226,11 +235,19 @@ static void BM_CashBookFirstPage(benchmark::State& state)
     qsizetype rows = 0;
     int shown = 0;
     for (auto _ : state) {
-        const QList<LedgerBook::Row> built = LedgerBook::Build(st, ask);
         auto screen = std::make_unique<frmLedgerCash>(st);
-        screen->PopListView(built, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+        if (state.range(1) == 1) {
+            auto ledger = std::make_shared<LedgerBook::Growing>(st, ask);
+            ledger->more();
+            screen->PopListView(std::shared_ptr<const LedgerBook::Growing>(ledger), CashBook::Breaks::Daily,
+                                QStringLiteral("Cash"));
+            rows = ledger->rows().size();
+        } else {
+            const QList<LedgerBook::Row> built = LedgerBook::Build(st, ask);
+            screen->PopListView(built, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+            rows = built.size();
+        }
         shown = screen->lvwLedger->topLevelItemCount();
-        rows = built.size();
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
@@ -238,7 +255,7 @@ static void BM_CashBookFirstPage(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["shown"] = shown;
 }
-BENCHMARK(BM_CashBookFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The multiple ledger of every account of the company over the voucher year,
 // as its window prints it: the openings in one grouped query, every voucher

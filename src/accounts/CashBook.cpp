@@ -27,35 +27,41 @@ QString number(double v, bool fixedDecimals)
 
 QList<Entry> Read(const QList<LedgerBook::Row>& rows, Breaks breaks)
 {
+    Reading reading(breaks);
+    reading.add(rows);
+    reading.close();
+    return reading.entries();
+}
+
+void Reading::add(const QList<LedgerBook::Row>& rows)
+{
     // The day or month as a number, not as text: a year's book has a hundred
     // thousand rows.
-    const auto keyOf = [breaks](const QDate& d) {
-        return breaks == Breaks::Daily ? d.toJulianDay() : qint64(d.year()) * 12 + d.month();
+    const auto keyOf = [this](const QDate& d) {
+        return m_breaks == Breaks::Daily ? d.toJulianDay() : qint64(d.year()) * 12 + d.month();
     };
-    QList<Entry> out;
-    out.reserve(rows.size() + 1);
-    qint64 previous = std::numeric_limits<qint64>::min();
-    double carried = 0;
-    for (int i = 0; i < rows.size(); ++i) {
+    m_entries.reserve(rows.size() + 1);
+    for (int i = m_read; i < rows.size(); ++i) {
         const LedgerBook::Row& r = rows.at(i);
         const bool dated = r.DocDate.isValid();
         const qint64 key = dated ? keyOf(r.DocDate) : 0;
         // The opening row and the first voucher row never break.
-        if (dated && i >= 2 && key != previous) {
-            out.append({Entry::Closing, -1, carried});
-            out.append({Entry::Separator, -1, 0});
-            out.append({Entry::Opening, -1, carried});
+        if (dated && i >= 2 && key != m_previous) {
+            m_entries.append({Entry::Closing, -1, m_carried});
+            m_entries.append({Entry::Separator, -1, 0});
+            m_entries.append({Entry::Opening, -1, m_carried});
         }
-        out.append({Entry::Row, i, 0});
+        m_entries.append({Entry::Row, i, 0});
         if (dated) {
-            carried = r.DocIND.trimmed() == QLatin1String("0") ? r.DrAmt - r.CrAmt : r.BalAmt;
+            m_carried = r.DocIND.trimmed() == QLatin1String("0") ? r.DrAmt - r.CrAmt : r.BalAmt;
             if (i >= 1)
-                previous = key;
+                m_previous = key;
         }
     }
-    out.append({Entry::Closing, -1, carried});
-    return out;
+    m_read = static_cast<int>(rows.size());
 }
+
+void Reading::close() { m_entries.append({Entry::Closing, -1, m_carried}); }
 
 BalanceCells Cells(const Entry& e, bool fixedDecimals)
 {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <limits>
 
 namespace CashBook {
 
@@ -29,6 +30,27 @@ struct Entry {
 // that of the last dated row before the break, the opening row carrying the
 // opening balance.
 QList<Entry> Read(const QList<LedgerBook::Row>& rows, Breaks breaks);
+
+// The same reading of rows that come a part at a time (a ledger made as its
+// screen shows it): the entries of the rows added so far, the closing line
+// once closed.
+class Reading {
+public:
+    explicit Reading(Breaks breaks) : m_breaks(breaks) {}
+    // Reads the rows from the first not read yet to the end of rows, which
+    // holds those read before in front.
+    void add(const QList<LedgerBook::Row>& rows);
+    // The closing line at the end.
+    void close();
+    const QList<Entry>& entries() const { return m_entries; }
+
+private:
+    Breaks m_breaks;
+    QList<Entry> m_entries;
+    int m_read = 0;
+    qint64 m_previous = std::numeric_limits<qint64>::min();
+    double m_carried = 0;
+};
 
 // The texts of a closing or opening line's debit and credit cells: a closing
 // line shows the balance on the side opposite to its own (a debit balance of

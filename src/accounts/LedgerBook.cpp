@@ -345,6 +345,18 @@ void postingsVoucher(Ledger& ledger, const QList<ActBal::Posting>& postings, qsi
     ledger.voucher(postings.at(i), postings.constData() + i, end - i);
 }
 
+// The vouchers of postings in the engine's order, one after another.
+void addVouchers(Ledger& ledger, const QList<ActBal::Posting>& postings)
+{
+    for (qsizetype i = 0; i < postings.size();) {
+        qsizetype end = i + 1;
+        while (end < postings.size() && postings.at(end).file1Id == postings.at(i).file1Id)
+            ++end;
+        postingsVoucher(ledger, postings, i, end);
+        i = end;
+    }
+}
+
 }  // namespace
 
 QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
@@ -355,13 +367,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
     QList<Row> rows;
     Ledger ledger(ask, opening, shown, texts, rows);
     ledger.reserve(postings.size());
-    for (qsizetype i = 0; i < postings.size();) {
-        qsizetype end = i + 1;
-        while (end < postings.size() && postings.at(end).file1Id == postings.at(i).file1Id)
-            ++end;
-        postingsVoucher(ledger, postings, i, end);
-        i = end;
-    }
+    addVouchers(ledger, postings);
     return rows;
 }
 
@@ -429,20 +435,83 @@ ActBal::Books booksOf(const AppState& st, long long costId)
 
 }  // namespace
 
+namespace {
+
+double openingOf(AppState& st, const Ask& ask)
+{
+    return LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst, st.gintNewId,
+                                 st.gintOldId, st.gstrSttsId, ask.costId);
+}
+
+// The account's vouchers from the from date to the to date added to the
+// ledger as they come, so the postings are never held.
+void addPeriod(AppState& st, const Ask& ask, const QDate& from, const QDate& to, Ledger& ledger)
+{
+    ActBal::EachVoucherPostings(*st.gcnYear, {ask.actId}, from, to, booksOf(st, ask.costId),
+                                [&](long long, const QList<ActBal::Posting>& postings) {
+                                    postingsVoucher(ledger, postings, 0, postings.size());
+                                });
+}
+
+}  // namespace
+
 QList<Row> Build(AppState& st, const Ask& ask)
 {
-    const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
-                                                 st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
+    const double opening = openingOf(st, ask);
     const ShownNames names(AccountNames(*st.gcnMst, st.gintNewId));
     RunTexts texts;
     QList<Row> rows;
     Ledger ledger(ask, opening, names, texts, rows);
-    // The rows are made as the vouchers come, so the postings are never held.
-    ActBal::EachVoucherPostings(*st.gcnYear, {ask.actId}, ask.from, ask.to, booksOf(st, ask.costId),
-                                [&](long long, const QList<ActBal::Posting>& postings) {
-                                    postingsVoucher(ledger, postings, 0, postings.size());
-                                });
+    addPeriod(st, ask, ask.from, ask.to, ledger);
     return rows;
+}
+
+// The ledger's state between its parts.
+struct Growing::Making {
+    Making(const QHash<long long, QString>& accountNames, const Ask& ask, double opening, QList<Row>& rows)
+        : names(accountNames), ledger(ask, opening, names, texts, rows)
+    {
+    }
+    ShownNames names;
+    RunTexts texts;
+    Ledger ledger;
+};
+
+Growing::Growing(AppState& st, const Ask& ask) : m_st(st), m_ask(ask) {}
+
+Growing::~Growing() = default;
+
+QDate Growing::FirstPartEnd(const QDate& from, const QDate& to) { return from.addDays(from.daysTo(to) / 32); }
+
+bool Growing::more()
+{
+    try {
+        switch (m_part) {
+        case Part::First: {
+            m_making = std::make_unique<Making>(AccountNames(*m_st.gcnMst, m_st.gintNewId), m_ask,
+                                                openingOf(m_st, m_ask), m_rows);
+            const QDate end = FirstPartEnd(m_ask.from, m_ask.to);
+            const QList<ActBal::Posting> first =
+                ActBal::PostingsOfAFewDays(*m_st.gcnYear, m_ask.actId, m_ask.from, end, booksOf(m_st, m_ask.costId));
+            addVouchers(m_making->ledger, first);
+            m_part = end < m_ask.to ? Part::Rest : Part::Whole;
+            break;
+        }
+        case Part::Rest:
+            addPeriod(m_st, m_ask, FirstPartEnd(m_ask.from, m_ask.to).addDays(1), m_ask.to, m_making->ledger);
+            m_part = Part::Whole;
+            break;
+        case Part::Whole:
+        case Part::Broken: break;
+        }
+    } catch (const DbError&) {
+        m_part = Part::Broken;
+        m_making.reset();
+        throw;
+    }
+    if (m_part != Part::Rest)
+        m_making.reset();
+    return m_part == Part::Rest;
 }
 
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)

@@ -85,6 +85,38 @@ using Progress = std::function<void(int done, int total)>;
 // names read once. Throws DbError.
 QList<Row> Build(AppState& st, const Ask& ask);
 
+// The rows of the ledger made as a screen asks for them, the rows Build
+// makes in its order: first the opening and the period's first days (a
+// thirty-second of it, read through those days' vouchers), then the rest
+// of the period in one read. The preview shows the first page before the
+// year is read. Throws DbError.
+class Growing {
+public:
+    Growing(AppState& st, const Ask& ask);
+    Growing(const Growing&) = delete;
+    Growing& operator=(const Growing&) = delete;
+    ~Growing();
+
+    // Makes the next part's rows; false once the ledger is whole. A part
+    // that fails leaves the ledger broken: its rows so far stay, no more come.
+    bool more();
+    bool whole() const { return m_part == Part::Whole; }
+    bool broken() const { return m_part == Part::Broken; }
+    // The rows made so far, the rows of the first days first.
+    const QList<Row>& rows() const { return m_rows; }
+    // The last day of the first part.
+    static QDate FirstPartEnd(const QDate& from, const QDate& to);
+
+private:
+    enum class Part { First, Rest, Whole, Broken };
+    struct Making;
+    AppState& m_st;
+    Ask m_ask;
+    Part m_part = Part::First;
+    QList<Row> m_rows;
+    std::unique_ptr<Making> m_making;
+};
+
 // Builds the ledger and writes it as a new run, in one transaction that
 // first deletes the rows of lastRunId; gives the new run id. The run id and
 // row numbers are taken under the work database's write lock, so two

@@ -39,24 +39,41 @@ const QStringList& Fields()
     return fields;
 }
 
-Rows::Rows(QList<LedgerBook::Row> rows, bool datedOnly) : m_rows(std::move(rows)), m_datedOnly(datedOnly)
+Rows::Rows(QList<LedgerBook::Row> rows, bool datedOnly) : m_rows(std::move(rows)), m_datedOnly(datedOnly) { place(); }
+
+Rows::Rows(std::shared_ptr<LedgerBook::Growing> ledger, bool datedOnly)
+    : m_ledger(std::move(ledger)), m_datedOnly(datedOnly)
 {
+    place();
+}
+
+void Rows::place()
+{
+    const QList<LedgerBook::Row>& rows = all();
     if (m_datedOnly)
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            if (m_rows.at(i).DocDate.isValid())
+        for (qsizetype i = m_placed; i < rows.size(); ++i)
+            if (rows.at(i).DocDate.isValid())
                 m_places << i;
+    m_placed = rows.size();
 }
 
 bool Rows::show(qsizetype n)
 {
-    const qsizetype all = m_datedOnly ? m_places.size() : m_rows.size();
-    m_shown = n >= all - m_shown ? all : m_shown + n;
-    return m_shown < all;
+    for (;;) {
+        const qsizetype made = m_datedOnly ? m_places.size() : all().size();
+        const bool growing = m_ledger && !m_ledger->whole();
+        if (made - m_shown >= n || !growing) {
+            m_shown = n >= made - m_shown ? made : m_shown + n;
+            return m_shown < made || growing;
+        }
+        m_ledger->more();
+        place();
+    }
 }
 
 QVariant Rows::value(qsizetype row, int field) const
 {
-    const LedgerBook::Row& r = m_rows.at(m_datedOnly ? m_places.at(row) : row);
+    const LedgerBook::Row& r = all().at(m_datedOnly ? m_places.at(row) : row);
     switch (Field(field)) {
     case DocDate: return r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant();
     case DocNo: return r.DocNo;
@@ -86,6 +103,14 @@ std::shared_ptr<const ReportDocument> Run(ReportRequest& r, QList<LedgerBook::Ro
     auto source = std::make_shared<Rows>(std::move(rows), datedOnly);
     return r.runFed(
         Fields(), source, [source](qsizetype n) { return source->show(n); }, slice);
+}
+
+bool Run(ReportRequest& r, std::shared_ptr<LedgerBook::Growing> ledger, bool datedOnly,
+         const std::function<void(const DbError&)>& failed, qsizetype slice)
+{
+    auto source = std::make_shared<Rows>(std::move(ledger), datedOnly);
+    return r.runFedAndReport(
+        Fields(), source, [source](qsizetype n) { return source->show(n); }, failed, slice);
 }
 
 }  // namespace LedgerReport

@@ -9,6 +9,7 @@
 #include "printing/ReportRequest.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace LedgerReport {
@@ -22,14 +23,23 @@ const QStringList& Fields();
 class Rows : public ReportBuilder::RowSource {
 public:
     Rows(QList<LedgerBook::Row> rows, bool datedOnly);
+    // The rows of a ledger made as they are asked for.
+    Rows(std::shared_ptr<LedgerBook::Growing> ledger, bool datedOnly);
     qsizetype size() const override { return m_shown; }
     QVariant value(qsizetype row, int field) const override;
-    // Brings up to n more rows into sight; false once all are.
+    // Brings up to n more rows into sight, making the ledger's next part
+    // when its rows are all in sight; false once all are. Throws DbError.
     bool show(qsizetype n);
 
 private:
+    const QList<LedgerBook::Row>& all() const { return m_ledger ? m_ledger->rows() : m_rows; }
+    // The rows made since, placed.
+    void place();
+
     QList<LedgerBook::Row> m_rows;
+    std::shared_ptr<LedgerBook::Growing> m_ledger;
     QList<qsizetype> m_places;  // with datedOnly, the dated rows' places
+    qsizetype m_placed = 0;     // rows looked at for them
     bool m_datedOnly = false;
     qsizetype m_shown = 0;
 };
@@ -39,5 +49,12 @@ private:
 // sent. Throws ReportError.
 std::shared_ptr<const ReportDocument> Run(ReportRequest& r, QList<LedgerBook::Row> rows, bool datedOnly,
                                           qsizetype slice = ReportRequest::kTableSlice);
+// The same over a ledger made as the report asks for its rows: on the
+// screen the first page shows once the ledger's first days are made. A
+// database error goes to failed, before the first page as after it (the
+// reading then ends there). False after a failure before the report was
+// shown or sent.
+bool Run(ReportRequest& r, std::shared_ptr<LedgerBook::Growing> ledger, bool datedOnly,
+         const std::function<void(const DbError&)>& failed, qsizetype slice = ReportRequest::kTableSlice);
 
 }  // namespace LedgerReport

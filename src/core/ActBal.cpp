@@ -401,22 +401,43 @@ void putOwn(Posting& p, long long actId, long long lastVoucher)
 
 }  // namespace
 
-QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books)
+namespace {
+
+// The statement of Postings and PostingsOfAFewDays, ordered by date, voucher
+// and line. The two halves meet no voucher twice: the second leaves out the
+// headers of the account. The first reads the account's headers by its
+// index; the second its lines by their own (every line of the account in
+// the year), or by the vouchers of the days (a few days' vouchers each
+// looking up its lines of the account: the server's planner would rather
+// hash all of the account's lines for them).
+QString oneAccountText(long long actId, const QDate& from, const QDate& to, const Books& books, bool byDays,
+                       bool server, QVariantList& params)
 {
     const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
     const QString cols = QStringLiteral("SELECT ") + kPostingColumns;
-    // The two halves meet no voucher twice: the second leaves out the
-    // headers of the account. Each reads its own index.
-    const QString sql = cols +
-                        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId = ?") +
-                        vch.sql + QStringLiteral(" UNION ALL ") + cols +
-                        QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId = ? "
-                                       "AND h.ActId <> ?") +
-                        vch.sql + QStringLiteral(" ORDER BY 5, 1, 12");
-    QVariantList params{actId};
+    QString lines;
+    if (!byDays)
+        lines = QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId = ?");
+    else if (server)
+        lines = QStringLiteral(" FROM File1 h CROSS JOIN LATERAL (SELECT l.File2Id, l.ActId, l.ActEffect, l.Amt, "
+                               "l.DocRmk, l.ChqNo, l.DrawnBank FROM File2 l WHERE l.File1Id = h.File1Id AND l.ActId = "
+                               "? OFFSET 0) l WHERE 1 = 1");
+    else  // the file would take the account's lines for each voucher: its lines are its own few
+        lines = QStringLiteral(" FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND +l.ActId = ?");
+    params = {actId};
     params += vch.params;
     params << actId << actId;
     params += vch.params;
+    return cols + QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId = ?") +
+           vch.sql + QStringLiteral(" UNION ALL ") + cols + lines + QStringLiteral(" AND h.ActId <> ?") + vch.sql +
+           QStringLiteral(" ORDER BY 5, 1, 12");
+}
+
+QList<Posting> oneAccount(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books,
+                          bool byDays)
+{
+    QVariantList params;
+    const QString sql = oneAccountText(actId, from, to, books, byDays, yr.isServer(), params);
     QList<Posting> out;
     long long lastVoucher = 0;
     FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
@@ -426,6 +447,25 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
         out.append(std::move(p));
     });
     return out;
+}
+
+}  // namespace
+
+QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books)
+{
+    return oneAccount(yr, actId, from, to, books, false);
+}
+
+QList<Posting> PostingsOfAFewDays(Connection& yr, long long actId, const QDate& from, const QDate& to,
+                                  const Books& books)
+{
+    return oneAccount(yr, actId, from, to, books, true);
+}
+
+QString PostingsOfAFewDaysText(long long actId, const QDate& from, const QDate& to, const Books& books, bool server,
+                               QVariantList& params)
+{
+    return oneAccountText(actId, from, to, books, true, server, params);
 }
 
 namespace {

@@ -156,6 +156,14 @@ struct Posting : PostingHeader, PostingLine {
 // whose header names the account, and the lines naming it of the other
 // vouchers; by date, voucher and line. One query. Throws DbError.
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books);
+// The same for a few days (the first days of a ledger shown before the
+// rest): the account's lines under other headers found through the days'
+// vouchers rather than among all the account's lines of the year.
+QList<Posting> PostingsOfAFewDays(Connection& yr, long long actId, const QDate& from, const QDate& to,
+                                  const Books& books);
+// Its statement on the file or the server, with its values into params.
+QString PostingsOfAFewDaysText(long long actId, const QDate& from, const QDate& to, const Books& books, bool server,
+                               QVariantList& params);
 // The postings of each of the accounts as Postings gives them, a voucher at
 // a time: each(actId, postings) gets the account's postings of one voucher,
 // and the calls for one account come in the order Postings gives (those of

@@ -8,6 +8,7 @@
 #include "accounts/ui/RptLedgerCash.h"
 #include "accounts/ui/frmLedgerCash.h"
 #include "core/ui/DateField.h"
+#include "core/ui/TreeFill.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,6 +44,38 @@ protected:
         return w;
     }
 
+    // The list's lines, cells up to the credit column.
+    static QStringList lines(const QTreeWidget* list)
+    {
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c <= frmLedgerCash::ColCredit; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        return shown;
+    }
+
+    // The screen's lines once its fill has ended.
+    static QStringList linesWhenFilled(frmLedgerCash& screen)
+    {
+        TreeFill::Finish(screen.lvwLedger);
+        return lines(screen.lvwLedger);
+    }
+
+    // Cash vouchers on the first part's last day and the day after.
+    void addAroundTheFirstPart()
+    {
+        const QDate last = LedgerBook::Growing::FirstPartEnd(yearStart(), yearEnd());
+        header(20, 67, QStringLiteral("R"), 20, last, 1, kCash, "1", 70, QStringLiteral("late in the part"));
+        line(20, 20, kSita, "2", 70);
+        header(21, 68, QStringLiteral("P"), 21, last.addDays(1), 1, kRent, "1", 30, QString());
+        line(21, 21, kCash, "2", 30);
+        header(22, 67, QStringLiteral("R"), 22, last.addDays(1), 1, kCash, "1", 5, QString());
+        line(22, 22, kRama, "2", 5);
+    }
+
     static QString kinds(const QList<CashBook::Entry>& entries)
     {
         QString out;
@@ -76,6 +109,90 @@ TEST_P(CashBookTest, BreaksByDayAndByMonthCarryTheBalance)
     EXPECT_EQ(CashBook::Cells(q.last(), true).credit, QStringLiteral("500.00 Cr"));
 }
 
+// Rows read a part at a time give the entries of the rows read whole, the
+// break between the parts' days included, wherever the parts end.
+TEST_P(CashBookTest, AReadingInPartsIsTheReadingOfTheWhole)
+{
+    addAroundTheFirstPart();
+    const QList<LedgerBook::Row> rows = LedgerBook::Build(st(), {kCash, yearStart(), yearEnd(), 0});
+    for (const CashBook::Breaks breaks : {CashBook::Breaks::Daily, CashBook::Breaks::Monthly})
+        for (qsizetype first = 0; first <= rows.size(); ++first) {
+            SCOPED_TRACE(first);
+            CashBook::Reading reading(breaks);
+            reading.add(rows.mid(0, first));
+            reading.add(rows.mid(0, (first + rows.size()) / 2));
+            reading.add(rows);
+            reading.close();
+            const QList<CashBook::Entry> whole = CashBook::Read(rows, breaks);
+            ASSERT_EQ(kinds(reading.entries()), kinds(whole));
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(reading.entries().at(i).row, whole.at(i).row);
+                EXPECT_EQ(reading.entries().at(i).balance, whole.at(i).balance);
+            }
+        }
+}
+
+// The book's screen over a ledger made as it shows: the first days' lines at
+// once, without a closing balance or total while the ledger is not whole;
+// once it is, the lines of the book's screen over the year's rows. "&Ok"
+// shows it so and writes the run of the whole ledger.
+TEST_P(CashBookTest, TheScreenOfABookMadeAsItShowsIsTheBooksScreen)
+{
+    addAroundTheFirstPart();
+    const LedgerBook::Ask ask{kCash, yearStart(), yearEnd(), 0};
+    const QList<LedgerBook::Row> rows = LedgerBook::Build(st(), ask);
+    for (const CashBook::Breaks breaks : {CashBook::Breaks::Daily, CashBook::Breaks::Monthly}) {
+        frmLedgerCash whole(st());
+        whole.PopListView(rows, breaks, QStringLiteral("Cash"));
+        const QStringList book = linesWhenFilled(whole);
+        frmLedgerCash made(st());
+        made.firstRows = 100;
+        auto ledger = std::make_shared<LedgerBook::Growing>(st(), ask);
+        ASSERT_TRUE(ledger->more());
+        made.PopListView(std::shared_ptr<const LedgerBook::Growing>(ledger), breaks, QStringLiteral("Cash"));
+        const QStringList first = lines(made.lvwLedger);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(first, book.mid(0, first.size()));
+        // The first part's last voucher, its narration last.
+        EXPECT_TRUE(first.last().contains(QLatin1String("late in the part"))) << first.last().toStdString();
+        EXPECT_FALSE(first.join(QString()).contains(QLatin1String("Period Total")));
+        EXPECT_FALSE(ledger->more());
+        EXPECT_EQ(linesWhenFilled(made), book);
+    }
+
+    std::unique_ptr<RptLedgerCash> w = window();
+    w->cashScreen = new frmLedgerCash(st());
+    w->cashScreen->setAttribute(Qt::WA_DeleteOnClose);
+    w->cmdOk_Click();
+    ASSERT_TRUE(w->cashScreen);
+    frmLedgerCash whole(st());
+    whole.PopListView(rows, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+    EXPECT_EQ(linesWhenFilled(*w->cashScreen), linesWhenFilled(whole));
+    EXPECT_EQ(shownRows(LedgerBook::ReadRun(datWk(), w->lngActLedgId)), shownRows(rows));
+    w->cashScreen->close();
+}
+
+// A ledger whose later part cannot be read ends its screen after the lines
+// made, without a closing balance or a total.
+TEST_P(CashBookTest, ABookCutShortShowsNoClosingOrTotal)
+{
+    addAroundTheFirstPart();
+    frmLedgerCash screen(st());
+    auto ledger = std::make_shared<LedgerBook::Growing>(st(), LedgerBook::Ask{kCash, yearStart(), yearEnd(), 0});
+    ASSERT_TRUE(ledger->more());
+    screen.firstRows = 2;
+    screen.PopListView(std::shared_ptr<const LedgerBook::Growing>(ledger), CashBook::Breaks::Daily,
+                       QStringLiteral("Cash"));
+    yr().execRaw(QStringLiteral("DROP TABLE File2"));
+    EXPECT_THROW(ledger->more(), DbError);
+    EXPECT_TRUE(ledger->broken());
+    EXPECT_FALSE(ledger->more());
+    const QStringList shown = linesWhenFilled(screen);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(QLatin1String("late in the part"))) << shown.last().toStdString();
+    EXPECT_FALSE(shown.join(QString()).contains(QLatin1String("Period Total")));
+}
+
 TEST_P(CashBookTest, WindowOffersCashAccountsAndTheScreenShowsTheBook)
 {
     std::unique_ptr<RptLedgerCash> w = window();
@@ -100,28 +217,21 @@ TEST_P(CashBookTest, WindowOffersCashAccountsAndTheScreenShowsTheBook)
     EXPECT_EQ(list->topLevelItemCount(), 5);
     for (int turns = 0; turns < 10 && list->topLevelItemCount() < 13; ++turns)
         QCoreApplication::processEvents();
-    QStringList shown;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c <= frmLedgerCash::ColCredit; ++c)
-            cells << list->topLevelItem(i)->text(c);
-        shown << cells.join(QLatin1Char('|'));
-    }
-    EXPECT_EQ(shown, (QStringList{
-                         "01/04/2026|||Opening Balance| | | ",
-                         "05/04/2026|R1|RCPT|(As per following detail)| |1000| ",
-                         " | | |Receipt of April| | | ",
-                         "|||RAMA MEDICALS|600Dr| | ",
-                         " | | |STATE BANK  Ch.No. 123456| | | ",
-                         "|||SITA STORES|400Dr| | ",
-                         " | | |Closing Balance C/F| | |1000 Cr",
-                         " | | | | | | ",
-                         " | | |Opening Balance B/F| |1000 Dr| ",
-                         "01/05/2026|P3|PMNT|RAMA MEDICALS| | |300",
-                         "20/05/2026|CD7|CSDP|STATE BANK| | |200",
-                         " | | |Closing Balance C/F| | |500 Cr",
-                         " | | | |Period Total|1000|500",
-                     }));
+    EXPECT_EQ(lines(list), (QStringList{
+                               "01/04/2026|||Opening Balance| | | ",
+                               "05/04/2026|R1|RCPT|(As per following detail)| |1000| ",
+                               " | | |Receipt of April| | | ",
+                               "|||RAMA MEDICALS|600Dr| | ",
+                               " | | |STATE BANK  Ch.No. 123456| | | ",
+                               "|||SITA STORES|400Dr| | ",
+                               " | | |Closing Balance C/F| | |1000 Cr",
+                               " | | | | | | ",
+                               " | | |Opening Balance B/F| |1000 Dr| ",
+                               "01/05/2026|P3|PMNT|RAMA MEDICALS| | |300",
+                               "20/05/2026|CD7|CSDP|STATE BANK| | |200",
+                               " | | |Closing Balance C/F| | |500 Cr",
+                               " | | | |Period Total|1000|500",
+                           }));
     EXPECT_EQ(w->cashScreen->lblHdng->text(),
               QStringLiteral("  Ledger of Cash Account  From : 01/04/2026  To : 31/03/2027  "));
     w->cashScreen->close();

@@ -44,6 +44,22 @@ protected:
         return books;
     }
 
+    // Every field of the rows, the report numbers' nulls told apart.
+    static QStringList everyField(const QList<LedgerBook::Row>& rows)
+    {
+        const auto number = [](const QVariant& v) { return v.isNull() ? QStringLiteral("null") : v.toString(); };
+        QStringList out = shownRows(rows);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const LedgerBook::Row& r = rows.at(i);
+            out[i] += QStringLiteral("|%1|%2|%3|%4|%5")
+                          .arg(r.PageNo)
+                          .arg(r.DocId)
+                          .arg(r.MdlId)
+                          .arg(number(r.DocPref), number(r.DocNoRpt));
+        }
+        return out;
+    }
+
     // The server's plan of a read, by indexes wherever it can be (under the
     // caller's read, which takes the setting back).
     QString serverPlan(const QString& sql, const QVariantList& params)
@@ -679,6 +695,176 @@ TEST_P(LedgerBookTest, TheReportOfRowsInHandIsTheReportOfTheirRun)
             3, st().dataFolder, 2);
     }
     LedgerBook::DeleteRun(datWk(), run);
+}
+
+// A ledger made as the screen asks for it gives the first days' rows first
+// (the vouchers up to the first part's last day, with the lines naming the
+// account under other headers, a header without lines and a day's vouchers
+// against their ids), then the rest: at each step the rows Build makes, for
+// the account's own headers and for lines only, each cost centre.
+TEST_P(LedgerBookTest, ALedgerMadeAsShownIsTheBuiltLedgerFirstDaysFirst)
+{
+    const QDate last = LedgerBook::Growing::FirstPartEnd(yearStart(), yearEnd());
+    ASSERT_EQ(last, QDate(2026, 4, 12));
+    header(30, 69, QStringLiteral("J"), 30, last, 1, kRent, "1", 25, QStringLiteral("petty"));
+    line(50, 30, kCash, "2", 20, QStringLiteral("later line"));
+    line(41, 30, kCash, "2", 5, QStringLiteral("earlier line"));
+    header(29, 67, QStringLiteral("R"), 29, last, 1, kCash, "1", 90, QString());
+    line(42, 29, kRama, "2", 60);
+    line(43, 29, kSita, "2", 30);
+    header(31, 67, QStringLiteral("R"), 31, last, 2, kCash, "1", 11, QStringLiteral("no lines"));
+    header(32, 68, QStringLiteral("P"), 32, last.addDays(1), 1, kSita, "1", 15, QString());
+    line(44, 32, kCash, "2", 15);
+    header(33, 67, QStringLiteral("R"), 33, last.addDays(1), 2, kCash, "1", 8, QString());
+    line(45, 33, kRama, "2", 8);
+    for (const long long actId : {kCash, kRama, kSita})
+        for (const long long costId : {0LL, 1LL, 2LL}) {
+            SCOPED_TRACE(QStringLiteral("account %1, cost centre %2").arg(actId).arg(costId).toStdString());
+            const LedgerBook::Ask ask{actId, yearStart(), yearEnd(), costId};
+            const QStringList built = everyField(LedgerBook::Build(st(), ask));
+            LedgerBook::Growing ledger(st(), ask);
+            EXPECT_TRUE(ledger.more());
+            EXPECT_FALSE(ledger.whole());
+            const QList<LedgerBook::Row> first = ledger.rows();
+            for (const LedgerBook::Row& r : first)
+                EXPECT_LE(r.DocDate, last);
+            EXPECT_EQ(everyField(first), built.mid(0, first.size()));
+            EXPECT_FALSE(ledger.more());
+            EXPECT_TRUE(ledger.whole());
+            EXPECT_EQ(everyField(ledger.rows()), built);
+            EXPECT_FALSE(ledger.more());
+            EXPECT_EQ(everyField(ledger.rows()), built);
+        }
+    // The cash account's first days: its receipt of 05/04 and the three vouchers of 12/04.
+    LedgerBook::Growing cash(st(), {kCash, yearStart(), yearEnd(), 0});
+    cash.more();
+    EXPECT_EQ(shownRows(cash.rows()),
+              (QStringList{
+                  "01/04|||0|Opening Balance|0||||0|0|0|0",
+                  "05/04|R1|RCPT| |(As per following detail)|0|Receipt of April|||1000|0|1000|1",
+                  "||| |RAMA MEDICALS|600||123456|STATE BANK|0|0|0|1",
+                  "|||1|SITA STORES|400||||0|0|0|1",
+                  "12/04|R29|RCPT| |(As per following detail)|0||||90|0|1090|29",
+                  "||| |RAMA MEDICALS|60||||0|0|0|29",
+                  "|||1|SITA STORES|30||||0|0|0|29",
+                  "12/04|J30|JV| |(As per following detail)|0|petty|||0|25|1065|30",
+                  "||| |RENT|-5|earlier line|||0|0|0|30",
+                  "|||1|RENT|-20|later line|||0|0|0|30",
+                  "12/04|R31|RCPT| ||0|no lines|||11|0|1076|31",
+              }));
+}
+
+// A short period's first part is its first day; a one-day ledger is whole at once.
+TEST_P(LedgerBookTest, AShortLedgerMadeAsShownStartsWithItsFirstDay)
+{
+    const QDate from(2026, 4, 5);
+    for (const QDate& to : {from, QDate(2026, 4, 20), QDate(2026, 5, 2)}) {
+        SCOPED_TRACE(to.toString().toStdString());
+        const LedgerBook::Ask ask{kRama, from, to, 0};
+        LedgerBook::Growing ledger(st(), ask);
+        EXPECT_EQ(ledger.more(), to != from);
+        EXPECT_EQ(shownRows(ledger.rows()),
+                  (QStringList{"05/04|||0|Opening Balance|0||||700|0|0|0",
+                               "05/04|R1|RCPT| |Cash Account|0|Receipt of April|123456|STATE BANK|0|600|100|1"}));
+        ledger.more();
+        EXPECT_EQ(everyField(ledger.rows()), everyField(LedgerBook::Build(st(), ask)));
+    }
+}
+
+// The first days' read takes the days' vouchers by the dates' index and
+// looks up each one's lines of the account by the lines' index, the server
+// in nested loops: the account's lines of the whole year are not read for a
+// few days (the server's planner would hash them all).
+TEST_P(LedgerBookTest, TheFirstDaysReadGoesThroughTheDaysVouchers)
+{
+    QVariantList params;
+    const QString sql = ActBal::PostingsOfAFewDaysText(kCash, yearStart(), QDate(2026, 4, 12), yearBooks(),
+                                                       GetParam() != BackEnd::Files, params);
+    if (GetParam() == BackEnd::Files) {
+        QStringList lines;
+        QSqlQuery q = yr().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            lines << q.value(3).toString();
+        const QString plan = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(plan.count(QRegularExpression("SEARCH h USING (COVERING )?INDEX \\w+ \\(DocDate>\\? AND "
+                                                "DocDate<\\?\\)")),
+                  1)
+            << plan.toStdString();
+        // Both halves' lines by their voucher.
+        EXPECT_EQ(plan.count(QRegularExpression("SEARCH l USING (COVERING )?INDEX \\w+ \\(File1Id=\\?\\)")), 2)
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QRegularExpression("SEARCH l USING INDEX \\w+ \\(ActId=\\?"))) << plan.toStdString();
+        return;
+    }
+    const ReadTransaction read(yr());
+    const QString plan = serverPlan(sql, params);
+    EXPECT_TRUE(plan.contains(QRegularExpression("Index Cond: \\(\\(l(_1)?\\.file1id = h(_1)?\\.file1id\\) AND "
+                                                 "\\(l(_1)?\\.actid = 1\\)\\)")))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QRegularExpression("Index Cond: \\(l(_1)?\\.actid = 1\\)"))) << plan.toStdString();
+    EXPECT_EQ(plan.count(QRegularExpression("Index (Only )?Scan using file1_\\w+ on public.file1 h")), 2)
+        << plan.toStdString();
+    for (const char* whole : {"Seq Scan", "Hash", "Merge", "Gather"})
+        EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+}
+
+// The ledger's report made as the preview asks for its rows: the first page
+// shows before the rest of the year is read, and it, the whole preview and
+// the file are those of the run's report, for the ledger and its daily
+// balances.
+TEST_P(LedgerBookTest, TheReportOfALedgerMadeAsShownIsTheReportOfItsRun)
+{
+    // Six receipts a day into cash over two months, one of two lines.
+    long long id = 100;
+    for (int day = 0; day < 60; ++day)
+        for (int k = 0; k < 6; ++k, ++id) {
+            header(id, 67, QStringLiteral("R"), id, yearStart().addDays(day), 1, kCash, "1", 100 + day + k,
+                   QStringLiteral("day %1").arg(day));
+            line(2 * id, id, kRama, "2", 60 + day);
+            if (k == 0)
+                line(2 * id + 1, id, kSita, "2", 40 + k);
+        }
+    const LedgerBook::Ask ask{kCash, yearStart(), yearEnd(), 0};
+    const long long run = LedgerBook::ProsLedg(st(), ask, 0);
+    for (const QString& report : {QStringLiteral("\\rptLedger.rpt"), QStringLiteral("\\rptLedgDlyBal.rpt")}) {
+        SCOPED_TRACE(report.toStdString());
+        ReportRequest r(st());
+        r.setReportFileName(report);
+        r.setFormula(0, QStringLiteral("RptTitle = 'Cash'"));
+        r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(run));
+        ExpectFedReportIsTheRunsReport(
+            r,
+            [&](ReportRequest& to) {
+                auto ledger = std::make_shared<LedgerBook::Growing>(st(), ask);
+                EXPECT_TRUE(LedgerReport::Run(
+                    to, ledger, report.contains(QStringLiteral("DlyBal")),
+                    [](const DbError& e) { ADD_FAILURE() << e.what(); }, 20));
+                // On the screen the rest of the year is not read yet.
+                EXPECT_EQ(ledger->whole(), to.destination() != ReportRequest::Destination::Window);
+            },
+            3, st().dataFolder, 2);
+    }
+    LedgerBook::DeleteRun(datWk(), run);
+}
+
+// A failed read before the first page: its error goes to the caller, nothing
+// is shown.
+TEST_P(LedgerBookTest, ALedgerThatCannotBeReadShowsNoReport)
+{
+    yr().execRaw(QStringLiteral("DROP TABLE File2"));
+    bool previewed = false;
+    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument>, const ReportRequest&) { previewed = true; });
+    ReportRequest r(st());
+    r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
+    r.setDestination(ReportRequest::Destination::Window);
+    QStringList failures;
+    EXPECT_FALSE(LedgerReport::Run(
+        r, std::make_shared<LedgerBook::Growing>(st(), LedgerBook::Ask{kCash, yearStart(), yearEnd(), 0}), false,
+        [&](const DbError& e) { failures << e.step(); }));
+    ReportRequest::setPresenter(previous);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Account balance")});
 }
 
 TEST_P(LedgerBookTest, ThePrintedAddressNeedsAllFourParts)

@@ -94,6 +94,43 @@ TEST_P(BulkInsertTest, ARefusedRowStopsTheInsertAndNothingStays)
     EXPECT_EQ(cn->value("select count(*) from BulkKey").toInt(), 0);
 }
 
+// Rows of more than one piece (a statement each on the server) come back
+// once each, in order.
+TEST_P(BulkInsertTest, RowsOfSeveralPiecesComeBackAsWritten)
+{
+    writeAndReadBack(*cn, columns, 2 * BulkInsert::kServerRows + 7);
+}
+
+// A row refused in a later piece stops the insert with the reason; nothing
+// of the earlier pieces stays, and the connection takes the next write.
+TEST_P(BulkInsertTest, ARowRefusedInALaterPieceKeepsNoRowOfTheEarlierOnes)
+{
+    cn->execRaw("CREATE TABLE BulkKey (Id BIGINT NOT NULL, Txt VARCHAR(200), Day DATE, Amt DOUBLE PRECISION, "
+                "Num BIGINT)");
+    const qsizetype refused = BulkInsert::kServerRows + 250;
+    const auto write = [&](qsizetype count, qsizetype nullAt) {
+        Transaction t(*cn);
+        BulkInsert::Insert(
+            *cn, "BulkKey", columns, count,
+            [&](qsizetype i, QVariantList& p) {
+                p << (i == nullAt ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(i))) << "x"
+                  << QVariant(QMetaType::fromType<QDate>()) << 1.0 << qlonglong(2);
+            },
+            "Writing the run");
+        t.commit();
+    };
+    try {
+        write(2 * BulkInsert::kServerRows + 7, refused);
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), QStringLiteral("Writing the run"));
+        EXPECT_EQ(e.kind(), DbError::Kind::Integrity) << e.description().toStdString();
+    }
+    EXPECT_EQ(cn->value("select count(*) from BulkKey").toInt(), 0);
+    write(3, -1);
+    EXPECT_EQ(cn->value("select count(*) from BulkKey").toInt(), 3);
+}
+
 TEST_P(BulkInsertTest, AFailureReachesTheCallerWithItsStep)
 {
     try {

@@ -45,6 +45,12 @@ void LedgerScreen::fill(qsizetype count, TreeFill::Items items)
     TreeFill::InSlices(lvwLedger, count, std::move(items), firstRows);
 }
 
+void LedgerScreen::stream(TreeFill::Source more)
+{
+    lvwLedger->clear();
+    TreeFill::Stream(lvwLedger, std::move(more), firstRows);
+}
+
 QTreeWidgetItem* LedgerScreen::addLine(QList<QTreeWidgetItem*>& out, const QString& particulars) const
 {
     auto* item = new QTreeWidgetItem;

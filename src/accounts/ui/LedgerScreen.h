@@ -54,6 +54,9 @@ protected:
     // Empties the list and fills it with count entries, items(i, out) giving
     // the lines of entry i: the first entries at once, the rest later.
     void fill(qsizetype count, TreeFill::Items items);
+    // The same for entries that come as they are made: more(n, out) as
+    // TreeFill::Stream takes it.
+    void stream(TreeFill::Source more);
     // Appends a line of blank cells with its particulars; gives the line.
     QTreeWidgetItem* addLine(QList<QTreeWidgetItem*>& out, const QString& particulars = QStringLiteral(" ")) const;
     // Appends the row's line (amounts with two decimals when fixed, else

@@ -206,11 +206,14 @@ void RptLedger::cmdOk_Click()
     }
     // The report file's preview takes the rows as built: nothing reads a run of them.
     const bool rowsOnly = m_reportFromRows && optPrinter->isChecked() && !optTextMode->isChecked();
-    pg->show();
-    const bool built = rowsOnly ? buildRows() : ProsLedg();
-    pg->hide();
-    if (!built)
-        return;
+    // A preview of rows not kept makes them as it shows them (reportFile).
+    if (!rowsOnly || m_keepRows) {
+        pg->show();
+        const bool built = rowsOnly ? buildRows() : ProsLedg();
+        pg->hide();
+        if (!built)
+            return;
+    }
     if (optScreen->isChecked()) {
         showScreen();
         return;
@@ -281,6 +284,14 @@ void RptLedger::reportFile(int /*firstPage*/)
     const QString name = chkDlyBal->isChecked() ? QStringLiteral("rptLedgDlyBal") : QStringLiteral("rptLedger");
     lblRpt->setText(QDir(m_st.installFolder).filePath(name + QStringLiteral(".rpt")));
     setReportFile(name);
+    if (m_reportFromRows && !m_keepRows) {
+        // The first page shows once the ledger's first days are made; the rest follow.
+        pg->show();
+        LedgerReport::Run(Cr, std::make_shared<LedgerBook::Growing>(m_st, ask(chosenId())), chkDlyBal->isChecked(),
+                          [](const DbError& e) { ErrorBox::step(QStringLiteral("(Validating 4th Part) "), e); });
+        pg->hide();
+        return;
+    }
     try {
         LedgerReport::Run(Cr, m_keepRows ? m_rows : std::exchange(m_rows, {}), chkDlyBal->isChecked());
     } catch (const ReportError& e) {

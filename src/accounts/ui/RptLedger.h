@@ -80,9 +80,12 @@ protected:
     long long findByName(const QString& name) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
     LedgerBook::Ask ask(long long actId) const;
-    void showBeforeWriting();
+    // "&Screen" of a screen that shows the kept rows (m_screenFromRows): the
+    // rows built, shown, then written as the run.
+    virtual void showBeforeWriting();
+
+private:
     // The ledger's rows built into m_rows, nothing written; false after the error box.
     bool buildRows();
 

@@ -2,11 +2,13 @@
 
 #include "accounts/ui/frmLedgerCash.h"
 #include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,10 +60,39 @@ void RptLedgerCash::showScreen()
         return;
     LedgerScreen::reuse(cashScreen, m_st, QStringLiteral("frmLedgerCash"));
     cashScreen->PopListView(rows, breaks(), heading());
+    raiseScreen();
+}
+
+void RptLedgerCash::raiseScreen()
+{
     cashScreen->show();
     cashScreen->raise();
     // Painted now: the run is written before the event loop runs again.
     cashScreen->repaint();
+}
+
+void RptLedgerCash::showBeforeWriting()
+{
+    const QString label = QStringLiteral("(Validating 4th Part) ");
+    const auto ledger = std::make_shared<LedgerBook::Growing>(m_st, ask(chosenId()));
+    pg->show();
+    const bool begun = ErrorBox::guardStep(label, [&] { ledger->more(); });
+    pg->hide();
+    if (!begun)
+        return;
+    LedgerScreen::reuse(cashScreen, m_st, QStringLiteral("frmLedgerCash"));
+    cashScreen->PopListView(std::shared_ptr<const LedgerBook::Growing>(ledger), breaks(), heading());
+    raiseScreen();
+    if (!ErrorBox::guardStep(label, [&] {
+            while (ledger->more()) {
+            }
+        })) {
+        // A book cut short shows nothing: its closing and totals would be wrong.
+        cashScreen->close();
+        return;
+    }
+    m_rows = ledger->rows();
+    writeRun();
 }
 
 void RptLedgerCash::reportFile(int /*firstPage*/)

@@ -25,7 +25,12 @@ protected:
     void showScreen() override;
     QString textFileName() const override { return QStringLiteral("CashLedger.txt"); }
     void reportFile(int firstPage) override;
+    // The book shown from its first days' rows; the rest are made, kept and
+    // written as the run before the event loop runs again.
+    void showBeforeWriting() override;
 
 private:
     QString heading() const;
+    // The cash screen shown, raised and painted.
+    void raiseScreen();
 };
