@@ -101,7 +101,8 @@ QStringList indexColumns(const QString& name, int lineNo, const QString& list)
 // without it.
 const QRegularExpression& indexWhereRe()
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(index\s.*?\)(?:\s+unique)?)\s+where\s+(.+?)\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(index\s.*?\)(?:\s+unique)?(?:\s+server)?)\s+where\s+(.+?)\s*$)"));
     return re;
 }
 QString indexPart(const QString& line)
@@ -123,7 +124,8 @@ Definition parse(const QString& name, const QString& text)
     def.name = name;
     static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
     static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
-    static const QRegularExpression indexRe(QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?\s*$)"));
+    static const QRegularExpression indexRe(
+        QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?(\s+server)?\s*$)"));
     static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
     static const QRegularExpression dropIndexRe(QStringLiteral(R"(^drop\s+index\s+(\w+)\s+(\w+)\s*$)"));
     static const QRegularExpression seedRe(
@@ -204,8 +206,8 @@ Definition parse(const QString& name, const QString& text)
             def.steps << t;
             mode = InTable;
         } else if (auto m2 = indexRe.match(indexPart(line)); m2.hasMatch()) {
-            def.steps << Index{m2.captured(1), m2.captured(2), indexColumns(name, lineNo, m2.captured(3)),
-                               m2.hasCaptured(4), indexWhere(line)};
+            def.steps << Index{m2.captured(1),    m2.captured(2),   indexColumns(name, lineNo, m2.captured(3)),
+                               m2.hasCaptured(4), indexWhere(line), m2.hasCaptured(5)};
         } else if (auto m5 = dropIndexRe.match(line); m5.hasMatch()) {
             def.steps << DropIndex{m5.captured(1), m5.captured(2)};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
@@ -414,11 +416,13 @@ struct Catalog {
     QSet<QString> triggers;               // lower-case names
     QHash<QString, QString> sources;      // the server's trigger functions' bodies, by lower-case trigger name
     QSet<QString> filled;                 // fills run by this update
+    bool server = false;
 };
 
 Catalog readCatalog(Connection& cn, bool withTriggers)
 {
     Catalog c;
+    c.server = cn.isServer();
     if (cn.isServer()) {
         if (withTriggers) {
             QSqlQuery t = cn.exec(
@@ -501,7 +505,7 @@ void updateIndex(Connection& cn, Catalog& cat, const Index& ix)
 {
     // Index names repeat between tables, so ours are stored as table_name.
     const QString stored = (ix.table + '_' + ix.name).toLower();
-    if (cat.indexes.contains(stored))
+    if (cat.indexes.contains(stored) || (ix.serverOnly && !cat.server))
         return;
     const QString create = QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
                                .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
@@ -825,7 +829,8 @@ Behind behind(const Catalog& cat, const Definition& def)
                 if (!it->contains(c.name, Qt::CaseInsensitive))
                     return Behind::Structure;
         } else if (const Index* ix = std::get_if<Index>(&s)) {
-            if (!ix->unique && !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
+            if (!ix->unique && (!ix->serverOnly || cat.server) &&
+                !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
                 out = Behind::Additions;
         }
     }

@@ -33,7 +33,8 @@ struct Index {
     QString name;
     QStringList columns;
     bool unique = false;
-    QString where;  // a partial index's condition ("" for every row)
+    QString where;            // a partial index's condition ("" for every row)
+    bool serverOnly = false;  // made on the server alone
 };
 
 struct DropColumn {

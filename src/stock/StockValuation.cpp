@@ -78,33 +78,40 @@ QString rowsOf(const QString& name, qsizetype rows, qsizetype n, bool asArray)
 
 }  // namespace
 
-QString BillsOfDaysText()
+QString BillsOfDaysText(bool asArray)
 {
-    return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
+    if (!asArray)
+        return QStringLiteral("SELECT DocDate, min(SPId), max(SPId) FROM SP WHERE DocDate < ? GROUP BY DocDate");
+    // The server steps from day to day and to each day's lowest and highest
+    // bill in the dates' and ids' index, where grouping read every bill.
+    return QStringLiteral(
+        "WITH RECURSIVE d(Day) AS (SELECT min(DocDate) FROM SP WHERE DocDate < ? UNION ALL SELECT (SELECT "
+        "min(DocDate) FROM SP WHERE DocDate > d.Day AND DocDate < ?) FROM d WHERE d.Day IS NOT NULL) SELECT d.Day, "
+        "(SELECT min(SPId) FROM SP WHERE DocDate = d.Day), (SELECT max(SPId) FROM SP WHERE DocDate = d.Day) FROM d "
+        "WHERE d.Day IS NOT NULL");
 }
 
-QString FirstBillFromText(bool asArray)
+QString FirstBillFromText()
 {
-    if (asArray)
-        return QStringLiteral("SELECT min(SPId) FROM SP WHERE DocDate >= ?");
-    // The file's dates index holds each day's bills in id order: a step to
-    // each later day and one to its lowest bill, not every bill of the days.
+    // The dates' index holds each day's bills in id order: a step to each
+    // later day and one to its lowest bill, not every bill of the days.
     return QStringLiteral(
         "WITH RECURSIVE d(Day) AS (SELECT min(DocDate) FROM SP WHERE DocDate >= ? UNION ALL SELECT (SELECT "
         "min(DocDate) FROM SP WHERE DocDate > d.Day) FROM d WHERE d.Day IS NOT NULL) SELECT min((SELECT min(SPId) "
         "FROM SP WHERE DocDate = d.Day)) FROM d");
 }
 
-QString HighestBillText(const QString& conditions, qsizetype n, bool asArray)
+QString HighestBillText(const QString& conditions, qsizetype n, bool asArray, const QString& columns)
 {
-    // On the server the look-up gives the bill's date with it: one step for
-    // each product, and no second read of the bills.
+    // On the server the look-up gives the line itself with its bill's date:
+    // one step for each product, and no second read of the bills, nor of
+    // the line where no later-dated bill lies below it.
     if (asArray)
         return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
-               QStringLiteral(" SELECT p.PrdId, x.SPId, x.DocDate FROM p CROSS JOIN LATERAL (SELECT SPDet.SPId, "
-                              "SP.DocDate FROM SPDet INNER JOIN SP ON SP.SPId = SPDet.SPId WHERE SPDet.PrdId = "
-                              "p.PrdId AND SPDet.SPId < ? AND ") +
-               conditions + QStringLiteral(" ORDER BY SPDet.SPId DESC LIMIT 1) x");
+               QStringLiteral(" SELECT x.* FROM p CROSS JOIN LATERAL (SELECT ") + columns +
+               QStringLiteral(", SP.DocDate, SP.SPId, SPDet.SPDetId FROM SPDet INNER JOIN SP ON SP.SPId = SPDet.SPId "
+                              "WHERE SPDet.PrdId = p.PrdId AND SPDet.SPId < ? AND ") +
+               conditions + QStringLiteral(" ORDER BY SPDet.SPId DESC, SPDet.SPDetId DESC LIMIT 1) x");
     // Materialised, so each product is looked up once, not once for the join
     // and again for the columns.
     return QStringLiteral("WITH ") + rowsOf(QStringLiteral("p(PrdId)"), n, 1, asArray) +
@@ -186,20 +193,23 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
     // so the bounds hold for any kinds.
     const bool asArray = !FileStatement::handle(year);
     QMap<QDate, std::pair<long long, long long>> days;
-    FileStatement::eachRow(year, BillsOfDaysText(), {before}, kStep, [&](const auto& q) {
-        days.insert(q.date(0), {q.integer(1), q.integer(2)});
-    });
+    FileStatement::eachRow(year, BillsOfDaysText(asArray),
+                           asArray ? QVariantList{before, before} : QVariantList{before}, kStep, [&](const auto& q) {
+                               days.insert(q.date(0), {q.integer(1), q.integer(2)});
+                           });
     long long cut = std::numeric_limits<long long>::max();
-    FileStatement::eachRow(year, FirstBillFromText(asArray), {before}, kStep, [&](const auto& q) {
+    FileStatement::eachRow(year, FirstBillFromText(), {before}, kStep, [&](const auto& q) {
         if (!q.isNull(0))
             cut = q.integer(0);
     });
-    QHash<QDate, long long> fromDay;  // the lowest bill id dated on the day or later
+    QHash<QDate, long long> fromDay;   // the lowest bill id dated on the day or later
+    QHash<QDate, long long> afterDay;  // the lowest dated after the day, by the date
     QList<QDate> lateDays;
     long long low = std::numeric_limits<long long>::max();
     long long highest = 0;
     for (auto it = days.cend(); it != days.cbegin();) {
         --it;
+        afterDay.insert(it.key(), low);
         low = std::min(low, it.value().first);
         fromDay.insert(it.key(), low);
         highest = std::max(highest, it.value().second);
@@ -271,11 +281,24 @@ QHash<long long, LineRate> latestLines(Connection& year, const Where& w, const Q
         params << cut;
         params << w.params;
         QList<long long> prds, lows, highs;
-        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size(), asArray), params, kStep,
+        // The lines between are asked for where a bill below the highest
+        // may be dated after it; the server's look-up gives that line too.
+        const auto between = [&](long long prdId, const QDate& day, long long bill) {
+            prds << prdId;
+            lows << fromDay.value(day, bill);
+            highs << bill;
+        };
+        FileStatement::eachRow(year, HighestBillText(w.conditions(), piece.size(), asArray, columns), params, kStep,
                                [&](const auto& q) {
-                                   prds << q.integer(0);
-                                   lows << fromDay.value(q.date(2), q.integer(1));
-                                   highs << q.integer(1);
+                                   if (!asArray) {
+                                       between(q.integer(0), q.date(2), q.integer(1));
+                                       return;
+                                   }
+                                   take(q);
+                                   const long long bill = q.integer(16);
+                                   const auto after = afterDay.constFind(q.date(15));
+                                   if (after == afterDay.cend() || *after <= bill)
+                                       between(q.integer(0), q.date(15), bill);
                                });
         if (prds.isEmpty())
             return;

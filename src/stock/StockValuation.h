@@ -81,17 +81,19 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c);
 
 // The statements that find each product's latest line of some kinds (see
 // Rates), for their plans: the lowest and highest bill of each day before a
-// date; the lowest bill dated on or after it (with asArray the server's
-// form); each of n
+// date (with asArray the server's form, the date bound twice); the lowest
+// bill dated on or after it; each of n
 // products' highest bill below a bound whose line and bill meet the
-// conditions; the lines of n products between a lowest and a highest bill;
+// conditions (on the server that bill's last such line, its columns as the
+// lines between give them); the lines of n products between a lowest and a highest bill;
 // the bills from a bound on dated on one of a number of days (with asArray
 // the days as one bound array of dates, "{2026-05-10,2026-09-30}"); the
 // lines of n bills that meet the conditions. With asArray the products and
 // bills come as bound arrays (SqlText::idArray), the server's form.
-QString BillsOfDaysText();
-QString FirstBillFromText(bool asArray = false);
-QString HighestBillText(const QString& conditions, qsizetype n, bool asArray = false);
+QString BillsOfDaysText(bool asArray = false);
+QString FirstBillFromText();
+QString HighestBillText(const QString& conditions, qsizetype n, bool asArray = false,
+                        const QString& columns = QStringLiteral("SPDet.PrdId"));
 QString LinesBetweenText(const QString& columns, const QString& where, qsizetype n, bool asArray = false);
 QString LateBillsText(qsizetype days, bool asArray = false);
 QString LinesOfBillsText(const QString& columns, const QString& conditions, qsizetype n, bool asArray = false);

@@ -410,7 +410,31 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         u->taxable += l.hsnTaxable;
         u->cess += l.cess;
     };
-    const QString from = QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where;
+    QString from = QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where;
+    QVariantList params = s.params;
+    if (yr.isServer()) {
+        // The period's bills lie in a short run of ids: the server reads
+        // their lines from that run by the bills' lines index, where it
+        // would otherwise read every line of the year to join them.
+        long long low = 0, high = -1;
+        if (bills) {
+            if (!out.bills.isEmpty())
+                low = high = out.bills.first().spId;
+            for (const Bill& b : std::as_const(out.bills)) {
+                low = std::min(low, b.spId);
+                high = std::max(high, b.spId);
+            }
+        } else {
+            QSqlQuery q =
+                yr.exec(QStringLiteral("Select min(SP.SPId), max(SP.SPId) from SP") + s.where, s.params, step);
+            if (q.next() && !q.value(0).isNull()) {
+                low = q.value(0).toLongLong();
+                high = q.value(1).toLongLong();
+            }
+        }
+        from += QStringLiteral(" and SPDet.SPId between ? and ?");
+        params << low << high;
+    }
     if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
         // On the file the amounts are worked out here from the line's bare
         // columns, as SQLite would work out the expressions below.
@@ -465,8 +489,9 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
                    QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
                    line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
     // Straight from the file's statement on the embedded back end: a
-    // quarter's lines, a value per column and line.
-    FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+    // quarter's lines, a value per column and line; on the server in
+    // batches, not a result a line.
+    FileStatement::eachRowOfALongRead(yr, QStringLiteral("Select ") + columns + from, params, step, [&](const auto& q) {
         LineValues l;
         l.spId = q.integer(0);
         l.rate = q.real(1);

@@ -216,6 +216,32 @@ TEST_P(SchemaTest, AnIndexNoLongerWantedIsDroppedOnceAndTheRestStay)
     }
 }
 
+// An index for the server alone: made there, with a condition too; the
+// file never gets it and is not taken for a database behind its definition
+// for want of it (its repairs do not run again at each update).
+TEST_P(SchemaTest, AnIndexForTheServerAloneIsMadeThereAndLeavesTheFileUpToDate)
+{
+    const Schema::Definition def = Schema::parse(
+        "test", "table Bill key BillId\n  BillId long\n  DocId int\n  DocNo long\nindex Bill Ids (DocId, BillId) "
+                "server\nindex Bill Sales (DocNo) server where DocId = 93\nsql UPDATE Bill SET DocNo = DocNo + 1\n");
+    const auto* ids = std::get_if<Schema::Index>(&def.steps[1]);
+    const auto* sales = std::get_if<Schema::Index>(&def.steps[2]);
+    ASSERT_TRUE(ids && sales);
+    EXPECT_TRUE(ids->serverOnly && sales->serverOnly);
+    EXPECT_EQ(ids->columns, (QStringList{"DocId", "BillId"}));
+    EXPECT_EQ(sales->where, "DocId = 93");
+    ConnectionPtr cn = env->scratch();
+    Schema::update(*cn, def, companyContext());
+    cn->exec("INSERT INTO Bill (BillId, DocId, DocNo) VALUES (1, 93, 10)");
+    const bool server = GetParam() != BackEnd::Files;
+    for (int i = 0; i < 2; ++i) {
+        Schema::update(*cn, def, companyContext(), Schema::Mode::MissingOnly);
+        EXPECT_EQ(cn->indexExists("Bill", "Ids"), server);
+        EXPECT_EQ(cn->indexExists("Bill", "Sales"), server);
+        EXPECT_EQ(cn->value("SELECT DocNo FROM Bill").toInt(), 10);
+    }
+}
+
 TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
 {
     struct Case {

@@ -370,6 +370,16 @@ TEST_P(StockReportsTest, EveryProductsLatestLinesByTheIndexOverAYearsStatistics)
                                    {SqlText::idArray(prds), 104000, newId, oldId, d(2027, 4, 1)});
     EXPECT_TRUE(highest.contains("Scan Backward using spdet_prdlines")) << highest.toStdString();
     EXPECT_FALSE(highest.contains("Seq Scan")) << highest.toStdString();
+    // The days' lowest and highest bills and the first bill after the date:
+    // a step each in the dates' and ids' index, not every bill of the year.
+    const QString days = PlanOf(yr(), StockValuation::BillsOfDaysText(true), {d(2027, 4, 1), d(2027, 4, 1)});
+    EXPECT_TRUE(days.contains("Index Only Scan using sp_dateids")) << days.toStdString();
+    EXPECT_TRUE(days.contains("Index Only Scan Backward using sp_dateids")) << days.toStdString();
+    const QString cut = PlanOf(yr(), StockValuation::FirstBillFromText(), {d(2026, 6, 1)});
+    EXPECT_TRUE(cut.contains("Index Only Scan using sp_dateids")) << cut.toStdString();
+    EXPECT_FALSE(days.contains("Aggregate")) << days.toStdString();
+    for (const QString& p : {days, cut})
+        EXPECT_FALSE(p.contains("Seq Scan") || p.contains("sp_pkey")) << p.toStdString();
 }
 
 // A bill entered late (back-dated, the highest id) leaves each product's
