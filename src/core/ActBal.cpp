@@ -136,26 +136,22 @@ BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, 
     } else {
         // Left out are the lines of every voucher not chosen or whose header
         // is gone, so a line without its header counts here no more than in
-        // the joined sum above.
+        // the joined sum above. Looking up each voucher's header to test it
+        // would read every header again: the headers not chosen come from one
+        // scan instead, the missing ones from the distinct voucher ids found
+        // by key alone.
         lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
-                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt;
-        if (server) {
-            // The server finds them in one anti-join.
-            lines += QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE "
-                                    "l.File1Id = d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 h WHERE h.File1Id = "
-                                    "d.File1Id") +
-                     vch.sql + QStringLiteral(") GROUP BY l.ActId");
-        } else {
-            // The file would look up each voucher's header to test it: the
-            // headers not chosen come from one index instead, the missing
-            // ones from the distinct voucher ids looked up by key alone.
-            lines += QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND (1 = 1") +
-                     vch.sql + QStringLiteral(") IS NOT TRUE GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") +
-                     lineAmt +
-                     QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2 WHERE File1Id NOT IN (SELECT "
-                                    "File1Id FROM File1)) d CROSS JOIN File2 l WHERE l.File1Id = d.File1Id GROUP BY "
-                                    "l.ActId");
-        }
+                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
+                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND (1 = 1") + vch.sql +
+                QStringLiteral(") IS NOT TRUE GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
+                // The server merges the ids with the headers' keys; the file
+                // looks each id up in the key's own list.
+                (server ? QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE "
+                                         "l.File1Id = d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 k WHERE "
+                                         "k.File1Id = d.File1Id) GROUP BY l.ActId")
+                        : QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2 WHERE File1Id NOT IN (SELECT "
+                                         "File1Id FROM File1)) d CROSS JOIN File2 l WHERE l.File1Id = d.File1Id GROUP "
+                                         "BY l.ActId"));
     }
     const QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "
@@ -166,12 +162,19 @@ BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, 
     QVariantList params = op.params;
     params += vch.params;
     params += vch.params;
-    return {sql, params};
+    return {sql, params, !fewChosen};
+}
+
+BalancesServerRead::BalancesServerRead(Connection& yr, const BalancesRead& read)
+    : LongRead(yr, LongRead::Workers::None, LongRead::Joins::InKeyOrder, LongRead::Lookups::AsPlanned,
+               read.byAccountIndexes ? LongRead::Groups::InOrder : LongRead::Groups::AsPlanned)
+{
 }
 
 QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books)
 {
     const BalancesRead read = BalancesReadText(date, upto, books, yr.isServer());
+    const BalancesServerRead onServer(yr, read);
     QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<AccountBalance> out;
     while (q.next())

@@ -216,6 +216,43 @@ TEST_P(ActBalTest, ALateListReadsByTheYearsIndexes)
     EXPECT_FALSE(text.contains(QLatin1String("CORRELATED"))) << text.toStdString();
 }
 
+// On the server the late list runs in one process and sums every part as
+// its account-ordered index gives the rows, hashing no group and no join; the
+// vouchers without a header are found by the headers' keys alone, no header
+// read again to test it.
+TEST_P(ActBalTest, ALateListOnTheServerReadsInAccountOrder)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0, st().gdtFrDate, st().gdtToDate};
+    const ActBal::BalancesRead read = ActBal::BalancesReadText(books.yearEnd, ActBal::Upto::Through, books, true);
+    ASSERT_TRUE(read.byAccountIndexes);
+    const ActBal::BalancesServerRead onServer(yr(), read);
+    const QString plan = PlanOf(yr(), read.sql, read.params);
+    for (const char* whole : {"Hash", "Gather"})
+        EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+    // The anti-join's steps: the lines below it, indented deeper.
+    const QStringList steps = plan.split(QLatin1Char('\n'));
+    const auto indent = [](const QString& step) { return step.size() - step.trimmed().size(); };
+    QStringList antiJoin;
+    for (qsizetype i = 0; i < steps.size() && antiJoin.isEmpty(); ++i) {
+        if (!steps[i].contains(QLatin1String("Anti Join")))
+            continue;
+        antiJoin << steps[i];
+        for (qsizetype j = i + 1; j < steps.size() && indent(steps[j]) > indent(steps[i]); ++j)
+            antiJoin << steps[j];
+    }
+    const QString anti = antiJoin.join(QLatin1Char('\n'));
+    EXPECT_TRUE(anti.contains(QLatin1String(" on file1 k"))) << plan.toStdString();
+    EXPECT_FALSE(anti.contains(QLatin1String("sttsid"))) << plan.toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+              QStringLiteral("0"));
+    // An early list joins the chosen vouchers' lines: its groups may hash.
+    const ActBal::BalancesRead early =
+        ActBal::BalancesReadText(books.yearStart.addDays(10), ActBal::Upto::Through, books, true);
+    EXPECT_FALSE(early.byAccountIndexes);
+}
+
 TEST_P(ActBalTest, PeriodTotalsOfASide)
 {
     const QDate fr = st().gdtFrDate;
