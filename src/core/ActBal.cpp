@@ -84,6 +84,25 @@ HeaderTest openingTest(const Books& b)
     return t;
 }
 
+// The lines of the vouchers left out, each part grouped by account with
+// the sums given (of l's lines): those whose header is not chosen, from one
+// scan of the headers; those whose header is gone, from the distinct voucher
+// ids found by key alone (the server merges them with the headers' keys, the
+// file looks each up in the key's own list); those without a voucher id. No
+// header is looked up to be tested: that would read every header again.
+QString leftOutLines(const QString& sums, const HeaderTest& vch, bool server)
+{
+    const QString part = QStringLiteral(" UNION ALL SELECT l.ActId, ") + sums;
+    return part + QStringLiteral(" FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND (1 = 1") + vch.sql +
+           QStringLiteral(") IS NOT TRUE GROUP BY l.ActId") + part +
+           (server ? QStringLiteral(" FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE l.File1Id = "
+                                    "d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 k WHERE k.File1Id = d.File1Id) "
+                                    "GROUP BY l.ActId")
+                   : QStringLiteral(" FROM (SELECT DISTINCT File1Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id "
+                                    "FROM File1)) d CROSS JOIN File2 l WHERE l.File1Id = d.File1Id GROUP BY l.ActId")) +
+           part + QStringLiteral(" FROM File2 l WHERE l.File1Id IS NULL GROUP BY l.ActId");
+}
+
 }  // namespace
 
 Upto UptoOf(const QString& kind)
@@ -138,24 +157,8 @@ BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, 
         // is gone, so a line without its header counts here no more than in
         // the joined sum above.
         lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
-                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt;
-        if (server) {
-            // The server finds them in one anti-join.
-            lines += QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE "
-                                    "l.File1Id = d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 h WHERE h.File1Id = "
-                                    "d.File1Id") +
-                     vch.sql + QStringLiteral(") GROUP BY l.ActId");
-        } else {
-            // The file would look up each voucher's header to test it: the
-            // headers not chosen come from one index instead, the missing
-            // ones from the distinct voucher ids looked up by key alone.
-            lines += QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND (1 = 1") +
-                     vch.sql + QStringLiteral(") IS NOT TRUE GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") +
-                     lineAmt +
-                     QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2 WHERE File1Id NOT IN (SELECT "
-                                    "File1Id FROM File1)) d CROSS JOIN File2 l WHERE l.File1Id = d.File1Id GROUP BY "
-                                    "l.ActId");
-        }
+                QStringLiteral(") FROM File2 l GROUP BY l.ActId") +
+                leftOutLines(QStringLiteral("-SUM(") + lineAmt + QStringLiteral(")"), vch, server);
     }
     const QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "
@@ -166,12 +169,19 @@ BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, 
     QVariantList params = op.params;
     params += vch.params;
     params += vch.params;
-    return {sql, params};
+    return {sql, params, !fewChosen};
+}
+
+BalancesServerRead::BalancesServerRead(Connection& yr, const BalancesRead& read)
+    : LongRead(yr, LongRead::Workers::None, LongRead::Joins::InKeyOrder, LongRead::Lookups::AsPlanned,
+               read.byAccountIndexes ? LongRead::Groups::InOrder : LongRead::Groups::AsPlanned)
+{
 }
 
 QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books)
 {
     const BalancesRead read = BalancesReadText(date, upto, books, yr.isServer());
+    const BalancesServerRead onServer(yr, read);
     QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<AccountBalance> out;
     while (q.next())
@@ -194,7 +204,7 @@ BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Bo
     // the to date; then the lines of the vouchers outside the period taken
     // back out of the period and put where their dates (or a missing header)
     // say.
-    const QString sql =
+    QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Op), SUM(t.Dr), SUM(t.Cr), SUM(t.Cl) FROM (SELECT o.ActId AS ActId, "
                        "SUM(o.OpAmt) AS Op, 0 AS Dr, 0 AS Cr, SUM(o.OpAmt) AS Cl FROM OpBal o WHERE 1 = 1") +
         op.sql + QStringLiteral(" GROUP BY o.ActId UNION ALL SELECT h.ActId, SUM(CASE WHEN h.DocDate < ? THEN ") +
@@ -209,32 +219,53 @@ BalancesRead PeriodBalancesReadText(const QDate& from, const QDate& to, const Bo
         QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, SUM(CASE WHEN h.DocDate < ? THEN ") +
         lineAmt + QStringLiteral(" ELSE 0 END), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "1") +
         QStringLiteral("), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "2") +
-        QStringLiteral("), -SUM(CASE WHEN h.File1Id IS NULL OR h.DocDate > ? THEN ") + lineAmt +
-        // Each line meets its one header (the key) or none. The server joins
-        // the lines to their headers straight: through the distinct voucher
-        // ids every parallel worker hashed all of them for itself.
-        (server ? QStringLiteral(" ELSE 0 END) FROM File2 l LEFT JOIN File1 h ON h.File1Id = l.File1Id") + vch.sql +
-                      QStringLiteral(" WHERE")
-                : QStringLiteral(" ELSE 0 END) FROM (SELECT DISTINCT File1Id FROM File2) d LEFT JOIN File1 h ON "
-                                 "h.File1Id = d.File1Id") +
-                      vch.sql + QStringLiteral(" CROSS JOIN File2 l WHERE l.File1Id = d.File1Id AND")) +
-        QStringLiteral(" (h.File1Id IS NULL OR h.DocDate < ? OR h.DocDate > ?) GROUP BY l.ActId) t GROUP BY t.ActId "
-                       "ORDER BY t.ActId");
+        QStringLiteral("), -SUM(CASE WHEN ");
     QVariantList params = op.params;
     params << from << from << to << from << to << to;
     params += vch.params;
     params << from << to;
     params += vch.params;
     params << from << to;
+    // When the period leaves out few of the year's days, the server takes
+    // back the lines of the vouchers outside it from their headers, and of
+    // those not chosen or without a header as the year-end list does: every
+    // part read in account order, no line joined to its header.
+    const bool fewLeftOut =
+        server && books.yearStart.isValid() && books.yearEnd.isValid() &&
+        (books.yearStart.daysTo(from) + to.daysTo(books.yearEnd)) * 4 < books.yearStart.daysTo(books.yearEnd);
+    if (fewLeftOut) {
+        sql += QStringLiteral("h.DocDate > ? THEN ") + lineAmt +
+               QStringLiteral(" ELSE 0 END) FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id") + vch.sql +
+               QStringLiteral(" AND (h.DocDate < ? OR h.DocDate > ?) GROUP BY l.ActId") +
+               leftOutLines(QStringLiteral("0, -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "1") +
+                                QStringLiteral("), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "2") +
+                                QStringLiteral("), -SUM(") + lineAmt + QStringLiteral(")"),
+                            vch, server) +
+               QStringLiteral(") t GROUP BY t.ActId ORDER BY t.ActId");
+        params += vch.params;
+        return {sql, params, true};
+    }
+    sql += QStringLiteral("h.File1Id IS NULL OR h.DocDate > ? THEN ") + lineAmt +
+           // Each line meets its one header (the key) or none. The server
+           // joins the lines to their headers straight: through the distinct
+           // voucher ids every parallel worker hashed all of them for itself.
+           (server ? QStringLiteral(" ELSE 0 END) FROM File2 l LEFT JOIN File1 h ON h.File1Id = l.File1Id") + vch.sql +
+                         QStringLiteral(" WHERE")
+                   : QStringLiteral(" ELSE 0 END) FROM (SELECT DISTINCT File1Id FROM File2) d LEFT JOIN File1 h ON "
+                                    "h.File1Id = d.File1Id") +
+                         vch.sql + QStringLiteral(" CROSS JOIN File2 l WHERE l.File1Id = d.File1Id AND")) +
+           QStringLiteral(" (h.File1Id IS NULL OR h.DocDate < ? OR h.DocDate > ?) GROUP BY l.ActId) t GROUP BY t.ActId "
+                          "ORDER BY t.ActId");
     return {sql, params};
 }
 
 QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
 {
     const BalancesRead read = PeriodBalancesReadText(from, to, books, yr.isServer());
-    // The server joins every line to its header: merged in the voucher ids'
-    // order by one process, not hashed by each of its workers for itself.
-    const LongRead inOrder(yr, LongRead::Workers::None, LongRead::Joins::InKeyOrder);
+    // Where the server joins every line to its header it merges them in the
+    // voucher ids' order in one process, not hashed by each of its workers
+    // for itself.
+    const BalancesServerRead onServer(yr, read);
     QSqlQuery q = yr.exec(read.sql, read.params, kBalanceStep);
     QList<PeriodBalance> out;
     const auto amount = [&q](int i) { return LibFun01::RoundAmount(q.value(i).toDouble(), 2); };

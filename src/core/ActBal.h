@@ -61,8 +61,19 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
 struct BalancesRead {
     QString sql;
     QVariantList params;
+    // Every part of it reads its rows in account order from an index (every
+    // line summed, the vouchers left out taken back).
+    bool byAccountIndexes = false;
 };
 BalancesRead BalancesReadText(const QDate& date, Upto upto, const Books& books, bool server);
+// What Balances's statement runs under on the server: in one server process
+// (its workers shared the server's cores for no gain), no join hashed, and
+// when every part reads by an account-ordered index each summed as its rows
+// come, none hashed.
+class BalancesServerRead : public LongRead {
+public:
+    BalancesServerRead(Connection& yr, const BalancesRead& read);
+};
 
 // The four figures of an account over a period: the balance before the from
 // date, the debit and credit totals of the vouchers dated from the from date

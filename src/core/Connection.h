@@ -326,14 +326,18 @@ public:
 // by the voucher id in less time than it hashes them). Lookups Direct: each
 // key looked up in its index, not through a cache of the rows looked up (a
 // read whose keys each come once fills the cache for nothing: a fifth of its
-// time). On the file, or inside an open transaction, the read runs as it is.
+// time). Groups InOrder: every group summed as the rows come in its order
+// from an index, none hashed (a sum of every line of the year by account
+// streams down the account index in less time than it hashes each line). On
+// the file, or inside an open transaction, the read runs as it is.
 class LongRead {
 public:
     enum class Workers { AsPlanned, None };
     enum class Joins { ByIndex, InKeyOrder };
     enum class Lookups { AsPlanned, Direct };
+    enum class Groups { AsPlanned, InOrder };
     explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex,
-                      Lookups lookups = Lookups::AsPlanned);
+                      Lookups lookups = Lookups::AsPlanned, Groups groups = Groups::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 

@@ -144,6 +144,9 @@ TEST_P(ActBalTest, EveryAccountAtADateInOneList)
 TEST_P(ActBalTest, ALineWithoutItsHeaderCountsNowhere)
 {
     TestVoucherLine(st()).id(77).file1Id(77).actId(kParty).effect(QStringLiteral("1")).amount(333).insert();
+    // Nor does one without a voucher id at all.
+    TestVoucherLine(st()).id(78).file1Id(78).actId(kParty).effect(QStringLiteral("1")).amount(444).insert();
+    yr().execute(QStringLiteral("Update File2 set File1Id = NULL where File2Id = 78"));
     ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0};
     books.yearStart = st().gdtFrDate;
     books.yearEnd = st().gdtToDate;
@@ -214,6 +217,43 @@ TEST_P(ActBalTest, ALateListReadsByTheYearsIndexes)
           "USING ROWID SEARCH ON TABLE File1 FOR IN-OPERATOR"})
         EXPECT_TRUE(plan.contains(QLatin1String(step))) << step << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("CORRELATED"))) << text.toStdString();
+}
+
+// On the server the late list runs in one process and sums every part as
+// its account-ordered index gives the rows, hashing no group and no join; the
+// vouchers without a header are found by the headers' keys alone, no header
+// read again to test it.
+TEST_P(ActBalTest, ALateListOnTheServerReadsInAccountOrder)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0, st().gdtFrDate, st().gdtToDate};
+    const ActBal::BalancesRead read = ActBal::BalancesReadText(books.yearEnd, ActBal::Upto::Through, books, true);
+    ASSERT_TRUE(read.byAccountIndexes);
+    const ActBal::BalancesServerRead onServer(yr(), read);
+    const QString plan = PlanOf(yr(), read.sql, read.params);
+    for (const char* whole : {"Hash", "Gather"})
+        EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+    // The anti-join's steps: the lines below it, indented deeper.
+    const QStringList steps = plan.split(QLatin1Char('\n'));
+    const auto indent = [](const QString& step) { return step.size() - step.trimmed().size(); };
+    QStringList antiJoin;
+    for (qsizetype i = 0; i < steps.size() && antiJoin.isEmpty(); ++i) {
+        if (!steps[i].contains(QLatin1String("Anti Join")))
+            continue;
+        antiJoin << steps[i];
+        for (qsizetype j = i + 1; j < steps.size() && indent(steps[j]) > indent(steps[i]); ++j)
+            antiJoin << steps[j];
+    }
+    const QString anti = antiJoin.join(QLatin1Char('\n'));
+    EXPECT_TRUE(anti.contains(QLatin1String(" on file1 k"))) << plan.toStdString();
+    EXPECT_FALSE(anti.contains(QLatin1String("sttsid"))) << plan.toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString(),
+              QStringLiteral("0"));
+    // An early list joins the chosen vouchers' lines: its groups may hash.
+    const ActBal::BalancesRead early =
+        ActBal::BalancesReadText(books.yearStart.addDays(10), ActBal::Upto::Through, books, true);
+    EXPECT_FALSE(early.byAccountIndexes);
 }
 
 TEST_P(ActBalTest, PeriodTotalsOfASide)
@@ -296,19 +336,32 @@ TEST_P(ActBalTest, PeriodBalancesOfEveryAccountInOneList)
     }
 }
 
-// On the server a period's list reads the lines twice, summed and joined to
-// their headers, never a third time for their distinct vouchers: in a
-// parallel plan each worker hashed those for itself, every line of the year.
+// On the server a period's list that leaves out much of the year reads the
+// lines twice, summed and joined to their headers, never a third time for
+// their distinct vouchers: in a parallel plan each worker hashed those for
+// itself, every line of the year. One that leaves out little joins no line
+// to its header: it takes back the few left out as the year-end list does,
+// in one process, hashing nothing.
 TEST_P(ActBalTest, APeriodsListOnTheServerJoinsTheLinesToTheirHeaders)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
     ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0, st().gdtFrDate, st().gdtToDate};
-    for (const QDate& from : {st().gdtFrDate, QDate(2026, 10, 1)}) {
+    for (const QDate& from : {QDate(2026, 10, 1), QDate(2026, 7, 1)}) {
         const ActBal::BalancesRead read = ActBal::PeriodBalancesReadText(from, st().gdtToDate, books, true);
+        EXPECT_FALSE(read.byAccountIndexes);
         const QString plan = PlanOf(yr(), read.sql, read.params);
         EXPECT_EQ(plan.count(QRegularExpression(" on file2\\b")), 2) << plan.toStdString();
         EXPECT_FALSE(plan.contains("Unique")) << plan.toStdString();
+    }
+    for (const QDate& from : {st().gdtFrDate, QDate(2026, 5, 1)}) {
+        const ActBal::BalancesRead read = ActBal::PeriodBalancesReadText(from, st().gdtToDate, books, true);
+        ASSERT_TRUE(read.byAccountIndexes);
+        const ActBal::BalancesServerRead onServer(yr(), read);
+        const QString plan = PlanOf(yr(), read.sql, read.params);
+        for (const char* whole : {"Hash", "Gather", "Left Join"})
+            EXPECT_FALSE(plan.contains(whole)) << whole << "\n" << plan.toStdString();
+        EXPECT_TRUE(plan.contains("Anti Join")) << plan.toStdString();
     }
 }
 
