@@ -102,8 +102,12 @@ QStringList indexColumns(const QString& name, int lineNo, const QString& list)
 const QRegularExpression& indexWhereRe()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^(index\s.*?\)(?:\s+unique)?(?:\s+server)?)\s+where\s+(.+?)\s*$)"));
+        QStringLiteral(R"(^(index\s.*?\)(?:\s+unique)?(?:\s+(?:server|file))?)\s+where\s+(.+?)\s*$)"));
     return re;
+}
+On onOf(const QString& word)
+{
+    return word == QLatin1String("server") ? On::Server : word == QLatin1String("file") ? On::File : On::Both;
 }
 QString indexPart(const QString& line)
 {
@@ -118,6 +122,8 @@ QString indexWhere(const QString& line)
 
 }  // namespace
 
+bool onBackEnd(On on, bool server) { return on == On::Both || (on == On::Server) == server; }
+
 Definition parse(const QString& name, const QString& text)
 {
     Definition def;
@@ -125,9 +131,10 @@ Definition parse(const QString& name, const QString& text)
     static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
     static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
     static const QRegularExpression indexRe(
-        QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?(\s+server)?\s*$)"));
+        QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?(?:\s+(server|file))?\s*$)"));
     static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
-    static const QRegularExpression dropIndexRe(QStringLiteral(R"(^drop\s+index\s+(\w+)\s+(\w+)\s*$)"));
+    static const QRegularExpression dropIndexRe(
+        QStringLiteral(R"(^drop\s+index\s+(\w+)\s+(\w+)(?:\s+(server|file))?\s*$)"));
     static const QRegularExpression seedRe(
         QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
     static const QRegularExpression triggerRe(
@@ -207,9 +214,9 @@ Definition parse(const QString& name, const QString& text)
             mode = InTable;
         } else if (auto m2 = indexRe.match(indexPart(line)); m2.hasMatch()) {
             def.steps << Index{m2.captured(1),    m2.captured(2),   indexColumns(name, lineNo, m2.captured(3)),
-                               m2.hasCaptured(4), indexWhere(line), m2.hasCaptured(5)};
+                               m2.hasCaptured(4), indexWhere(line), onOf(m2.captured(5))};
         } else if (auto m5 = dropIndexRe.match(line); m5.hasMatch()) {
-            def.steps << DropIndex{m5.captured(1), m5.captured(2)};
+            def.steps << DropIndex{m5.captured(1), m5.captured(2), onOf(m5.captured(3))};
         } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
             def.steps << DropColumn{m3.captured(1), m3.captured(2)};
         } else if (auto m6 = triggerRe.match(line); m6.hasMatch()) {
@@ -505,7 +512,7 @@ void updateIndex(Connection& cn, Catalog& cat, const Index& ix)
 {
     // Index names repeat between tables, so ours are stored as table_name.
     const QString stored = (ix.table + '_' + ix.name).toLower();
-    if (cat.indexes.contains(stored) || (ix.serverOnly && !cat.server))
+    if (cat.indexes.contains(stored) || !onBackEnd(ix.on, cat.server))
         return;
     const QString create = QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
                                .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
@@ -547,7 +554,7 @@ void dropColumn(Connection& cn, Catalog& cat, const DropColumn& d)
 void dropIndex(Connection& cn, Catalog& cat, const DropIndex& d)
 {
     const QString stored = (d.table + '_' + d.name).toLower();
-    if (!cat.indexes.contains(stored))
+    if (!cat.indexes.contains(stored) || !onBackEnd(d.on, cat.server))
         return;
     cn.execRaw(QStringLiteral("DROP INDEX %1_%2").arg(d.table, d.name),
                QStringLiteral("Drop index %1.%2").arg(d.table, d.name));
@@ -829,7 +836,7 @@ Behind behind(const Catalog& cat, const Definition& def)
                 if (!it->contains(c.name, Qt::CaseInsensitive))
                     return Behind::Structure;
         } else if (const Index* ix = std::get_if<Index>(&s)) {
-            if (!ix->unique && (!ix->serverOnly || cat.server) &&
+            if (!ix->unique && onBackEnd(ix->on, cat.server) &&
                 !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
                 out = Behind::Additions;
         }

@@ -28,13 +28,18 @@ struct Table {
     const Column* column(const QString& name) const;
 };
 
+// The back ends a step is for: most are for both; an index may be made (or
+// dropped) on one alone where the other's own indexes serve it better.
+enum class On { Both, Server, File };
+bool onBackEnd(On on, bool server);
+
 struct Index {
     QString table;
     QString name;
     QStringList columns;
     bool unique = false;
-    QString where;            // a partial index's condition ("" for every row)
-    bool serverOnly = false;  // made on the server alone
+    QString where;  // a partial index's condition ("" for every row)
+    On on = On::Both;
 };
 
 struct DropColumn {
@@ -46,6 +51,7 @@ struct DropColumn {
 struct DropIndex {
     QString table;
     QString name;
+    On on = On::Both;
 };
 
 struct Sql {

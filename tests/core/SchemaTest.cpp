@@ -227,7 +227,7 @@ TEST_P(SchemaTest, AnIndexForTheServerAloneIsMadeThereAndLeavesTheFileUpToDate)
     const auto* ids = std::get_if<Schema::Index>(&def.steps[1]);
     const auto* sales = std::get_if<Schema::Index>(&def.steps[2]);
     ASSERT_TRUE(ids && sales);
-    EXPECT_TRUE(ids->serverOnly && sales->serverOnly);
+    EXPECT_TRUE(ids->on == Schema::On::Server && sales->on == Schema::On::Server);
     EXPECT_EQ(ids->columns, (QStringList{"DocId", "BillId"}));
     EXPECT_EQ(sales->where, "DocId = 93");
     ConnectionPtr cn = env->scratch();
@@ -239,6 +239,41 @@ TEST_P(SchemaTest, AnIndexForTheServerAloneIsMadeThereAndLeavesTheFileUpToDate)
         EXPECT_EQ(cn->indexExists("Bill", "Ids"), server);
         EXPECT_EQ(cn->indexExists("Bill", "Sales"), server);
         EXPECT_EQ(cn->value("SELECT DocNo FROM Bill").toInt(), 10);
+    }
+}
+
+// An index for the file alone, and indexes dropped on one back end alone:
+// each back end gets or loses only its own, and an update brings a database
+// that still holds the other's index up to date once.
+TEST_P(SchemaTest, AnIndexMadeOrDroppedOnOneBackEndAloneLeavesTheOthersAsTheyWere)
+{
+    const Schema::Definition def = Schema::parse(
+        "test", "table Bill key BillId\n  BillId long\n  DocId int\n  DocNo long\nindex Bill Wide (DocId, DocNo, "
+                "BillId) file\ndrop index Bill Narrow file\ndrop index Bill Old server\nindex Bill Narrow (DocId) "
+                "server\nsql UPDATE Bill SET DocNo = DocNo + 1\n");
+    const auto* wide = std::get_if<Schema::Index>(&def.steps[1]);
+    const auto* narrowGoes = std::get_if<Schema::DropIndex>(&def.steps[2]);
+    const auto* oldGoes = std::get_if<Schema::DropIndex>(&def.steps[3]);
+    ASSERT_TRUE(wide && narrowGoes && oldGoes);
+    EXPECT_EQ(wide->on, Schema::On::File);
+    EXPECT_EQ(narrowGoes->on, Schema::On::File);
+    EXPECT_EQ(oldGoes->on, Schema::On::Server);
+    EXPECT_EQ(wide->columns, (QStringList{"DocId", "DocNo", "BillId"}));
+    ConnectionPtr cn = env->scratch();
+    cn->execRaw("CREATE TABLE Bill (BillId integer primary key, DocId integer, DocNo integer)");
+    cn->execRaw("CREATE INDEX Bill_Narrow ON Bill (DocId)");
+    cn->execRaw("CREATE INDEX Bill_Old ON Bill (DocNo)");
+    cn->exec("INSERT INTO Bill (BillId, DocId, DocNo) VALUES (1, 93, 10)");
+    const bool server = GetParam() != BackEnd::Files;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Schema::update(*cn, def, companyContext(), Schema::Mode::MissingOnly);
+        EXPECT_EQ(cn->indexExists("Bill", "Wide"), !server);
+        EXPECT_EQ(cn->indexExists("Bill", "Narrow"), server);
+        EXPECT_EQ(cn->indexExists("Bill", "Old"), !server);
+        // The file lacked its wide index: its repair ran once; the server
+        // lacked nothing of its own.
+        EXPECT_EQ(cn->value("SELECT DocNo FROM Bill").toInt(), server ? 10 : 11);
     }
 }
 

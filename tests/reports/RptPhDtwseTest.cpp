@@ -312,10 +312,11 @@ TEST_P(RptPhDtwseTest, TheRegisterReadsByItsOwnIndexes)
 }
 
 // A year stored with the lines' serial-only index gets the register's index
-// in its place when it is brought up to date, as on opening; the register's
-// rows stay what they were.
+// in its place on the file when it is brought up to date, as on opening; the
+// server keeps the serial-only one; the register's rows stay what they were.
 TEST_P(RptPhDtwseTest, AnOlderYearsLinesIndexIsReplacedWhenItIsBroughtUpToDate)
 {
+    const bool file = !yr().isServer();
     const auto july = [&] {
         ReportRequest r(st());
         RegisterReport::Fill(r, st(),
@@ -326,12 +327,15 @@ TEST_P(RptPhDtwseTest, AnOlderYearsLinesIndexIsReplacedWhenItIsBroughtUpToDate)
     };
     const QList<QStringList> before = july();
     ASSERT_FALSE(before.isEmpty());
-    yr().execRaw(QStringLiteral("DROP INDEX SPDet_BillLines"), QStringLiteral("Drop index"));
-    yr().execRaw(QStringLiteral("CREATE INDEX SPDet_SPSrNo ON SPDet (SPId, SrNo)"), QStringLiteral("Index"));
-    ASSERT_TRUE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")));
+    ASSERT_EQ(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("BillLines")), file);
+    ASSERT_EQ(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")), !file);
+    if (file) {
+        yr().execRaw(QStringLiteral("DROP INDEX SPDet_BillLines"), QStringLiteral("Drop index"));
+        yr().execRaw(QStringLiteral("CREATE INDEX SPDet_SPSrNo ON SPDet (SPId, SrNo)"), QStringLiteral("Index"));
+    }
     Schema::update(yr(), Schema::definition(QStringLiteral("year")), Schema::Context(), Schema::Mode::MissingOnly);
-    EXPECT_TRUE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("BillLines")));
-    EXPECT_FALSE(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")));
+    EXPECT_EQ(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("BillLines")), file);
+    EXPECT_EQ(yr().indexExists(QStringLiteral("SPDet"), QStringLiteral("SPSrNo")), !file);
     EXPECT_EQ(july(), before);
 }
 

@@ -494,7 +494,7 @@ TEST_P(StockReportsTest, ABillEnteredLateLeavesTheLatestLinesLookUpAtTheDate)
                       {SqlText::idArray({lateBill, lateBill + 1}), newId, oldId, on.addDays(1), 1, 1});
     SCOPED_TRACE(lateLines.toStdString());
     EXPECT_TRUE(lateLines.contains("Index Cond: (spid = unnest.unnest)"));
-    EXPECT_TRUE(lateLines.contains("using spdet_billlines"));
+    EXPECT_TRUE(lateLines.contains("using spdet_spsrno"));
     for (const QString& plan : {highest, late, lateLines})
         for (const char* bad : {"Seq Scan", "Join Filter", "Hash", "Sort", "Materialize"})
             EXPECT_FALSE(plan.contains(bad)) << bad;
