@@ -202,13 +202,15 @@ bool hasHeaderIndex(Connection& cnYear)
 // A position from the year's start read from the kept rows, in the shape of
 // journalOfProduct's: the opening rows, the always-inward kind whatever its
 // date from the kept positions, and every other kind from the positions kept
-// by day, the days before the bound only (PrdDay by its key: product,
-// company, year, then date). Not grouped: the caller sums the rows (SQLite
-// would sort them for the grouping).
+// by month for the months before the bound's and from those kept by day for
+// that month's days before it (PrdMon and PrdDay by their keys: product,
+// company, year, then date), so a position reads about a row a month and a
+// row a day of one month, however long the year. Not grouped: the caller
+// sums the rows (SQLite would sort them for the grouping).
 Sql keptByDay(const Journal& j, bool grouped)
 {
     Sql out = openingRows(j);
-    const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
+    const auto kept = [&](const QString& table, QString cond, QVariantList params) {
         SqlText::Where w =
             positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("PGdnId"), QStringLiteral("LocId"));
         w.conds << cond;
@@ -218,13 +220,23 @@ Sql keptByDay(const Journal& j, bool grouped)
                     table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
         out.params << w.params;
     };
+    // The dated rows, the always-inward kind left out where the kept positions give it.
+    const auto dated = [&](const QString& table, QString cond, QVariantList params) {
+        if (j.withAlwaysInward) {
+            cond += QStringLiteral(" AND DocId <> ?");
+            params << StockMath::kAlwaysInwardDocId;
+        }
+        kept(table, cond, params);
+    };
     if (j.withAlwaysInward) {
         kept(QStringLiteral("PrdPos"), QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId});
         out.text += QStringLiteral(" UNION ALL ");
-        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ? AND DocId <> ?"),
-             {j.before, StockMath::kAlwaysInwardDocId});
-    } else {
-        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ?"), {j.before});
+    }
+    const QDate month(j.before.year(), j.before.month(), 1);
+    dated(QStringLiteral("PrdMon"), QStringLiteral("MonDate < ?"), {month});
+    if (month < j.before) {
+        out.text += QStringLiteral(" UNION ALL ");
+        dated(QStringLiteral("PrdDay"), QStringLiteral("DocDate >= ? AND DocDate < ?"), {month, j.before});
     }
     return out;
 }
