@@ -1388,14 +1388,14 @@ TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
 }
 
 // A position read by day reads the opening rows, the always-inward kind's
-// kept rows, the product's months before the date's month and that month's
-// days before the date, each by its key: no journal line and nothing of
-// another product; no day row on a month's first day.
+// kept rows, the product's months and the days of the date's month (before
+// the date, or from it to the month's end), each by its key: no journal line
+// and nothing of another product; no day row on a month's first day.
 TEST_P(LibStk01Test, APositionByDayReadsTheKeptRowsByTheirKeys)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    for (const QDate& before : {d(2026, 10, 1), d(2026, 10, 16)})
+    for (const QDate& before : {d(2026, 10, 1), d(2026, 10, 16), d(2026, 10, 25)})
         for (int gdn : {0, 1}) {
             SCOPED_TRACE(QString("%1, godown %2").arg(before.toString(Qt::ISODate)).arg(gdn).toStdString());
             const StockQuery::Journal j{.newId = newId,
@@ -1509,7 +1509,7 @@ TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
     // Many headers after the dates asked: no few-header road.
     for (int i = 0; i < 20; ++i)
         journal(i % 2 ? 93 : 92, d(2027, 3, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
-    const QList<QDate> dates{d(2026, 9, 15), d(2026, 10, 1), d(2026, 10, 31),
+    const QList<QDate> dates{d(2026, 9, 15), d(2026, 10, 1), d(2026, 10, 22), d(2026, 10, 31),
                              d(2026, 4, 1),  d(2026, 4, 30), d(2027, 2, 28)};
     const auto expectFresh = [&](const char* when) {
         EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{}) << when;
@@ -1525,10 +1525,9 @@ TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
     yr().exec("DELETE FROM SF1 WHERE SF1Id = ?", {backDated});
     expectFresh("a bill deleted");
 
-    // What is read: June's kept month, and the 10th of October's kept day,
-    // for a position of the 15th of October; June's days are not.
-    const LibStk01::Position p = position(prd, d(2026, 4, 1), d(2026, 10, 15), "CL", 0, 0, 0, 0);
-    const double right = LibStk01::GetPos(st(), yr(), p);
+    // What is read: for a position of the 15th of October, June's kept month
+    // and the 10th of October's kept day, not June's days nor October's
+    // month; for one of the 22nd, October's month less its 26th.
     const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
         yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
                           "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
@@ -1537,16 +1536,25 @@ TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
                   {prd, newId, oldId, day, STRIP, by});
     };
     const struct {
+        QDate to;
         const char* table;
         const char* column;
         QDate day;
         double moves;
-    } rows[] = {{"PrdMon", "MonDate", d(2026, 6, 1), 1000},
-                {"PrdDay", "DocDate", d(2026, 6, 10), 0},
-                {"PrdDay", "DocDate", d(2026, 10, 10), 1000},
-                {"PrdMon", "MonDate", d(2026, 10, 1), 0}};
+    } rows[] = {{d(2026, 10, 15), "PrdMon", "MonDate", d(2026, 6, 1), 1000},
+                {d(2026, 10, 15), "PrdDay", "DocDate", d(2026, 6, 10), 0},
+                {d(2026, 10, 15), "PrdDay", "DocDate", d(2026, 10, 10), 1000},
+                {d(2026, 10, 15), "PrdMon", "MonDate", d(2026, 10, 1), 0},
+                {d(2026, 10, 22), "PrdMon", "MonDate", d(2026, 10, 1), 1000},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 10, 26), -1000},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 10, 10), 0},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 11, 2), 0}};
     for (const auto& r : rows) {
-        SCOPED_TRACE(QString("%1 %2").arg(r.table, r.day.toString(Qt::ISODate)).toStdString());
+        SCOPED_TRACE(QString("to %1: %2 %3")
+                         .arg(r.to.toString(Qt::ISODate), r.table, r.day.toString(Qt::ISODate))
+                         .toStdString());
+        const LibStk01::Position p = position(prd, d(2026, 4, 1), r.to, "CL", 0, 0, 0, 0);
+        const double right = LibStk01::GetPos(st(), yr(), p);
         alter(r.table, r.column, r.day, 1000);
         EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right + r.moves, 1e-9);
         alter(r.table, r.column, r.day, -1000);
