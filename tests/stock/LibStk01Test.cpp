@@ -116,6 +116,16 @@ protected:
         yr().execRaw(older);
         return {current, older};
     }
+    // prd's kept row of a day, or of a month (table, its date column), of
+    // kind 92 in strips in godown 1 at location 1, altered by a quantity.
+    void alterKept(const char* table, const char* date, const QDate& day, double by)
+    {
+        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
+                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
+                      .arg(table, date),
+                  {prd, newId, oldId, day, STRIP, by});
+    }
     // GetPos of prd from the year's start to each date, in godowns 0-2,
     // locations 0 and 2, base units and boxes and the modes, against its
     // lines summed afresh (GetPositions).
@@ -282,16 +292,8 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     // Kept by day about a row a line, the year's lines are summed afresh:
     // an altered day row moves nothing.
     const QList<StockQuery::Journal> midYear{midYearClosing()};
-    // A kept row of the day, or of the month (table, its date column), altered.
-    const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
-        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
-                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
-                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
-                      .arg(table, date),
-                  {prd, newId, oldId, day, STRIP, by});
-    };
-    const auto alterDay = [&](const QDate& day, double by) { alter("PrdDay", "DocDate", day, by); };
-    const auto alterMonth = [&](const QDate& first, double by) { alter("PrdMon", "MonDate", first, by); };
+    const auto alterDay = [&](const QDate& day, double by) { alterKept("PrdDay", "DocDate", day, by); };
+    const auto alterMonth = [&](const QDate& first, double by) { alterKept("PrdMon", "MonDate", first, by); };
     {
         const double passed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
         alterDay(d(2026, 9, 30), 1000);
@@ -1528,13 +1530,6 @@ TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
     // What is read: for a position of the 15th of October, June's kept month
     // and the 10th of October's kept day, not June's days nor October's
     // month; for one of the 22nd, October's month less its 26th.
-    const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
-        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
-                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
-                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
-                      .arg(table, date),
-                  {prd, newId, oldId, day, STRIP, by});
-    };
     const struct {
         QDate to;
         const char* table;
@@ -1555,9 +1550,9 @@ TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
                          .toStdString());
         const LibStk01::Position p = position(prd, d(2026, 4, 1), r.to, "CL", 0, 0, 0, 0);
         const double right = LibStk01::GetPos(st(), yr(), p);
-        alter(r.table, r.column, r.day, 1000);
+        alterKept(r.table, r.column, r.day, 1000);
         EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right + r.moves, 1e-9);
-        alter(r.table, r.column, r.day, -1000);
+        alterKept(r.table, r.column, r.day, -1000);
         EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right, 1e-9);
     }
     EXPECT_TRUE(rec.boxes.empty());
