@@ -152,8 +152,10 @@ double GetPos(const AppState& st, Connection& cnYear, const Position& p)
     if (!jq)
         return 0;
     // The kept positions less the few later headers' lines up to the end of
-    // what the year holds; else the positions kept by day before the date,
-    // which are at most a row a day, however many lines the product has.
+    // what the year holds; else the positions kept by month before the
+    // date's month and by day in it (or through it, less its days from the
+    // date on): about a row a month and a day of half a month, however many
+    // lines the product has.
     std::vector<StockQuery::UnitSums> rows;
     retried(QStringLiteral("GetPos "), [&] {
         if (StockQuery::keptPositionFits(cnYear, *jq)) {

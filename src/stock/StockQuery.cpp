@@ -202,29 +202,53 @@ bool hasHeaderIndex(Connection& cnYear)
 // A position from the year's start read from the kept rows, in the shape of
 // journalOfProduct's: the opening rows, the always-inward kind whatever its
 // date from the kept positions, and every other kind from the positions kept
-// by day, the days before the bound only (PrdDay by its key: product,
-// company, year, then date). Not grouped: the caller sums the rows (SQLite
-// would sort them for the grouping).
+// by month and by day (PrdMon and PrdDay by their keys: product, company,
+// year, then date): the months before the bound's and that month's days
+// before it, or, nearer the month's end, the months up to its end less its
+// days from the bound on (rows signed -1). So a position reads about a row a
+// month and a row a day of half a month, however long the year. Not
+// grouped: the caller sums the rows (SQLite would sort them for the
+// grouping).
 Sql keptByDay(const Journal& j, bool grouped)
 {
     Sql out = openingRows(j);
-    const auto kept = [&](const QString& table, const QString& cond, const QVariantList& params) {
+    const auto kept = [&](const QString& table, QString cond, QVariantList params, bool less = false) {
         SqlText::Where w =
             positionWhere(j, QStringLiteral("PrdId"), QString(), QStringLiteral("PGdnId"), QStringLiteral("LocId"));
         w.conds << cond;
         w.params << params;
-        out.text += (grouped ? QStringLiteral("SELECT 1, PrdId, UnitId, DocId, sum(BasQty), sum(Qty), sum(Qty1) FROM ")
-                             : QStringLiteral("SELECT 1, PrdId, UnitId, DocId, BasQty, Qty, Qty1 FROM ")) +
+        const QString sign = less ? QStringLiteral("-") : QString();
+        out.text += QStringLiteral("SELECT 1, PrdId, UnitId, DocId, ") +
+                    (grouped ? QStringLiteral("%1sum(BasQty), %1sum(Qty), %1sum(Qty1) FROM ")
+                             : QStringLiteral("%1BasQty, %1Qty, %1Qty1 FROM "))
+                        .arg(sign) +
                     table + w.sql() + (grouped ? QStringLiteral(" GROUP BY PrdId, UnitId, DocId") : QString());
         out.params << w.params;
+    };
+    // The dated rows, the always-inward kind left out where the kept positions give it.
+    const auto dated = [&](const QString& table, QString cond, QVariantList params, bool less = false) {
+        if (j.withAlwaysInward) {
+            cond += QStringLiteral(" AND DocId <> ?");
+            params << StockMath::kAlwaysInwardDocId;
+        }
+        kept(table, cond, params, less);
     };
     if (j.withAlwaysInward) {
         kept(QStringLiteral("PrdPos"), QStringLiteral("DocId = ?"), {StockMath::kAlwaysInwardDocId});
         out.text += QStringLiteral(" UNION ALL ");
-        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ? AND DocId <> ?"),
-             {j.before, StockMath::kAlwaysInwardDocId});
+    }
+    const QDate month(j.before.year(), j.before.month(), 1);
+    const QDate next = month.addMonths(1);
+    if (month.daysTo(j.before) <= j.before.daysTo(next)) {
+        dated(QStringLiteral("PrdMon"), QStringLiteral("MonDate < ?"), {month});
+        if (month < j.before) {
+            out.text += QStringLiteral(" UNION ALL ");
+            dated(QStringLiteral("PrdDay"), QStringLiteral("DocDate >= ? AND DocDate < ?"), {month, j.before});
+        }
     } else {
-        kept(QStringLiteral("PrdDay"), QStringLiteral("DocDate < ?"), {j.before});
+        dated(QStringLiteral("PrdMon"), QStringLiteral("MonDate < ?"), {next});
+        out.text += QStringLiteral(" UNION ALL ");
+        dated(QStringLiteral("PrdDay"), QStringLiteral("DocDate >= ? AND DocDate < ?"), {j.before, next}, true);
     }
     return out;
 }

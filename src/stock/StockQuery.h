@@ -52,8 +52,11 @@ struct Journal {
     // on or after before, or undated; sums rounded to 9 decimals.
     bool kept = false;
     // positionSums from the start of the year (no from), when kept is not
-    // taken: the kept positions of the always-inward kind and the positions
-    // kept by day (PrdDay) dated before `before`; sums rounded as kept's.
+    // taken: the kept positions of the always-inward kind, the positions kept
+    // by month (PrdMon) of the months before that of `before` and those kept
+    // by day (PrdDay) of its month dated before it (or, in the month's later
+    // half, the months through its month less its days from `before` on);
+    // sums rounded as kept's.
     bool byDay = false;
 };
 

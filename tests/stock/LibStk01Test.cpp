@@ -116,6 +116,16 @@ protected:
         yr().execRaw(older);
         return {current, older};
     }
+    // prd's kept row of a day, or of a month (table, its date column), of
+    // kind 92 in strips in godown 1 at location 1, altered by a quantity.
+    void alterKept(const char* table, const char* date, const QDate& day, double by)
+    {
+        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
+                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
+                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
+                      .arg(table, date),
+                  {prd, newId, oldId, day, STRIP, by});
+    }
     // GetPos of prd from the year's start to each date, in godowns 0-2,
     // locations 0 and 2, base units and boxes and the modes, against its
     // lines summed afresh (GetPositions).
@@ -282,16 +292,8 @@ TEST_P(LibStk01Test, EveryProductsSumsSpareThePassAndAreThePasss)
     // Kept by day about a row a line, the year's lines are summed afresh:
     // an altered day row moves nothing.
     const QList<StockQuery::Journal> midYear{midYearClosing()};
-    // A kept row of the day, or of the month (table, its date column), altered.
-    const auto alter = [&](const char* table, const char* date, const QDate& day, double by) {
-        yr().exec(QString("INSERT INTO %1 (PrdId, NewId, OldId, %2, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
-                          "Lines) VALUES (?, ?, ?, ?, ?, 1, 1, 92, ?, 0, 0, 1) ON CONFLICT (PrdId, NewId, OldId, %2, "
-                          "UnitId, PGdnId, LocId, DocId) DO UPDATE SET BasQty = %1.BasQty + excluded.BasQty")
-                      .arg(table, date),
-                  {prd, newId, oldId, day, STRIP, by});
-    };
-    const auto alterDay = [&](const QDate& day, double by) { alter("PrdDay", "DocDate", day, by); };
-    const auto alterMonth = [&](const QDate& first, double by) { alter("PrdMon", "MonDate", first, by); };
+    const auto alterDay = [&](const QDate& day, double by) { alterKept("PrdDay", "DocDate", day, by); };
+    const auto alterMonth = [&](const QDate& first, double by) { alterKept("PrdMon", "MonDate", first, by); };
     {
         const double passed = basOf(StockQuery::journalSumsOfAll(yr(), midYear, false)[0]);
         alterDay(d(2026, 9, 30), 1000);
@@ -1388,40 +1390,48 @@ TEST_P(LibStk01Test, KeptPositionsReadByTheirIndexes)
 }
 
 // A position read by day reads the opening rows, the always-inward kind's
-// kept rows and the product's days before the date, each by its key: no
-// journal line and nothing of another product.
+// kept rows, the product's months and the days of the date's month (before
+// the date, or from it to the month's end), each by its key: no journal line
+// and nothing of another product; no day row on a month's first day.
 TEST_P(LibStk01Test, APositionByDayReadsTheKeptRowsByTheirKeys)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    for (int gdn : {0, 1}) {
-        SCOPED_TRACE(gdn);
-        const StockQuery::Journal j{.newId = newId,
-                                    .oldId = oldId,
-                                    .prdId = prd,
-                                    .gdnId = gdn,
-                                    .locId = gdn,
-                                    .inward = {92, 96},
-                                    .outward = {93, 95},
-                                    .withAlwaysInward = true,
-                                    .before = d(2026, 10, 1),
-                                    .byDay = true};
-        QVariantList params;
-        const QString sql = StockQuery::positionByDayText(j, params);
-        QList<QVariantList> all;
-        all.push_back(params);
-        const QString plan = plansOf({sql}, all).value(0);
-        EXPECT_TRUE(plan.contains("OpStk USING INDEX OpStk_")) << plan.toStdString();
-        EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
-                                  "OldId=?)"))
-            << plan.toStdString();
-        EXPECT_TRUE(plan.contains("SEARCH PrdDay USING INDEX sqlite_autoindex_PrdDay_1 (PrdId=? AND NewId=? AND "
-                                  "OldId=? AND DocDate<?)"))
-            << plan.toStdString();
-        EXPECT_FALSE(plan.contains("SF2")) << plan.toStdString();
-        EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
-        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
-    }
+    for (const QDate& before : {d(2026, 10, 1), d(2026, 10, 16), d(2026, 10, 25)})
+        for (int gdn : {0, 1}) {
+            SCOPED_TRACE(QString("%1, godown %2").arg(before.toString(Qt::ISODate)).arg(gdn).toStdString());
+            const StockQuery::Journal j{.newId = newId,
+                                        .oldId = oldId,
+                                        .prdId = prd,
+                                        .gdnId = gdn,
+                                        .locId = gdn,
+                                        .inward = {92, 96},
+                                        .outward = {93, 95},
+                                        .withAlwaysInward = true,
+                                        .before = before,
+                                        .byDay = true};
+            QVariantList params;
+            const QString sql = StockQuery::positionByDayText(j, params);
+            QList<QVariantList> all;
+            all.push_back(params);
+            const QString plan = plansOf({sql}, all).value(0);
+            EXPECT_TRUE(plan.contains("OpStk USING INDEX OpStk_")) << plan.toStdString();
+            EXPECT_TRUE(plan.contains("SEARCH PrdPos USING INDEX sqlite_autoindex_PrdPos_1 (PrdId=? AND NewId=? AND "
+                                      "OldId=?)"))
+                << plan.toStdString();
+            EXPECT_TRUE(plan.contains("SEARCH PrdMon USING INDEX sqlite_autoindex_PrdMon_1 (PrdId=? AND NewId=? AND "
+                                      "OldId=? AND MonDate<?)"))
+                << plan.toStdString();
+            if (before.day() == 1)
+                EXPECT_FALSE(plan.contains("PrdDay")) << plan.toStdString();
+            else
+                EXPECT_TRUE(plan.contains("SEARCH PrdDay USING INDEX sqlite_autoindex_PrdDay_1 (PrdId=? AND NewId=? "
+                                          "AND OldId=? AND DocDate>? AND DocDate<?)"))
+                    << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SF2")) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN")) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+        }
 }
 
 // One product's position up to a date after which the year holds a few
@@ -1474,14 +1484,77 @@ TEST_P(LibStk01Test, APositionInsideTheYearFromTheDaysKeptIsThatOfItsLinesSummed
     yr().exec("UPDATE SF1 SET DocDate = NULL WHERE SF1Id = ?", {redated});
     expectFresh("undated");
 
-    // The kept rows are what is read.
+    // The kept rows are what is read: the month of the date, its last day,
+    // is whole.
     const LibStk01::Position p = position(prd, d(2026, 4, 1), mid, "CL", 0, 0, 0, 0);
     const double right = LibStk01::GetPos(st(), yr(), p);
-    yr().exec("UPDATE PrdDay SET BasQty = BasQty + 1000 WHERE PrdId = ? AND DocId = 92 AND DocDate = ?",
-              {prd, d(2026, 9, 29)});
+    const QString sept = "UPDATE PrdMon SET BasQty = BasQty + ? WHERE PrdId = ? AND DocId = 92 AND MonDate = ? AND "
+                         "PGdnId = 1";
+    yr().exec(sept, {1000, prd, d(2026, 9, 1)});
     EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right + 1000, 1e-9);
-    yr().exec("UPDATE PrdDay SET BasQty = BasQty - 1000 WHERE PrdId = ? AND DocId = 92 AND DocDate = ?",
-              {prd, d(2026, 9, 29)});
+    yr().exec(sept, {-1000, prd, d(2026, 9, 1)});
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A position inside the year over many months of movements takes the months
+// before its date's month from the months kept and that month's days from the
+// days kept: on a month's first and last day and inside it, after a
+// back-dated bill, a bill moved to another month and a bill deleted, the
+// figure is that of the lines summed afresh; an earlier month's kept row
+// moves it, that month's day rows do not.
+TEST_P(LibStk01Test, APositionInsideTheYearTakesWholeMonthsFromTheMonthsKept)
+{
+    // Every month of the year and one before it, godowns 1 and 2, locations 1 and 2, boxes and loose.
+    for (int i = 0; i < 36; ++i)
+        journal(std::array{92, 93, 95, 96}[i % 4], d(2026, 3, 20).addDays(i * 10), prd, i % 5 ? STRIP : BOX,
+                0.5 * (i + 1), i % 5 ? 0.5 * (i + 1) : 5.0 * (i + 1), i % 7 ? 0 : 0.25, 1 + i % 2, 1 + i / 3 % 2);
+    // Many headers after the dates asked: no few-header road.
+    for (int i = 0; i < 20; ++i)
+        journal(i % 2 ? 93 : 92, d(2027, 3, 1).addDays(i), prd, STRIP, 1 + i, 1 + i, i % 3, 1 + i % 2, 1 + i % 2);
+    const QList<QDate> dates{d(2026, 9, 15), d(2026, 10, 1), d(2026, 10, 22), d(2026, 10, 31),
+                             d(2026, 4, 1),  d(2026, 4, 30), d(2027, 2, 28)};
+    const auto expectFresh = [&](const char* when) {
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{}) << when;
+        expectAsSummed(when, dates, {0, 2});
+    };
+    expectFresh("as written");
+    const long long backDated = journal(93, d(2026, 6, 10), prd, STRIP, 9, 9, 1, 1, 1);
+    journal(92, d(2026, 10, 1), prd, BOX, 2, 20, 0, 2, 2);
+    expectFresh("back-dated bills");
+    yr().exec("UPDATE SF1 SET DocDate = ? WHERE SF1Id = ?", {d(2026, 10, 20), backDated});
+    expectFresh("a bill moved to a later month");
+    yr().exec("DELETE FROM SF2 WHERE SF1Id = ?", {backDated});
+    yr().exec("DELETE FROM SF1 WHERE SF1Id = ?", {backDated});
+    expectFresh("a bill deleted");
+
+    // What is read: for a position of the 15th of October, June's kept month
+    // and the 10th of October's kept day, not June's days nor October's
+    // month; for one of the 22nd, October's month less its 26th.
+    const struct {
+        QDate to;
+        const char* table;
+        const char* column;
+        QDate day;
+        double moves;
+    } rows[] = {{d(2026, 10, 15), "PrdMon", "MonDate", d(2026, 6, 1), 1000},
+                {d(2026, 10, 15), "PrdDay", "DocDate", d(2026, 6, 10), 0},
+                {d(2026, 10, 15), "PrdDay", "DocDate", d(2026, 10, 10), 1000},
+                {d(2026, 10, 15), "PrdMon", "MonDate", d(2026, 10, 1), 0},
+                {d(2026, 10, 22), "PrdMon", "MonDate", d(2026, 10, 1), 1000},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 10, 26), -1000},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 10, 10), 0},
+                {d(2026, 10, 22), "PrdDay", "DocDate", d(2026, 11, 2), 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QString("to %1: %2 %3")
+                         .arg(r.to.toString(Qt::ISODate), r.table, r.day.toString(Qt::ISODate))
+                         .toStdString());
+        const LibStk01::Position p = position(prd, d(2026, 4, 1), r.to, "CL", 0, 0, 0, 0);
+        const double right = LibStk01::GetPos(st(), yr(), p);
+        alterKept(r.table, r.column, r.day, 1000);
+        EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right + r.moves, 1e-9);
+        alterKept(r.table, r.column, r.day, -1000);
+        EXPECT_NEAR(LibStk01::GetPos(st(), yr(), p), right, 1e-9);
+    }
     EXPECT_TRUE(rec.boxes.empty());
 }
 
