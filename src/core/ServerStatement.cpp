@@ -781,6 +781,8 @@ int ServerStatement::length(int c) const { return PQgetlength(m_row, m_at, c); }
 
 bool ServerStatement::isNull(int c) const { return PQgetisnull(m_row, m_at, c) != 0; }
 
+std::string_view ServerStatement::bytes(int c) const { return {raw(c), std::size_t(length(c))}; }
+
 long long ServerStatement::integer(int c) const
 {
     if (m_kinds[std::size_t(c)] != Kind::Integer)
