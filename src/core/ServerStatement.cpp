@@ -787,11 +787,13 @@ long long ServerStatement::integer(int c) const
 {
     if (m_kinds[std::size_t(c)] != Kind::Integer)
         return value(c).toLongLong();
-    if (isNull(c))
+    // A number's text is never empty: only a null's is.
+    const int n = length(c);
+    if (n == 0)
         return 0;
     long long v = 0;
     const char* p = raw(c);
-    std::from_chars(p, p + length(c), v);
+    std::from_chars(p, p + n, v);
     return v;
 }
 
@@ -802,10 +804,10 @@ double ServerStatement::real(int c) const
         const QVariant v = value(c);
         return v.isNull() ? 0.0 : v.toDouble();
     }
-    if (isNull(c))
-        return 0.0;
-    const char* p = raw(c);
     const int n = length(c);
+    if (n == 0)
+        return 0.0;  // a null
+    const char* p = raw(c);
     if (kind == Kind::Integer) {
         long long v = 0;
         std::from_chars(p, p + n, v);

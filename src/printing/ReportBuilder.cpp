@@ -2078,7 +2078,10 @@ struct Reading::Impl : Connection::OpenRead {
         for (int i = 0; i < runLeading.size(); ++i) {
             const int c = runLeading.at(i);
             const std::optional<std::string>& key = runKey[std::size_t(i)];
-            if (server->isNull(c) ? key.has_value() : !key || server->bytes(c) != *key)
+            const std::string_view bytes = server->bytes(c);
+            // Only an empty value may be a null.
+            const bool null = bytes.empty() && server->isNull(c);
+            if (null ? key.has_value() : !key || bytes != *key)
                 return false;
         }
         return true;
