@@ -781,15 +781,19 @@ int ServerStatement::length(int c) const { return PQgetlength(m_row, m_at, c); }
 
 bool ServerStatement::isNull(int c) const { return PQgetisnull(m_row, m_at, c) != 0; }
 
+std::string_view ServerStatement::bytes(int c) const { return {raw(c), std::size_t(length(c))}; }
+
 long long ServerStatement::integer(int c) const
 {
     if (m_kinds[std::size_t(c)] != Kind::Integer)
         return value(c).toLongLong();
-    if (isNull(c))
+    // A number's text is never empty: only a null's is.
+    const int n = length(c);
+    if (n == 0)
         return 0;
     long long v = 0;
     const char* p = raw(c);
-    std::from_chars(p, p + length(c), v);
+    std::from_chars(p, p + n, v);
     return v;
 }
 
@@ -800,10 +804,10 @@ double ServerStatement::real(int c) const
         const QVariant v = value(c);
         return v.isNull() ? 0.0 : v.toDouble();
     }
-    if (isNull(c))
-        return 0.0;
-    const char* p = raw(c);
     const int n = length(c);
+    if (n == 0)
+        return 0.0;  // a null
+    const char* p = raw(c);
     if (kind == Kind::Integer) {
         long long v = 0;
         std::from_chars(p, p + n, v);

@@ -20,6 +20,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct pg_conn;
@@ -88,6 +89,8 @@ public:
     QString text(int c) const;
     QDate date(int c) const;
     QVariant value(int c) const;
+    // The value as the server wrote it (empty for a null).
+    std::string_view bytes(int c) const;
     void read(int c, StatementCell& out) const;
     // The type of the column's value() (QMetaType::QString for a text).
     QMetaType::Type metaType(int c) const;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -1356,53 +1357,123 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
 // it took as long): the first page does not wait for the year's sort.
 // Outside a transaction only; the settings hold for the read's own
 // transaction alone, so they end with it however it ends.
+//
+// When the indexes give only the order's leading terms and the server would
+// still sort each run of rows equal on them by the last terms (a bill's
+// lines by bill and line: a third of the server's time for the year), the
+// server is asked for the leading order alone, the last terms' values come
+// with the rows, and the program puts each such run in their order: the
+// last terms whole numbers, the leading ones values whose text the server
+// writes one way only (numbers, days, texts), so that a run ends where
+// their text changes.
 class FastStart {
 public:
-    FastStart(Connection& cn, const QString& sql, const QVariantList& params, const QString& step) : m_cn(cn)
+    FastStart(Connection& cn, const Query& q, const QString& kind, const QString& step) : m_cn(cn), m_sql(q.sql)
     {
         if (!cn.isServer() || cn.transactionDepth() > 0)
             return;
         try {
-            const std::optional<Cost> asIs = costOf(sql, params, step);
+            const std::optional<Plan> asIs = planOf(q.sql, q.params, step);
             if (!asIs || !asIs->waits())
                 return;
             // Priced with the settings in a transaction that takes them back.
             Transaction priced(cn);
             cn.exec(QStringLiteral("SELECT set_config('enable_sort', 'off', true)"), {}, step);
-            const std::optional<Cost> fast = costOf(sql, params, step);
-            priced.rollback();
-            if (fast && !fast->waits() && fast->total <= 3 * asIs->total)
+            const std::optional<Plan> fast = planOf(q.sql, q.params, step);
+            if (fast && !fast->waits() && fast->total <= 3 * asIs->total) {
                 m_settings = {QByteArrayLiteral("enable_sort = off")};
+                sortLess(q, kind, *fast, 3 * asIs->total, step);
+            }
+            priced.rollback();
         } catch (const DbError&) {
             // Read as it is planned; the read itself tells what is wrong.
         }
     }
     // For the read's own transaction; none when it is read as planned.
     const QByteArrayList& settings() const { return m_settings; }
+    // The statement to read: the query's, or one that sorts less.
+    const QString& sql() const { return m_sql; }
+    // When it sorts less: the server's columns of the order's leading terms,
+    // whose runs of equal values the program puts in the order of the last
+    // terms' columns.
+    const QList<int>& leading() const { return m_leading; }
+    const QList<int>& last() const { return m_last; }
 
 private:
-    struct Cost {
+    struct Plan {
         double startup = 0;
         double total = 0;
+        QString node;       // the top's kind, below any gathering of workers
+        int presorted = 0;  // an incremental sort's terms given in order
         // The first row comes after most of the work.
         bool waits() const { return startup >= total / 2; }
     };
-    std::optional<Cost> costOf(const QString& sql, const QVariantList& params, const QString& step)
+    std::optional<Plan> planOf(const QString& sql, const QVariantList& params, const QString& step)
     {
         // Its values bound as the read binds them (the driver's prepared form takes no EXPLAIN).
         QString text;
         FileStatement::eachRow(m_cn, QStringLiteral("EXPLAIN (FORMAT JSON) ") + sql, params, step,
                                [&](const auto& r) { text += r.text(0); });
-        const QJsonObject plan =
+        QJsonObject plan =
             QJsonDocument::fromJson(text.toUtf8()).array().at(0).toObject().value(QLatin1String("Plan")).toObject();
         if (plan.isEmpty())
             return std::nullopt;
-        return Cost{plan.value(QLatin1String("Startup Cost")).toDouble(),
-                    plan.value(QLatin1String("Total Cost")).toDouble()};
+        Plan out{plan.value(QLatin1String("Startup Cost")).toDouble(),
+                 plan.value(QLatin1String("Total Cost")).toDouble()};
+        while (plan.value(QLatin1String("Node Type")).toString().startsWith(QLatin1String("Gather")))
+            plan = plan.value(QLatin1String("Plans")).toArray().at(0).toObject();
+        out.node = plan.value(QLatin1String("Node Type")).toString();
+        out.presorted = int(plan.value(QLatin1String("Presorted Key")).toArray().size());
+        return out;
+    }
+    void sortLess(const Query& q, const QString& kind, const Plan& fast, double dearest, const QString& step)
+    {
+        const int lead = fast.presorted;
+        if (fast.node != QLatin1String("Incremental Sort") || lead < 1 || lead >= q.order.size())
+            return;
+        const auto typeOf = [&](const QString& term) {
+            const int dot = int(term.indexOf(QLatin1Char('.')));
+            return dot < 0 || term.contains(QLatin1Char(' ')) ? QString()
+                                                              : schemaType(kind, term.left(dot), term.mid(dot + 1));
+        };
+        const auto whole = [](const QString& t) {
+            return t == QLatin1String("long") || t == QLatin1String("int") || t == QLatin1String("smallint") ||
+                   t == QLatin1String("byte");
+        };
+        QStringList extra;
+        const auto column = [&](const QString& term) {
+            for (int i = 0; i < q.fields.size(); ++i)
+                if (q.fields.at(i).compare(term, Qt::CaseInsensitive) == 0)
+                    return i;
+            extra << term;
+            return int(q.fields.size() + extra.size() - 1);
+        };
+        QList<int> leading, last;
+        for (int i = 0; i < q.order.size(); ++i) {
+            const QString t = typeOf(q.order.at(i));
+            if (i < lead ? !(whole(t) || t == QLatin1String("date") || t.startsWith(QLatin1String("text"))) : !whole(t))
+                return;
+            (i < lead ? leading : last) << column(q.order.at(i));
+        }
+        const QString sql = QStringLiteral("SELECT ") + (q.fields + extra).join(QStringLiteral(", ")) + q.from +
+                            QStringLiteral(" ORDER BY ") + q.order.mid(0, lead).join(QStringLiteral(", "));
+        // Priced as the cursor plans it, in one process (a parallel plan's
+        // merge of its workers' rows is priced dearer for the rows a sort
+        // no longer holds back).
+        m_cn.exec(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)"), {}, step);
+        const std::optional<Plan> less = planOf(sql, q.params, step);
+        if (!less || less->waits() || less->node.contains(QLatin1String("Sort")) || less->total > dearest)
+            return;
+        m_sql = sql;
+        m_leading = leading;
+        m_last = last;
     }
 
     Connection& m_cn;
     QByteArrayList m_settings;
+    QString m_sql;
+    QList<int> m_leading;
+    QList<int> m_last;
 };
 
 // A looked-up table's fields for each row, read once per key on the
@@ -1831,8 +1902,7 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
     for (const SelectionFormula::Field& f : groupFields(def))
         want(f);
 
-    QString sql =
-        QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + def.table;
+    QString sql = QStringLiteral(" FROM ") + def.table;
     for (const ReportJoin& j : def.joins) {
         QStringList on;
         for (const auto& p : j.on)
@@ -1872,9 +1942,11 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
     for (const ReportOrder& o : def.order)
         orderBy(canonicalTable(def, o.field.table) + QLatin1Char('.') + o.field.column +
                 (o.descending ? QStringLiteral(" DESC") : QString()));
+    q.from = sql;
+    q.order = order;
+    q.sql = QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + sql;
     if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    q.sql = sql;
+        q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return q;
 }
 
@@ -1940,6 +2012,16 @@ struct Reading::Impl : Connection::OpenRead {
     // Its first row, read as the run is asked for so that a statement the
     // server refuses fails there.
     bool serverRowInHand = false;
+    // A read that sorts less: the server's columns of the order's leading
+    // terms, and of the last ones, by which the program orders each run of
+    // rows equal on the leading ones. The run in hand starts at runFrom; its
+    // rows' last terms are in runLast, a row after another (null as none).
+    QList<int> runLeading, runLast;
+    bool runOpen = false;
+    bool runOutOfOrder = false;
+    qsizetype runFrom = 0;
+    std::vector<std::optional<std::string>> runKey;
+    std::vector<std::optional<long long>> runValues;
     // The rest taken in before the connection wrote.
     QList<QVariantList> serverRows;
     qsizetype serverAt = 0;
@@ -1969,8 +2051,69 @@ struct Reading::Impl : Connection::OpenRead {
             takeStatementRow();
             return;
         }
+        if (!runLeading.isEmpty() && !continuesRun()) {
+            endRun();
+            runOpen = true;
+            runFrom = rows->filled(0);
+            runKey.clear();
+            for (int c : runLeading)
+                runKey.push_back(server->isNull(c) ? std::nullopt
+                                                   : std::optional<std::string>(std::string(server->bytes(c))));
+        }
         for (int i = 0, n = int(q.fields.size()); i < n; ++i)
             takeServerValue(i);
+        if (!runLeading.isEmpty()) {
+            const std::size_t at = runValues.size();
+            for (int c : runLast)
+                runValues.push_back(server->isNull(c) ? std::nullopt : std::optional<long long>(server->integer(c)));
+            if (at > 0 && !runOutOfOrder)
+                runOutOfOrder = lastTermsBefore(at, at - std::size_t(runLast.size()));
+        }
+    }
+    // The server's row in hand has the leading terms of the run in hand.
+    bool continuesRun() const
+    {
+        if (!runOpen)
+            return false;
+        for (int i = 0; i < runLeading.size(); ++i) {
+            const int c = runLeading.at(i);
+            const std::optional<std::string>& key = runKey[std::size_t(i)];
+            const std::string_view bytes = server->bytes(c);
+            // Only an empty value may be a null.
+            const bool null = bytes.empty() && server->isNull(c);
+            if (null ? key.has_value() : !key || bytes != *key)
+                return false;
+        }
+        return true;
+    }
+    // The last terms at a come before those at b (ascending, nulls last).
+    bool lastTermsBefore(std::size_t a, std::size_t b) const
+    {
+        for (std::size_t i = 0; i < std::size_t(runLast.size()); ++i) {
+            const std::optional<long long>& x = runValues[a + i];
+            const std::optional<long long>& y = runValues[b + i];
+            if (x == y)
+                continue;
+            return !y || (x && *x < *y);
+        }
+        return false;
+    }
+    // The run in hand put in the order of its last terms, as the server
+    // would have sorted it (rows equal on them kept as they came).
+    void endRun()
+    {
+        if (runOutOfOrder) {
+            const std::size_t width = std::size_t(runLast.size());
+            std::vector<qsizetype> order(runValues.size() / width);
+            std::iota(order.begin(), order.end(), qsizetype(0));
+            std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+                return lastTermsBefore(std::size_t(a) * width, std::size_t(b) * width);
+            });
+            rows->reorder(runFrom, order);
+        }
+        runOpen = false;
+        runOutOfOrder = false;
+        runValues.clear();
     }
     // A server's value put by its kind as value() would give it, without a
     // QVariant for the plain kinds.
@@ -2040,6 +2183,7 @@ struct Reading::Impl : Connection::OpenRead {
         } catch (const DbError& e) {
             failed = e;
         }
+        endRun();
         endStatement();
         if (!failed) {
             try {
@@ -2167,10 +2311,17 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->statement->bind(m->q.params);
         } else {
             // Planned for its values, as a report is read again and again.
-            const QByteArrayList settings =
-                taken == Taken::AsShown ? FastStart(*m->cn, m->q.sql, m->q.params, step).settings() : QByteArrayList();
+            QByteArrayList settings;
+            QString sql = m->q.sql;
+            if (taken == Taken::AsShown) {
+                const FastStart fast(*m->cn, m->q, kind, step);
+                settings = fast.settings();
+                sql = fast.sql();
+                m->runLeading = fast.leading();
+                m->runLast = fast.last();
+            }
             m->server =
-                std::make_unique<ServerStatement>(*m->cn, m->q.sql, m->q.params, step, ServerStatement::Sent::Prepared,
+                std::make_unique<ServerStatement>(*m->cn, sql, m->q.params, step, ServerStatement::Sent::Prepared,
                                                   ServerStatement::Fetch::InBatches, settings);
             m->serverOpen = true;
             m->serverRowInHand = m->server->next();
@@ -2225,10 +2376,17 @@ bool Reading::read(qsizetype n)
     const qsizetype from = m->rows->size();
     try {
         if (m->reading()) {
-            for (qsizetype got = 0; got < n; ++got) {
+            // A run of rows the program orders is read to its end.
+            for (qsizetype got = 0; got < n || m->runOpen; ++got) {
                 if (!m->nextRow()) {
+                    m->endRun();
                     m->endStatement();
                     m->whole = true;
+                    break;
+                }
+                if (got >= n && !m->continuesRun()) {
+                    m->serverRowInHand = true;
+                    m->endRun();
                     break;
                 }
                 m->takeRow();
@@ -2246,6 +2404,9 @@ bool Reading::read(qsizetype n)
             }
         }
     } catch (const DbError& e) {
+        m->runOpen = false;
+        m->runOutOfOrder = false;
+        m->runValues.clear();
         m->rows->truncate(from);
         m->endStatement();
         m->whole = true;

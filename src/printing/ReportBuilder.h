@@ -36,6 +36,10 @@ struct Query {
     QString sql;
     QVariantList params;
     QStringList fields;  // Table.Column of each selected value, in order
+    // The text after the selected values up to its order, and the order's
+    // terms: a read that sorts less is made of them.
+    QString from;
+    QStringList order;
     // The selection's conditions on looked-up tables, which another database
     // holds: they sort the rows out once the look-ups have filled them.
     SelectionFormula::NodePtr afterLookups;
@@ -195,6 +199,9 @@ public:
     void done();
     // The rows from `from` on whose keep is false leave, in every column.
     void keepOnly(qsizetype from, const QList<bool>& keep);
+    // The rows from `from` on put in the order given (the i-th the one that
+    // was order[i] rows after `from`), in every column that holds them.
+    void reorder(qsizetype from, const std::vector<qsizetype>& order);
     // Every column cut to its first n rows.
     void truncate(qsizetype n);
     // The rows (of every field, or of the first `fields`) as lists of values.

@@ -171,6 +171,25 @@ void TypedRows::keepOnly(qsizetype from, const QList<bool>& keep)
     }
 }
 
+void TypedRows::reorder(qsizetype from, const std::vector<qsizetype>& order)
+{
+    const auto n = qsizetype(order.size());
+    std::vector<quint8> kinds(order.size());
+    std::vector<quint64> bits(order.size());
+    for (Column& c : m_columns) {
+        if (c.count() < from + n)
+            continue;  // not filled yet for these rows
+        for (qsizetype i = 0; i < n; ++i) {
+            kinds[std::size_t(i)] = c.kinds[std::size_t(from + order[std::size_t(i)])];
+            bits[std::size_t(i)] = c.bits[std::size_t(from + order[std::size_t(i)])];
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            c.kinds[std::size_t(from + i)] = kinds[std::size_t(i)];
+            c.bits[std::size_t(from + i)] = bits[std::size_t(i)];
+        }
+    }
+}
+
 void TypedRows::truncate(qsizetype n)
 {
     for (Column& c : m_columns) {

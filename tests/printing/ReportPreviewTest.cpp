@@ -652,6 +652,63 @@ column Twin.GdnCode "Twin" width 8
     }
 }
 
+// Godowns ordered by location, then by id, on a location index: the
+// server's index gives the locations in order and the godowns of a location
+// as they lie in the table (the odd ones moved to its end by an update, one
+// location null), yet the rows come by location and id however the run is
+// read in slices: each slice ends with a location whole.
+TEST_P(ReportPreviewTest, RowsEqualOnTheIndexedOrderComeInTheRestOfTheOrder)
+{
+    Connection& cn = *st().gcnMst;
+    cn.execRaw(QStringLiteral("UPDATE GdnMst SET LocId = CASE WHEN GdnId / 100 = 7 THEN NULL ELSE GdnId / 100 END"));
+    cn.execRaw(QStringLiteral("UPDATE GdnMst SET GdnName = GdnName WHERE GdnId % 2 = 1"));
+    if (GetParam() == BackEnd::Server)
+        cn.execRaw(QStringLiteral("ANALYZE GdnMst"));
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("ByLocation"), QStringLiteral(R"(
+title "Godowns by location"
+data masters
+from GdnMst
+order GdnMst.LocId GdnMst.GdnId
+column GdnMst.GdnCode "Code" width 8
+column GdnMst.LocId "Location" width 8
+)"));
+    const bool server = GetParam() == BackEnd::Server;
+    QList<int> expected, none;
+    for (int id = 700; id < 800; ++id)
+        none << id;
+    if (!server)
+        expected << none;  // a null first on the file, last on the server
+    for (int loc = 0; loc <= 100; ++loc)
+        if (loc != 7)
+            for (int id = qMax(1, loc * 100); id < qMin(10001, loc * 100 + 100); ++id)
+                expected << id;
+    if (server)
+        expected << none;
+    for (const int slice : {7, 100, 20000}) {
+        const SmallBatches batches(64);
+        ReportBuilder::Reading reading(st(), def, {}, ReportBuilder::Reading::Taken::AsShown);
+        const int code = int(reading.fields().indexOf(QStringLiteral("GdnMst.GdnCode")));
+        const int loc = int(reading.fields().indexOf(QStringLiteral("GdnMst.LocId")));
+        ASSERT_GE(code, 0);
+        ASSERT_GE(loc, 0);
+        qsizetype before = 0;
+        for (bool more = true; more;) {
+            more = reading.read(slice);
+            const auto rows = reading.rows();
+            ASSERT_GE(rows->size() - before, more ? slice : 0) << "slice " << slice;
+            if (server && before > 0 && rows->size() > before)
+                ASSERT_NE(rows->value(before, loc), rows->value(before - 1, loc))
+                    << "slice " << slice << " ended inside a location";
+            before = rows->size();
+        }
+        const auto rows = reading.rows();
+        ASSERT_EQ(rows->size(), expected.size()) << "slice " << slice;
+        for (qsizetype r = 0; r < rows->size(); ++r)
+            ASSERT_EQ(rows->value(r, code).toString(), QStringLiteral("G%1").arg(expected.at(r)))
+                << "slice " << slice << " row " << r;
+    }
+}
+
 // A company closed under a run still read ends the reading where it is,
 // with the rows read so far.
 TEST_P(ReportPreviewTest, ACompanyClosedUnderARunEndsItsReading)
