@@ -613,6 +613,8 @@ TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemBy
         const QString array = once ? QStringLiteral("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")
                                    : QStringLiteral("Index Cond: \\(\\(prdentid = ANY");
         EXPECT_TRUE(plans[0].contains(QRegularExpression(array))) << plans[0].toStdString();
+        // The kept months after the date's by their key too.
+        EXPECT_TRUE(plans[0].contains("batchmon_pkey")) << plans[0].toStdString();
         EXPECT_TRUE(plans[2].contains(QRegularExpression(array))) << plans[2].toStdString();
         // Above the last document the openings' rows are passed over in the index.
         EXPECT_TRUE(plans[1].contains("prdentdet_spkind")) << plans[1].toStdString();
