@@ -110,6 +110,26 @@ void BM_BatchBalancesOfOneProduct(benchmark::State& state)
 }
 BENCHMARK(BM_BatchBalancesOfOneProduct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same from the kept sums, as a save's check, a bill's load and the
+// batch pop-up read them, at a date inside the year and at its end.
+void BM_KeptBatchBalancesOfOneProduct(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const QDate at = state.range(1) == 0 ? kAt : y.st.gdtToDate;
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            benchmark::DoNotOptimize(mdlPhrmTmp::BatchBalances(*y.st.gcnYear, y.st.gintNewId, y.st.gintOldId, prd, at,
+                                                               0, 0, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept));
+        }
+    });
+}
+BENCHMARK(BM_KeptBatchBalancesOfOneProduct)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_MasterRateOfOneProduct(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {

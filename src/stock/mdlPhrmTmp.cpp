@@ -272,7 +272,8 @@ enum class Find { ByGodown, ByDate };
 // kinds that have none; in the order of the index PrdEntDet (PrdEntId, GdnId,
 // DocId, ...), so that nothing is sorted. Empty for a kind other than OP and CL.
 QString balancesText(int newId, int oldId, Where w, const QString& from, const QDate& date, int gdnId, int locId,
-                     const QString& kind, QVariantList& params, Rows rows = Rows::ToBound, Find find = Find::ByGodown)
+                     const QString& kind, QVariantList& params, Rows rows = Rows::ToBound, Find find = Find::ByGodown,
+                     const QDate& until = {})
 {
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
@@ -285,6 +286,8 @@ QString balancesText(int newId, int oldId, Where w, const QString& from, const Q
     w.conds << (rows == Rows::ToBound ? QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)")
                                       : QStringLiteral("PrdEntDet.DocId <> ? AND PrdEntDet.DocDate >= ?"));
     w.params << kBatchOpening.first() << boundFor(k, date);
+    if (until.isValid())
+        w.add(QStringLiteral("PrdEntDet.DocDate < ?"), until);
     QVariantList kinds;
     for (int id : kBatchJournalOnly)
         kinds << id;
@@ -350,21 +353,33 @@ struct Batches {
     }
 };
 
+// Where a kept read parts the kept months from the movements: the bound
+// itself on a month's first day, else the next month's first day.
+QDate keptMonthsFrom(const QDate& bound)
+{
+    return bound.day() == 1 ? bound : QDate(bound.year(), bound.month(), 1).addMonths(1);
+}
+
 // The statements of a kept read, for a look at their plans: the kept sums
-// (BatchBal by its key), the movements of documents that move no stock or
-// are gone (PrdEntDet SPKind (SPId, DocId); usually none), and those dated on or after
-// the bound (PrdEntDet (PrdEntId, DocDate); usually none).
+// (BatchBal by its key) less the months kept from the bound's next month on
+// (BatchMon by its key), the movements of documents that move no stock or
+// are gone dated before those months (PrdEntDet SPKind (SPId, DocId);
+// usually none), and those dated from the bound to those months
+// (PrdEntDet (PrdEntId, DocDate); at most a month's). The file reads the
+// kept months alone (months), each statement in its index's order; the
+// server's kept statement takes them with the kept sums.
 struct KeptStatements {
-    QString kept, notMoving, late;
-    QVariantList keptParams, notMovingParams, lateParams;
+    QString kept, notMoving, late, months;
+    QVariantList keptParams, notMovingParams, lateParams, monthsParams;
 };
 
 KeptStatements keptStatements(int newId, int oldId, const Batches& batches, const QDate& date, int gdnId, int locId,
                               const QString& kind, Find late)
 {
     KeptStatements out;
+    const QDate months = keptMonthsFrom(boundFor(kind.trimmed().toUpper(), date));
     out.late = balancesText(newId, oldId, batches.on(QStringLiteral("PrdEntDet.PrdEntId")), QStringLiteral("PrdEntDet"),
-                            date, gdnId, locId, kind, out.lateParams, Rows::FromBound, late);
+                            date, gdnId, locId, kind, out.lateParams, Rows::FromBound, late, months);
     if (out.late.isEmpty())
         return out;
     Where k = batches.on(QStringLiteral("PrdEntId"));
@@ -372,9 +387,22 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
     k.add(QStringLiteral("OldId = ?"), oldId);
     k.addIfPositive(QStringLiteral("GdnId"), gdnId);
     k.addIfPositive(QStringLiteral("LocId"), locId);
-    out.kept = QStringLiteral("SELECT PrdEntId, DocId, NoDoc, sum(BasQty) FROM BatchBal") + k.sql() +
-               QStringLiteral(" GROUP BY PrdEntId, DocId, NoDoc");
-    out.keptParams = k.params;
+    Where m = k;
+    m.add(QStringLiteral("MonDate >= ?"), months);
+    if (late == Find::ByGodown) {
+        out.kept = QStringLiteral("SELECT s.PrdEntId, s.DocId, s.NoDoc, sum(s.BasQty) FROM (SELECT PrdEntId, DocId, "
+                                  "NoDoc, BasQty FROM BatchBal") +
+                   k.sql() + QStringLiteral(" UNION ALL SELECT PrdEntId, DocId, NoDoc, -BasQty FROM BatchMon") +
+                   m.sql() + QStringLiteral(") AS s GROUP BY s.PrdEntId, s.DocId, s.NoDoc");
+        out.keptParams = k.params + m.params;
+    } else {
+        out.kept = QStringLiteral("SELECT PrdEntId, DocId, NoDoc, sum(BasQty) FROM BatchBal") + k.sql() +
+                   QStringLiteral(" GROUP BY PrdEntId, DocId, NoDoc");
+        out.keptParams = k.params;
+        out.months = QStringLiteral("SELECT PrdEntId, DocId, NoDoc, -sum(BasQty) FROM BatchMon") + m.sql() +
+                     QStringLiteral(" GROUP BY PrdEntId, DocId, NoDoc");
+        out.monthsParams = m.params;
+    }
     // Found from the few documents (index PrdEntDet SPKind), never from the
     // batches' rows (unary plus): those of documents not moving stock, and
     // those above the last document. No row is both.
@@ -386,7 +414,10 @@ KeptStatements keptStatements(int newId, int oldId, const Batches& batches, cons
         x.add(QStringLiteral("+PrdEntDet.GdnId = ?"), gdnId);
     if (locId > 0)
         x.add(QStringLiteral("+PrdEntDet.LocId = ?"), locId);
-    x.add(QStringLiteral("PrdEntDet.DocDate IS NOT NULL"));
+    if (months.isValid())
+        x.add(QStringLiteral("PrdEntDet.DocDate < ?"), months);
+    else
+        x.add(QStringLiteral("PrdEntDet.DocDate IS NOT NULL"));
     const QString rows = QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, coalesce(PrdEntDet.BasQty, 0) AS "
                                         "q, CASE WHEN ") +
                          kNoDocument +
@@ -421,10 +452,12 @@ QString joinedText(const KeptStatements& sql, const AlongRead& with, QVariantLis
     return all;
 }
 
-// The balances from the kept sums (table BatchBal, kept by the year's
-// triggers): every row of the batches, less the rows of documents that move
-// no stock or are gone, less the rows dated on or after the bound. Each of
-// the three reads only what it needs, however many rows the batches have.
+// The balances from the kept sums (tables BatchBal and BatchMon, kept by the
+// year's triggers): every row of the batches less the months kept from the
+// bound's next month on, less the rows before those months of documents that
+// move no stock or are gone, less the rows from the bound to those months.
+// Each of the three reads only what it needs, however many rows the batches
+// have.
 QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId, const Batches& batches,
                                        const QDate& date, int gdnId, int locId, const QString& kind,
                                        const AlongRead& with = {})
@@ -469,6 +502,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
         take(cnYear.execKept(all, params, step, Connection::Plan::Once), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
+        take(cnYear.execKept(sql.months, sql.monthsParams, step), 1, 2);
         take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
         take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
         if (with.row && !with.sql.isEmpty())
@@ -567,7 +601,10 @@ QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& 
         keptStatements(newId, oldId, prdId > 0 ? batchesOfProduct(prdId) : listedBatches(prdEntIds, server), date,
                        gdnId, locId, kind, server ? Find::ByGodown : Find::ByDate);
     params = {k.keptParams, k.notMovingParams, k.lateParams};
-    return {k.kept, k.notMoving, k.late};
+    if (server)
+        return {k.kept, k.notMoving, k.late};
+    params << k.monthsParams;
+    return {k.kept, k.notMoving, k.late, k.months};
 }
 
 QString KeptBatchBalancesServerText(int newId, int oldId, const QList<long long>& prdEntIds, const QDate& date,

@@ -61,9 +61,10 @@ StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId,
                                        int gdnId, int locId, const QString& kind);
 // How balances are summed: afresh from the movements (reports: their figures
 // stay exactly as summed), or from the sums the year keeps by triggers
-// (BatchBal), less the few rows a balance to the date leaves out, so that
-// a save's check or a bill's load costs the same however many movements
-// the batches have. Kept parts are rounded to 9 decimals.
+// (BatchBal, and by month BatchMon), less the months after the date's and
+// the few rows of its month a balance to the date leaves out, so that a
+// save's check, a bill's load or a pop-up costs the same at any date however
+// many movements the batches have. Kept parts are rounded to 9 decimals.
 enum class Read { Fresh, Kept };
 // The balances of every batch of a product (prdId 0: of every product, read
 // fresh), in base units, keyed by PrdEntId; batches without rows are absent.
@@ -78,7 +79,7 @@ QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int 
 // The statements of a kept read (of the listed batches, or of a product's
 // when prdId is above 0) with their values, for a look at their plans; with
 // server as the server runs them (the three parts that it joins into one
-// statement).
+// statement; the file's four: the kept months apart).
 QStringList KeptBatchBalancesText(int newId, int oldId, const QList<long long>& prdEntIds, long long prdId,
                                   const QDate& date, int gdnId, int locId, const QString& kind,
                                   QList<QVariantList>& params, bool server = false);

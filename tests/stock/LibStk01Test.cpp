@@ -1081,14 +1081,15 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     };
     const QStringList fileNames{
         "prdentdet_batchbal_add row", "prdentdet_batchbal_move row", "prdentdet_batchbal_remove row",
+        "prdentdet_batchmon_add row", "prdentdet_batchmon_move row", "prdentdet_batchmon_remove row",
         "sf1_prdday_add row",         "sf1_prdday_move row",         "sf1_prdday_remove row",
         "sf1_prdmon_add row",         "sf1_prdmon_move row",         "sf1_prdmon_remove row",
         "sf1_prdpos_add row",         "sf1_prdpos_move row",         "sf1_prdpos_remove row",
         "sf2_prdday_add row",         "sf2_prdday_move row",         "sf2_prdday_remove row",
         "sf2_prdmon_add row",         "sf2_prdmon_move row",         "sf2_prdmon_remove row",
         "sf2_prdpos_add row",         "sf2_prdpos_move row",         "sf2_prdpos_remove row"};
-    const QStringList rowNames{"prdentdet_batchbal row", "sf1_prdday row", "sf1_prdmon row", "sf1_prdpos row",
-                               "sf2_prdday row",         "sf2_prdmon row", "sf2_prdpos row"};
+    const QStringList rowNames{"prdentdet_batchbal row", "prdentdet_batchmon row", "sf1_prdday row", "sf1_prdmon row",
+                               "sf1_prdpos row",         "sf2_prdday row",         "sf2_prdmon row", "sf2_prdpos row"};
     EXPECT_EQ(triggers(), server ? rowNames : fileNames);
     // Kept by the older triggers.
     const long long b1 = batch(prd, "B1");
@@ -1106,7 +1107,9 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
                                 "SELECT PrdId, NewId, OldId, MonDate, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, "
                                 "Lines FROM PrdMon ORDER BY 1, 2, 3, 4, 5, 6, 7, 8",
                                 "SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, BasQty, Lines FROM "
-                                "BatchBal ORDER BY 1, 2, 3, 4, 5, 6, 7"}) {
+                                "BatchBal ORDER BY 1, 2, 3, 4, 5, 6, 7",
+                                "SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, MonDate, BasQty, Lines "
+                                "FROM BatchMon ORDER BY 1, 2, 3, 4, 5, 6, 7, 8"}) {
             QSqlQuery q = yr().exec(sql);
             while (q.next()) {
                 QStringList row;
@@ -1127,7 +1130,8 @@ TEST_P(LibStk01Test, AYearOfTheOlderRowTriggersGetsTheStatementTriggers)
     EXPECT_EQ(triggers(), server ? setNames : fileNames);
     if (server) {
         EXPECT_FALSE(yr().exists("SELECT 1 FROM pg_proc WHERE lower(proname) IN ('sf1_prdpos', 'sf2_prdpos', "
-                                 "'sf1_prdday', 'sf2_prdday', 'sf1_prdmon', 'sf2_prdmon', 'prdentdet_batchbal')"));
+                                 "'sf1_prdday', 'sf2_prdday', 'sf1_prdmon', 'sf2_prdmon', 'prdentdet_batchbal', "
+                                 "'prdentdet_batchmon')"));
     }
     EXPECT_EQ(kept(), before);
     // Made once; the new triggers keep the next writes.

@@ -322,6 +322,74 @@ TEST_P(mdlPhrmTmpTest, KeptBalancesFollowEveryWrite)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// Inside the year the kept read takes the kept months after the date's
+// month away from the kept sums, and the days from the date to those months:
+// on every sort of day of every month, with movements in each month, a
+// back-dated sale that takes the batch below zero, a bill moved into another
+// month and a bill deleted, it gives what the movements' own documents give.
+TEST_P(mdlPhrmTmpTest, KeptBalancesInsideTheYearAreTheMovementsOwn)
+{
+    flaggedMovements();
+    const Move godown2{STRIP, 0, 0, 0, 0, 0, 2};
+    QList<long long> sales;
+    for (int i = 0; i < 12; ++i) {
+        const QDate month = d(2026, 4, 1).addMonths(i);
+        move(b1, 92, month.addDays(i * 7 % 28), 10 + i, {BOX, 100, 150, 110, 120, 10, 1});
+        sales << move(b1, 93, month.addDays(14), 3.25 + i, {STRIP, 0, 0, 0, 0, 13, 1});
+        move(b2, 93, month.addDays(month.daysInMonth() - 1), 0.5, godown2);
+    }
+    // Written last, dated before all: B1 below zero from 2 Apr.
+    const long long backDated = move(b1, 93, d(2026, 4, 2), 50, {STRIP, 0, 0, 0, 0, 13, 1});
+    const QList<long long> listed{b1, b2};
+    const auto expectMovements = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
+        QList<QDate> dates{d(2026, 4, 1), d(2027, 3, 31)};
+        for (int i = 0; i < 12; ++i) {
+            const QDate month = d(2026, 4, 1).addMonths(i);
+            dates << month.addDays(1) << month.addDays(14) << month.addDays(month.daysInMonth() - 1);
+        }
+        for (const char* kind : {"CL", "OP"})
+            for (const QDate& date : dates) {
+                const QDate before = QString(kind) == "OP" ? date : date.addDays(1);
+                for (int gdn : {0, 1, 2}) {
+                    SCOPED_TRACE(
+                        QString("%1 %2 godown %3").arg(kind, date.toString(Qt::ISODate)).arg(gdn).toStdString());
+                    const auto kept = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, date, gdn, 0, kind,
+                                                                mdlPhrmTmp::Read::Kept);
+                    for (long long b : listed) {
+                        const StockMath::BatchBalance want = joinedBalance(yr(), newId, oldId, b, before, gdn, 0);
+                        EXPECT_NEAR(kept.value(b).opening, want.opening, 1e-9) << "batch " << b;
+                        EXPECT_NEAR(kept.value(b).inward, want.inward, 1e-9) << "batch " << b;
+                        EXPECT_NEAR(kept.value(b).outward, want.outward, 1e-9) << "batch " << b;
+                    }
+                }
+            }
+    };
+    expectMovements("as written");
+    // No date: every dated movement of a document moving stock, as before the months were kept.
+    const auto undatedRead =
+        mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, QDate(), 2, 0, "CL", mdlPhrmTmp::Read::Kept);
+    const auto farOn =
+        mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, d(2099, 12, 31), 2, 0, "CL", mdlPhrmTmp::Read::Kept);
+    for (long long b : listed)
+        EXPECT_NEAR(undatedRead.value(b).balance(), farOn.value(b).balance(), 1e-9) << "batch " << b;
+    EXPECT_LT(mdlPhrmTmp::BatchBalances(yr(), newId, oldId, listed, d(2026, 4, 2), 1, 0, "CL", mdlPhrmTmp::Read::Kept)
+                  .value(b1)
+                  .balance(),
+              0);
+    yr().exec("UPDATE PrdEntDet SET DocDate = ? WHERE PrdEntDetId = ?", {d(2026, 11, 3), sales[2]});
+    expectMovements("a June sale moved into November");
+    yr().exec("UPDATE PrdEntDet SET DocDate = ? WHERE PrdEntDetId = ?", {d(2026, 7, 31), backDated});
+    expectMovements("the back-dated sale moved to a month's last day");
+    yr().exec("DELETE FROM SP WHERE SPId = (SELECT SPId FROM PrdEntDet WHERE PrdEntDetId = ?)", {sales[8]});
+    yr().exec("DELETE FROM PrdEntDet WHERE PrdEntDetId = ?", {sales[8]});
+    expectMovements("the December sale deleted");
+    EXPECT_FALSE(
+        yr().exists("SELECT 1 FROM BatchMon WHERE PrdEntId = ? AND DocId = 93 AND MonDate = ?", {b1, d(2026, 12, 1)}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // The kept balances read with a document's own moves give what each read
 // alone gives, for the document's batches, another document's and none.
 TEST_P(mdlPhrmTmpTest, KeptBalancesReadWithADocumentsMovesAreWhatEachReadAloneGives)
@@ -387,9 +455,11 @@ TEST_P(mdlPhrmTmpTest, AnOlderYearGetsItsKeptBalancesFilled)
 {
     flaggedMovements();
     dropKept("BatchBal", {"PrdEntDet"});
+    dropKept("BatchMon", {"PrdEntDet"});
     move(b1, 93, d(2026, 6, 1), 2);
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
     EXPECT_TRUE(yr().exists("SELECT 1 FROM BatchBal WHERE PrdEntId = ?", {b2}));
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM BatchMon WHERE PrdEntId = ? AND MonDate = ?", {b1, d(2026, 6, 1)}));
     EXPECT_EQ(BooksCheck::KeptFaults(yr()), QStringList{});
     // Made once: a second open changes nothing, and the trigger keeps new rows.
     Schema::update(yr(), Schema::definition("year"), Schema::Context(), Schema::Mode::MissingOnly);
@@ -403,31 +473,37 @@ TEST_P(mdlPhrmTmpTest, AnOlderYearGetsItsKeptBalancesFilled)
         EXPECT_NEAR(kept.value(b).balance(), fresh.value(b).balance(), 1e-9) << "batch " << b;
 }
 
-// The kept read finds the kept rows by their key, the few movements of
-// documents that move no stock by their document, and those after the
-// bound by the batch and date: however many rows the batches have, none of
-// the others is read.
+// The kept read finds the kept rows and months by their keys, the few
+// movements of documents that move no stock by their document, and those
+// from the bound to the kept months by the batch and date: however many rows
+// the batches have, none of the others is read.
 TEST_P(mdlPhrmTmpTest, KeptBalancesReadByTheirIndexes)
 {
     if (GetParam() != BackEnd::Files)
         GTEST_SKIP() << "the plan asked for is the embedded database's";
-    for (long long product : {0LL, prd}) {
+    for (const auto& [product, date] : {std::pair{0LL, d(2027, 3, 31)}, {prd, d(2027, 3, 31)}, {0LL, d(2026, 9, 14)}}) {
         QList<QVariantList> params;
         const QStringList sql =
-            mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, product, d(2027, 3, 31), 1, 0, "CL", params);
-        ASSERT_EQ(sql.size(), 3);
+            mdlPhrmTmp::KeptBatchBalancesText(newId, oldId, {b1, b2}, product, date, 1, 0, "CL", params);
+        ASSERT_EQ(sql.size(), 4);
         const QStringList plans = plansOf(sql, params);
         EXPECT_TRUE(plans[0].contains("SEARCH BatchBal USING INDEX sqlite_autoindex_BatchBal_1 (PrdEntId=? AND "
                                       "NewId=? AND OldId=? AND GdnId=?)"))
             << plans[0].toStdString();
+        EXPECT_TRUE(plans[3].contains("SEARCH BatchMon USING INDEX sqlite_autoindex_BatchMon_1 (PrdEntId=? AND "
+                                      "NewId=? AND OldId=? AND MonDate>?)"))
+            << plans[3].toStdString();
         EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPKind (SPId=?"))
             << plans[1].toStdString();
         EXPECT_TRUE(plans[1].contains("SEARCH PrdEntDet USING INDEX PrdEntDet_SPKind (SPId>?)"))
             << plans[1].toStdString();
         // By the date even in a godown: the batch's rows in the godown are all its rows.
-        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>?)")) << plans[2].toStdString();
+        EXPECT_TRUE(plans[2].contains("PrdEntDet_BatchDate (PrdEntId=? AND DocDate>? AND DocDate<?)"))
+            << plans[2].toStdString();
         for (const QString& plan : plans)
-            EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal")) << plan.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN PrdEntDet") || plan.contains("SCAN BatchBal") ||
+                         plan.contains("SCAN BatchMon"))
+                << plan.toStdString();
     }
 }
 
@@ -537,6 +613,8 @@ TEST_P(mdlPhrmTmpTest, TheServersKeptReadBindsItsBatchesAsOneArrayAndReadsThemBy
         const QString array = once ? QStringLiteral("Index Cond: \\(\\(prdentid = ANY \\(\\$\\d+\\)\\)")
                                    : QStringLiteral("Index Cond: \\(\\(prdentid = ANY");
         EXPECT_TRUE(plans[0].contains(QRegularExpression(array))) << plans[0].toStdString();
+        // The kept months after the date's by their key too.
+        EXPECT_TRUE(plans[0].contains("batchmon_pkey")) << plans[0].toStdString();
         EXPECT_TRUE(plans[2].contains(QRegularExpression(array))) << plans[2].toStdString();
         // Above the last document the openings' rows are passed over in the index.
         EXPECT_TRUE(plans[1].contains("prdentdet_spkind")) << plans[1].toStdString();

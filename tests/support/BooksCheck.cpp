@@ -493,6 +493,13 @@ QStringList keptDiffer(Connection& yr, const QString& table, const QString& kept
     return out;
 }
 
+// The first day of a date column's month, as text in the form the kept rows' dates read back.
+QString monthOf(const Connection& yr, const QString& column)
+{
+    return yr.isServer() ? QStringLiteral("to_char(%1, 'YYYY-MM') || '-01'").arg(column)
+                         : QStringLiteral("substr(%1, 1, 7) || '-01'").arg(column);
+}
+
 }  // namespace
 
 QStringList KeptFaults(Connection& yr)
@@ -509,6 +516,19 @@ QStringList KeptFaults(Connection& yr)
                        "NULL) GROUP BY PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
                    noDoc,
                7, 2) +
+           keptDiffer(
+               yr, QStringLiteral("BatchMon"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, GdnId, LocId, DocId, NoDoc, MonDate, BasQty, Lines FROM "
+                              "BatchMon"),
+               QStringLiteral("SELECT PrdEntId, NewId, OldId, coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ") +
+                   noDoc +
+                   QStringLiteral(", %1, sum(coalesce(BasQty, 0)), count(*) FROM PrdEntDet WHERE PrdEntId IS "
+                                  "NOT NULL AND NewId IS NOT NULL AND OldId IS NOT NULL AND DocId IS NOT NULL "
+                                  "AND DocId <> 99 AND DocDate IS NOT NULL GROUP BY PrdEntId, NewId, OldId, "
+                                  "coalesce(GdnId, 0), coalesce(LocId, 0), DocId, ")
+                       .arg(monthOf(yr, QStringLiteral("DocDate"))) +
+                   noDoc + QStringLiteral(", ") + monthOf(yr, QStringLiteral("DocDate")),
+               8, 2) +
            keptDiffer(
                yr, QStringLiteral("PrdPos"),
                QStringLiteral("SELECT PrdId, NewId, OldId, UnitId, PGdnId, LocId, DocId, BasQty, Qty, Qty1, Lines "
@@ -546,8 +566,7 @@ QStringList KeptFaults(Connection& yr)
                                      "IS NOT NULL AND SF1.DocId IS NOT NULL AND SF1.DocDate IS NOT NULL GROUP BY "
                                      "SF2.PrdId, SF1.NewId, SF1.OldId, %1, coalesce(SF2.UnitId, 0), "
                                      "coalesce(SF2.PGdnId, 0), coalesce(SF1.LocId, 0), SF1.DocId")
-                          .arg(yr.isServer() ? QStringLiteral("to_char(SF1.DocDate, 'YYYY-MM') || '-01'")
-                                             : QStringLiteral("substr(SF1.DocDate, 1, 7) || '-01'")),
+                          .arg(monthOf(yr, QStringLiteral("SF1.DocDate"))),
                       8, 4);
 }
 

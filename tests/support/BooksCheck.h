@@ -42,7 +42,7 @@ QStringList GodownFaults(Connection& yr);
 // A wholesale bill that got back, over all the sales returns against it
 // (by its id or its number), more of a product and batch than it sold.
 QStringList ReturnFaults(Connection& yr);
-// A kept batch balance (BatchBal) or stock position (PrdPos, PrdDay, PrdMon) that differs
+// A kept batch balance (BatchBal, BatchMon) or stock position (PrdPos, PrdDay, PrdMon) that differs
 // from the movements or journal lines it sums.
 QStringList KeptFaults(Connection& yr);
 // The negative-stock option of the company: true when a batch may go below zero.
