@@ -185,6 +185,32 @@ TEST_P(LedgerBookTest, ARunGoesByItsRowsIndexAndAnOlderIdIndexGoes)
     EXPECT_TRUE(LedgerBook::ReadRun(datWk(), run).isEmpty());
 }
 
+// On the server the runs' table is kept out of the log (a run is rebuilt at
+// will); an older work database's logged table becomes so when it is brought
+// up to date, its runs read as before.
+TEST_P(LedgerBookTest, TheServersRunsTableIsUnloggedAndAnOlderOneBecomesSo)
+{
+    if (!datWk().isServer())
+        GTEST_SKIP() << "the embedded file keeps no log of the kind";
+    const auto persistence = [&] {
+        return datWk()
+            .value(QStringLiteral("select relpersistence from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                  "where n.nspname = current_schema() and c.relname = 'actledg'"))
+            .toString();
+    };
+    EXPECT_EQ(persistence(), QStringLiteral("u"));
+    const long long run = LedgerBook::ProsLedg(st(), {kCash, yearStart(), yearEnd(), 0}, 0);
+    const QStringList before = shown(LedgerBook::ReadRun(datWk(), run));
+    ASSERT_FALSE(before.isEmpty());
+    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedg SET LOGGED"), QStringLiteral("Logged"));
+    ASSERT_EQ(persistence(), QStringLiteral("p"));
+    Schema::update(datWk(), Schema::definition(QStringLiteral("datawork")), Schema::Context(),
+                   Schema::Mode::MissingOnly);
+    EXPECT_EQ(persistence(), QStringLiteral("u"));
+    EXPECT_EQ(shown(LedgerBook::ReadRun(datWk(), run)), before);
+    LedgerBook::DeleteRun(datWk(), run);
+}
+
 TEST_P(LedgerBookTest, ARunReplacesTheWindowsLastAndLeavesOthersAlone)
 {
     long long mine = 0;
