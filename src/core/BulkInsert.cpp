@@ -204,7 +204,8 @@ public:
     }
 
 private:
-    int type() const { return m_types.at(m_at); }
+    // A value past the last column goes nowhere, as the gathered rows' did.
+    int type() const { return m_at < m_types.size() ? m_types.at(m_at) : int(QMetaType::UnknownType); }
     bool wholeColumn() const
     {
         const int t = type();
@@ -216,13 +217,18 @@ private:
         if (m_at++ > 0)
             m_out += '\t';
     }
+    bool past() const { return m_at >= m_types.size(); }
     void put(const QByteArray& plain)
     {
+        if (past())
+            return;
         separate();
         m_out += plain;
     }
     void field(const QString& text)
     {
+        if (past())
+            return;
         separate();
         copyField(m_out, text);
     }
