@@ -99,6 +99,10 @@ bool copiesAsCast(const QString& cast, const QString& column)
     return same.value(cast).contains(column);
 }
 
+// The bytes of rows a piece of a COPY holds: enough that each costs little,
+// few enough that the server has the first soon.
+constexpr qsizetype kCopyPiece = 256 * 1024;
+
 // The rows' fields of COPY's text form, text(i, c) the field of column c of row i.
 template <typename Text>
 QByteArray copyData(qsizetype rows, qsizetype columns, Text&& text)
@@ -161,6 +165,77 @@ public:
 
 private:
     QVariantList& m_out;
+};
+
+// The server's rows straight in COPY's text form, each field as
+// plainElement writes the value ListValues would gather for its column.
+class CopyValues final : public Values {
+public:
+    CopyValues(QByteArray& out, const QList<int>& types) : m_out(out), m_types(types) {}
+    void null() override { field({}); }
+    void integer(long long v) override
+    {
+        if (wholeColumn())
+            put(QByteArray::number(v));
+        else
+            value(v);
+    }
+    void real(double v) override
+    {
+        if (realColumn())
+            put(QByteArray::number(v, 'g', 17));
+        else
+            value(v);
+    }
+    void text(const QString& v) override
+    {
+        if (type() == QMetaType::QString)
+            field(v);
+        else
+            value(v);
+    }
+    void date(const QDate& v) override { value(v.isValid() ? QVariant(v) : QVariant()); }
+    void value(const QVariant& v) override { field(plainElement(v, type())); }
+    // Ends the row.
+    void end()
+    {
+        m_out += '\n';
+        m_at = 0;
+    }
+
+private:
+    // A value past the last column goes nowhere, as the gathered rows' did.
+    int type() const { return m_at < m_types.size() ? m_types.at(m_at) : int(QMetaType::UnknownType); }
+    bool wholeColumn() const
+    {
+        const int t = type();
+        return t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::LongLong || t == QMetaType::ULongLong;
+    }
+    bool realColumn() const { return type() == QMetaType::Double || type() == QMetaType::Float; }
+    void separate()
+    {
+        if (m_at++ > 0)
+            m_out += '\t';
+    }
+    bool past() const { return m_at >= m_types.size(); }
+    void put(const QByteArray& plain)
+    {
+        if (past())
+            return;
+        separate();
+        m_out += plain;
+    }
+    void field(const QString& text)
+    {
+        if (past())
+            return;
+        separate();
+        copyField(m_out, text);
+    }
+
+    QByteArray& m_out;
+    const QList<int>& m_types;
+    int m_at = 0;
 };
 
 // Rows given as values, put one by one as the driver binds them.
@@ -452,14 +527,31 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
         fileInsert(db, cn, table, names, count, row, step);
         return;
     }
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");
-    QList<QVariantList> rows;
-    const RowValues gathered = Gathered(row);
     const QHash<QString, QString>& serverTypes = cn.serverColumnTypes(table, step);
     bool copies = !serverTypes.isEmpty();
     for (qsizetype c = 0; copies && c < names.size(); ++c)
         copies = types.at(c) != QMetaType::UnknownType &&
                  copiesAsCast(sqlType(types.at(c)), serverTypes.value(names.at(c).toLower()));
+    if (copies) {
+        // One COPY, its rows sent a piece at a time: the server stores a
+        // piece while the next is made.
+        qsizetype from = 0;
+        ServerStatement::copyIn(
+            cn, table, names,
+            [&](QByteArray& piece) {
+                CopyValues values(piece, types);
+                for (; from < count && piece.size() < kCopyPiece; ++from) {
+                    row(from, values);
+                    values.end();
+                }
+                return from < count;
+            },
+            step);
+        return;
+    }
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");
+    QList<QVariantList> rows;
+    const RowValues gathered = Gathered(row);
     for (qsizetype from = 0; from < count; from += kServerRows) {
         const qsizetype n = std::min(kServerRows, count - from);
         rows.clear();
@@ -468,13 +560,6 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
             QVariantList params;
             gathered(i, params);
             rows.append(std::move(params));
-        }
-        if (copies) {
-            ServerStatement::copyIn(
-                cn, table, names,
-                copyData(n, names.size(), [&](qsizetype i, qsizetype c) { return plainElement(rows[i][c], types[c]); }),
-                step);
-            continue;
         }
         QStringList casts;
         QVariantList arrays;

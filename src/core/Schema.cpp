@@ -128,7 +128,8 @@ Definition parse(const QString& name, const QString& text)
 {
     Definition def;
     def.name = name;
-    static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
+    static const QRegularExpression tableRe(
+        QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?(\s+unlogged)?\s*$)"));
     static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
     static const QRegularExpression indexRe(
         QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\((.+)\)(\s+unique)?(?:\s+(server|file))?\s*$)"));
@@ -210,6 +211,7 @@ Definition parse(const QString& name, const QString& text)
             t.name = m.captured(1);
             if (m.hasCaptured(2))
                 t.key = splitList(m.captured(2));
+            t.unlogged = m.hasCaptured(3);
             def.steps << t;
             mode = InTable;
         } else if (auto m2 = indexRe.match(indexPart(line)); m2.hasMatch()) {
@@ -410,7 +412,9 @@ void createTable(Connection& cn, const Table& t)
         cols << c.name + ' ' + sqlType(c, cn.backEnd());
     if (!t.key.isEmpty())
         cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
-    cn.execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))),
+    const bool unlogged = t.unlogged && cn.isServer();
+    cn.execRaw(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                   .arg(unlogged ? QStringLiteral("UNLOGGED ") : QString(), t.name, cols.join(QStringLiteral(", "))),
                QStringLiteral("Create %1").arg(t.name));
 }
 
@@ -423,6 +427,7 @@ struct Catalog {
     QSet<QString> triggers;               // lower-case names
     QHash<QString, QString> sources;      // the server's trigger functions' bodies, by lower-case trigger name
     QSet<QString> filled;                 // fills run by this update
+    QSet<QString> unlogged;               // the server's unlogged tables, lower-case
     bool server = false;
 };
 
@@ -446,18 +451,21 @@ Catalog readCatalog(Connection& cn, bool withTriggers)
         // Columns of the tables and the indexes in one statement: every open
         // of a company runs this on each of its databases.
         QSqlQuery q =
-            cn.exec(QStringLiteral("select c.relkind in ('i', 'I'), c.relname, a.attname from pg_class c "
-                                   "join pg_namespace n on n.oid = c.relnamespace "
-                                   "left join pg_attribute a on a.attrelid = c.oid and c.relkind in ('r', 'p') "
-                                   "and a.attnum > 0 and not a.attisdropped "
-                                   "where n.nspname = current_schema() and c.relkind in ('r', 'p', 'i', 'I') "
-                                   "order by c.relname, a.attnum"),
+            cn.exec(QStringLiteral(
+                        "select c.relkind in ('i', 'I'), c.relname, a.attname, c.relpersistence = 'u' from pg_class c "
+                        "join pg_namespace n on n.oid = c.relnamespace "
+                        "left join pg_attribute a on a.attrelid = c.oid and c.relkind in ('r', 'p') "
+                        "and a.attnum > 0 and not a.attisdropped "
+                        "where n.nspname = current_schema() and c.relkind in ('r', 'p', 'i', 'I') "
+                        "order by c.relname, a.attnum"),
                     {}, QStringLiteral("Read structure"));
         while (q.next()) {
             if (q.value(0).toBool())
                 c.indexes.insert(q.value(1).toString().toLower());
             else if (!q.isNull(2))
                 c.columns[q.value(1).toString().toLower()] << q.value(2).toString();
+            if (!q.value(0).toBool() && q.value(3).toBool())
+                c.unlogged.insert(q.value(1).toString().toLower());
         }
         return c;
     }
@@ -489,7 +497,15 @@ void updateTable(Connection& cn, Catalog& cat, const Table& t, const Context& ct
         QStringList& cols = cat.columns[key];
         for (const Column& c : t.columns)
             cols << c.name;
+        if (t.unlogged && cat.server)
+            cat.unlogged.insert(key);
     } else {
+        // An older database's table made before it was kept out of the log.
+        if (t.unlogged && cat.server && !cat.unlogged.contains(key)) {
+            cn.execRaw(QStringLiteral("ALTER TABLE %1 SET UNLOGGED").arg(t.name),
+                       QStringLiteral("Unlogged %1").arg(t.name));
+            cat.unlogged.insert(key);
+        }
         QStringList& have = cat.columns[key];
         for (const Column& c : t.columns) {
             if (have.contains(c.name, Qt::CaseInsensitive))

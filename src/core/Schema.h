@@ -24,6 +24,10 @@ struct Column {
 struct Table {
     QString name;
     QStringList key;
+    // Rows only rebuilt at will (report runs): on the server the table is
+    // kept out of the write-ahead log ("table X unlogged"), which makes long
+    // writes cheaper; a server crash empties it.
+    bool unlogged = false;
     QList<Column> columns;
     const Column* column(const QString& name) const;
 };

@@ -218,29 +218,57 @@ PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QStri
 void ServerStatement::copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
                              const QString& step)
 {
+    copyIn(
+        cn, table, columns,
+        [&data](QByteArray& piece) {
+            piece = data;
+            return false;
+        },
+        step);
+}
+
+void ServerStatement::copyIn(Connection& cn, const QString& table, const QStringList& columns,
+                             const std::function<bool(QByteArray& piece)>& next, const QString& step)
+{
     const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
     PGconn* conn = readyOn(cn, sql, step);
+    const auto drain = [conn] {
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+    };
     const auto fail = [&](PGresult* res) {
         const QSqlError error = failure(res, conn, "Unable to create query");
         PQclear(res);
-        while (PGresult* left = PQgetResult(conn))
-            PQclear(left);
+        drain();
         throw cn.errorFrom(error, step);
     };
     PGresult* res = PQexec(conn, sql.toUtf8().constData());
     if (PQresultStatus(res) != PGRES_COPY_IN)
         fail(res);
     PQclear(res);
-    if (PQputCopyData(conn, data.constData(), int(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1) {
+    QByteArray piece;
+    bool more = true;
+    while (more) {
+        piece.clear();
+        try {
+            more = next(piece);
+        } catch (...) {
+            // The rows could not be made: the server drops what it was sent.
+            PQputCopyEnd(conn, "the rows were not made");
+            drain();
+            throw;
+        }
         // The server's answer says why, when it gave one.
-        fail(PQgetResult(conn));
+        if (!piece.isEmpty() && PQputCopyData(conn, piece.constData(), int(piece.size())) != 1)
+            fail(PQgetResult(conn));
     }
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        fail(PQgetResult(conn));
     res = PQgetResult(conn);
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
         fail(res);
     PQclear(res);
-    while (PGresult* left = PQgetResult(conn))
-        PQclear(left);
+    drain();
 }
 
 ServerStatement::Bound::Bound(Connection& cn, const QVariantList& params)

@@ -18,6 +18,7 @@
 #include <QVariantList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ public:
     // does.
     static void copyIn(Connection& cn, const QString& table, const QStringList& columns, const QByteArray& data,
                        const QString& step);
+    // The same with the data in pieces: next appends the next piece to its
+    // (emptied) buffer and says whether more follow. Each piece goes as it
+    // is made, so the server stores the rows sent while the rest are made.
+    static void copyIn(Connection& cn, const QString& table, const QStringList& columns,
+                       const std::function<bool(QByteArray& piece)>& next, const QString& step);
 
     // The rows of a read in batches' first batch (256; 0 sets that back);
     // each later one twice the last, up to 8,192. The tests shorten it, to

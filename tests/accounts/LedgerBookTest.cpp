@@ -10,6 +10,7 @@
 #include "core/ActBal.h"
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
+#include "core/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,71 @@ TEST_P(LedgerBookTest, PeriodAndCostCentreChooseVouchersAndOpening)
     // gives the opening row alone.
     EXPECT_EQ(shown(build(kRama, QDate(2026, 6, 1), QDate(2026, 6, 1), 2)),
               QStringList{"01/06|||0|Opening Balance|0||||0|550|0|0"});
+}
+
+// A run is read and deleted by its id through the index on its id and row
+// number, the only one of the table: an older work database's index on the
+// id alone goes when it is brought up to date, and its run reads the same.
+TEST_P(LedgerBookTest, ARunGoesByItsRowsIndexAndAnOlderIdIndexGoes)
+{
+    const long long run = LedgerBook::ProsLedg(st(), {kCash, yearStart(), yearEnd(), 0}, 0);
+    const QStringList before = shown(LedgerBook::ReadRun(datWk(), run));
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(datWk().indexExists(QStringLiteral("ActLedg"), QStringLiteral("RunRow")));
+    EXPECT_FALSE(datWk().indexExists(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId")));
+    datWk().execRaw(QStringLiteral("CREATE INDEX ActLedg_ActLedgId ON ActLedg (ActLedgId)"), QStringLiteral("Index"));
+    ASSERT_TRUE(datWk().indexExists(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId")));
+    Schema::update(datWk(), Schema::definition(QStringLiteral("datawork")), Schema::Context(),
+                   Schema::Mode::MissingOnly);
+    EXPECT_FALSE(datWk().indexExists(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId")));
+    EXPECT_TRUE(datWk().indexExists(QStringLiteral("ActLedg"), QStringLiteral("RunRow")));
+    EXPECT_EQ(shown(LedgerBook::ReadRun(datWk(), run)), before);
+
+    const QString read =
+        QStringLiteral("Select RowNo from ActLedg where ActLedgId = %1 order by ActLedgId, RowNo").arg(run);
+    const QString remove = QStringLiteral("Delete from ActLedg where ActLedgId = %1").arg(run);
+    for (const QString& sql : {read, remove}) {
+        QStringList lines;
+        Transaction t(datWk());
+        if (datWk().isServer())
+            datWk().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off"));
+        QSqlQuery q = datWk().exec(
+            (datWk().isServer() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+        while (q.next())
+            lines << q.value(datWk().isServer() ? 0 : 3).toString();
+        const QString plan = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QLatin1String("ActLedg_RunRow"), Qt::CaseInsensitive)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("Sort"))) << plan.toStdString();
+    }
+    LedgerBook::DeleteRun(datWk(), run);
+    EXPECT_TRUE(LedgerBook::ReadRun(datWk(), run).isEmpty());
+}
+
+// On the server the runs' table is kept out of the log (a run is rebuilt at
+// will); an older work database's logged table becomes so when it is brought
+// up to date, its runs read as before.
+TEST_P(LedgerBookTest, TheServersRunsTableIsUnloggedAndAnOlderOneBecomesSo)
+{
+    if (!datWk().isServer())
+        GTEST_SKIP() << "the embedded file keeps no log of the kind";
+    const auto persistence = [&] {
+        return datWk()
+            .value(QStringLiteral("select relpersistence from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                  "where n.nspname = current_schema() and c.relname = 'actledg'"))
+            .toString();
+    };
+    EXPECT_EQ(persistence(), QStringLiteral("u"));
+    const long long run = LedgerBook::ProsLedg(st(), {kCash, yearStart(), yearEnd(), 0}, 0);
+    const QStringList before = shown(LedgerBook::ReadRun(datWk(), run));
+    ASSERT_FALSE(before.isEmpty());
+    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedg SET LOGGED"), QStringLiteral("Logged"));
+    ASSERT_EQ(persistence(), QStringLiteral("p"));
+    Schema::update(datWk(), Schema::definition(QStringLiteral("datawork")), Schema::Context(),
+                   Schema::Mode::MissingOnly);
+    EXPECT_EQ(persistence(), QStringLiteral("u"));
+    EXPECT_EQ(shown(LedgerBook::ReadRun(datWk(), run)), before);
+    LedgerBook::DeleteRun(datWk(), run);
 }
 
 TEST_P(LedgerBookTest, ARunReplacesTheWindowsLastAndLeavesOthersAlone)

@@ -131,6 +131,82 @@ TEST_P(BulkInsertTest, ARowRefusedInALaterPieceKeepsNoRowOfTheEarlierOnes)
     EXPECT_EQ(cn->value("select count(*) from BulkKey").toInt(), 3);
 }
 
+// Rows put typed, enough for many pieces of the server's one COPY, come back
+// in order as written: each kind of value into its own column's type and
+// into another's (a whole number into a double, a fraction into a whole).
+TEST_P(BulkInsertTest, TypedRowsOfManyPiecesComeBackAsWritten)
+{
+    const qsizetype count = 30000;
+    const QString wide = QString(150, QLatin1Char('w')) + QStringLiteral("\t\t");
+    const auto amount = [](qsizetype i) { return i % 3 == 0 ? double(i) : i / 7.0 - 1e6; };
+    Transaction t(*cn);
+    BulkInsert::Insert(
+        *cn, "Bulk", columns, count,
+        [&](qsizetype i, BulkInsert::Values& v) {
+            v.integer(i);
+            if (i % 5 == 0)
+                v.text(QString());
+            else
+                v.text(wide + QString::number(i));
+            v.date(i % 4 == 0 ? QDate() : QDate(2026, 4, 1).addDays(i % 365));
+            if (i % 3 == 0)
+                v.integer(i);
+            else
+                v.real(amount(i));
+            if (i % 2 == 0)
+                v.real(i + 0.25);
+            else
+                v.null();
+        },
+        "Writing");
+    t.commit();
+    QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
+    qsizetype i = 0;
+    for (; q.next(); ++i) {
+        ASSERT_EQ(q.value(0).toLongLong(), i);
+        ASSERT_EQ(q.value(1).isNull(), i % 5 == 0) << i;
+        if (i % 5 != 0) {
+            ASSERT_EQ(q.value(1).toString(), wide + QString::number(i));
+        }
+        ASSERT_EQ(toDate(q.value(2)), i % 4 == 0 ? QDate() : QDate(2026, 4, 1).addDays(i % 365)) << i;
+        ASSERT_EQ(q.value(3).toDouble(), amount(i)) << i;
+        ASSERT_EQ(q.value(4).isNull(), i % 2 == 1) << i;
+        if (i % 2 == 0) {
+            // A quarter over a whole number reads back as that number.
+            ASSERT_EQ(q.value(4).toLongLong(), i) << i;
+        }
+    }
+    EXPECT_EQ(i, count);
+}
+
+// Rows that cannot all be made (the maker throws after many rows went to the
+// server) leave nothing once the caller's transaction is taken back, and the
+// connection takes the next write.
+TEST_P(BulkInsertTest, RowsThatCannotBeMadeLeaveNothingAndTheNextWriteGoesIn)
+{
+    struct Unmade {};
+    const auto write = [&](qsizetype count, qsizetype throwAt) {
+        Transaction t(*cn);
+        BulkInsert::Insert(
+            *cn, "Bulk", columns, count,
+            [&](qsizetype i, BulkInsert::Values& v) {
+                if (i == throwAt)
+                    throw Unmade{};
+                v.integer(i);
+                v.text(QString(200, QLatin1Char('x')));
+                v.date(QDate(2026, 4, 1));
+                v.real(1.5);
+                v.integer(2);
+            },
+            "Writing");
+        t.commit();
+    };
+    EXPECT_THROW(write(20000, 15000), Unmade);
+    EXPECT_EQ(cn->value("select count(*) from Bulk").toInt(), 0);
+    write(3, -1);
+    EXPECT_EQ(cn->value("select count(*) from Bulk").toInt(), 3);
+}
+
 TEST_P(BulkInsertTest, AFailureReachesTheCallerWithItsStep)
 {
     try {
