@@ -11,8 +11,10 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace VoucherRegisters {
 
@@ -101,9 +103,61 @@ ListingQuery listingQuery(const AppState& st, const Ask& ask)
         sql += QStringLiteral(" and upper(trim(coalesce(File1.DocPref, ''))) = ?");
         params << ask.prefix.trimmed().toUpper();
     }
-    sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
+    // The server is asked for the day book index's order alone (see
+    // Listing::read); the file's index and its lines' give the whole order.
+    sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo");
+    if (!yr.isServer())
+        sql += QStringLiteral(", File1.File1Id, File2.File2Id");
     return {sql, params};
 }
+
+namespace {
+
+// A row of the listing's statement held while the rest of its run of rows
+// equal on date, prefix and number comes, read back as the statement's row.
+struct HeldRow {
+    long long file1Id = 0, docId = 0, docNo = 0, actId = 0, file2Id = 0, lineAct = 0;
+    QString docPref, effect, rmk;
+    QDate day;
+    double docAmt = 0, amt = 0;
+    bool prefNull = false, noNull = false, lineNull = false;
+
+    template <typename Columns>
+    explicit HeldRow(const Columns& q)
+        : file1Id(q.integer(0)), docId(q.integer(1)), docNo(q.integer(3)), actId(q.integer(5)), file2Id(q.integer(9)),
+          lineAct(q.integer(10)), docPref(q.text(2)), effect(q.text(6)), rmk(q.text(8)), day(q.date(4)),
+          docAmt(q.real(7)), amt(q.real(11)), prefNull(q.isNull(2)), noNull(q.isNull(3)), lineNull(q.isNull(9))
+    {
+    }
+    // In the run: by voucher, then line, a voucher without lines last (as
+    // the server puts a null).
+    bool before(const HeldRow& o) const
+    {
+        return std::tie(file1Id, lineNull, file2Id) < std::tie(o.file1Id, o.lineNull, o.file2Id);
+    }
+    bool sameRun(const HeldRow& o) const
+    {
+        return day == o.day && prefNull == o.prefNull && docPref == o.docPref && noNull == o.noNull && docNo == o.docNo;
+    }
+    long long integer(int c) const
+    {
+        switch (c) {
+        case 0: return file1Id;
+        case 1: return docId;
+        case 3: return docNo;
+        case 5: return actId;
+        case 9: return file2Id;
+        case 10: return lineAct;
+        default: return 0;
+        }
+    }
+    QString text(int c) const { return c == 2 ? docPref : c == 6 ? effect : c == 8 ? rmk : QString(); }
+    QDate date(int) const { return day; }
+    double real(int c) const { return c == 7 ? docAmt : c == 11 ? amt : 0.0; }
+    bool isNull(int c) const { return c == 2 ? prefNull : c == 3 ? noNull : c == 9 ? lineNull : false; }
+};
+
+}  // namespace
 
 void Listing::read(AppState& st, const Ask& ask)
 {
@@ -159,7 +213,30 @@ void Listing::read(AppState& st, const Ask& ask)
         // joined to its lines by theirs: nothing of the year is sorted.
         const LongRead read(yr, LongRead::Workers::None);
         // Straight from the statement into the rows, on the file and the server: a year is a million lines.
-        FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
+        if (!yr.isServer()) {
+            FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
+        } else {
+            // The server gives the index's order: each run of rows equal on
+            // date, prefix and number (a voucher's lines, now and then more
+            // than one voucher) is put in voucher and line order here, which
+            // spares the server sorting the period's every row.
+            std::vector<HeldRow> tied;
+            const auto inOrder = [](const HeldRow& a, const HeldRow& b) { return a.before(b); };
+            const auto flush = [&] {
+                if (!std::is_sorted(tied.cbegin(), tied.cend(), inOrder))
+                    std::stable_sort(tied.begin(), tied.end(), inOrder);
+                for (const HeldRow& r : tied)
+                    each(r);
+                tied.clear();
+            };
+            FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, [&](const auto& row) {
+                HeldRow r(row);
+                if (!tied.empty() && !r.sameRun(tied.front()))
+                    flush();
+                tied.push_back(std::move(r));
+            });
+            flush();
+        }
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);
