@@ -11,8 +11,10 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace VoucherRegisters {
 
@@ -101,9 +103,113 @@ ListingQuery listingQuery(const AppState& st, const Ask& ask)
         sql += QStringLiteral(" and upper(trim(coalesce(File1.DocPref, ''))) = ?");
         params << ask.prefix.trimmed().toUpper();
     }
-    sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
+    // The server is asked for the day book index's order alone (see
+    // Listing::read); the file's index and its lines' give the whole order.
+    sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo");
+    if (!yr.isServer())
+        sql += QStringLiteral(", File1.File1Id, File2.File2Id");
     return {sql, params};
 }
+
+namespace {
+
+// The rows of the listing's statement held while the rest of their run of
+// rows equal on date, prefix and number comes: each voucher's header once
+// (read from its first row, as the listing reads it), then its lines.
+struct HeldVoucher {
+    long long file1Id = 0, docId = 0, docNo = 0, actId = 0;
+    QString docPref, effect, rmk;
+    QDate day;
+    double docAmt = 0;
+    bool prefNull = false, noNull = false;
+};
+struct HeldLine {
+    std::size_t voucher = 0;
+    long long file2Id = 0, lineAct = 0;
+    double amt = 0;
+    bool lineNull = false;
+};
+// A held row read back as the statement's row.
+struct HeldRow {
+    const HeldVoucher& v;
+    const HeldLine& l;
+    long long integer(int c) const
+    {
+        switch (c) {
+        case 0: return v.file1Id;
+        case 1: return v.docId;
+        case 3: return v.docNo;
+        case 5: return v.actId;
+        case 9: return l.file2Id;
+        case 10: return l.lineAct;
+        default: return 0;
+        }
+    }
+    QString text(int c) const { return c == 2 ? v.docPref : c == 6 ? v.effect : c == 8 ? v.rmk : QString(); }
+    QDate date(int) const { return v.day; }
+    double real(int c) const { return c == 7 ? v.docAmt : c == 11 ? l.amt : 0.0; }
+    bool isNull(int c) const { return c == 2 ? v.prefNull : c == 3 ? v.noNull : c == 9 ? l.lineNull : false; }
+};
+
+// The statement's rows in the server's order (the day book index's alone)
+// handed on in the listing's: each run of rows equal on date, prefix and
+// number (a voucher's lines, now and then more than one voucher) by voucher,
+// then line, a voucher without lines after (as the server puts a null).
+class TiedRuns {
+public:
+    template <typename Columns, typename Each>
+    void add(const Columns& q, Each&& each)
+    {
+        const long long file1Id = q.integer(0);
+        if (m_vouchers.empty() || m_vouchers.back().file1Id != file1Id) {
+            HeldVoucher v;
+            v.file1Id = file1Id;
+            v.day = q.date(4);
+            v.prefNull = q.isNull(2);
+            v.docPref = q.text(2);
+            v.noNull = q.isNull(3);
+            v.docNo = q.integer(3);
+            if (!m_vouchers.empty()) {
+                const HeldVoucher& f = m_vouchers.front();
+                if (v.day != f.day || v.prefNull != f.prefNull || v.docPref != f.docPref || v.noNull != f.noNull ||
+                    v.docNo != f.docNo)
+                    flush(each);
+            }
+            v.docId = q.integer(1);
+            v.actId = q.integer(5);
+            v.effect = q.text(6);
+            v.rmk = q.text(8);
+            v.docAmt = q.real(7);
+            m_vouchers.push_back(std::move(v));
+        }
+        HeldLine& l = m_lines.emplace_back();
+        l.voucher = m_vouchers.size() - 1;
+        l.lineNull = q.isNull(9);
+        l.file2Id = q.integer(9);
+        l.lineAct = q.integer(10);
+        l.amt = q.real(11);
+    }
+    template <typename Each>
+    void flush(Each&& each)
+    {
+        const auto before = [this](const HeldLine& a, const HeldLine& b) {
+            return std::tie(m_vouchers[a.voucher].file1Id, a.lineNull, a.file2Id) <
+                   std::tie(m_vouchers[b.voucher].file1Id, b.lineNull, b.file2Id);
+        };
+        if (!std::is_sorted(m_lines.cbegin(), m_lines.cend(), before))
+            std::stable_sort(m_lines.begin(), m_lines.end(), before);
+        for (const HeldLine& l : m_lines)
+            each(HeldRow{m_vouchers[l.voucher], l});
+        m_lines.clear();
+        m_vouchers.clear();
+    }
+
+private:
+    std::vector<HeldVoucher> m_vouchers;
+    std::vector<HeldLine> m_lines;
+};
+
+}  // namespace
 
 void Listing::read(AppState& st, const Ask& ask)
 {
@@ -159,7 +265,15 @@ void Listing::read(AppState& st, const Ask& ask)
         // joined to its lines by theirs: nothing of the year is sorted.
         const LongRead read(yr, LongRead::Workers::None);
         // Straight from the statement into the rows, on the file and the server: a year is a million lines.
-        FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
+        if (!yr.isServer()) {
+            FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
+        } else {
+            // Put in order here, which spares the server sorting the period's every row.
+            TiedRuns tied;
+            FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep,
+                                              [&](const auto& row) { tied.add(row, each); });
+            tied.flush(each);
+        }
     } catch (...) {
         m_rows.resize(rowsBefore);
         m_vouchers.resize(vouchersBefore);

@@ -630,7 +630,7 @@ void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const Q
         store.eachVoucher(actId, [&](const QList<Posting>& postings) { each(actId, postings); });
 }
 
-StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books)
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books, bool server)
 {
     const HeaderTest vch = postingTest(books, from, to);
     const QString lineColumns =
@@ -638,7 +638,9 @@ StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books
     StoreReads r;
     r.headers = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
                 QStringLiteral(" FROM File1 h WHERE 1 = 1") + vch.sql +
-                QStringLiteral(" ORDER BY h.DocDate, h.File1Id");
+                // The server's date index gives the days in order; a day's
+                // vouchers are put in order of id by the program.
+                (server ? QStringLiteral(" ORDER BY h.DocDate") : QStringLiteral(" ORDER BY h.DocDate, h.File1Id"));
     // The file's table in its own order, and each date's length: a plain
     // day sorts as its text does.
     r.yearHeaders = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
@@ -684,7 +686,7 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
             kept.emplace_back(m_index.of(actId), &m_vouchers.back().back());
         });
     } else {
-        const StoreReads reads = StoreReadTexts(from, to, books);
+        const StoreReads reads = StoreReadTexts(from, to, books, yr.isServer());
         // The whole year's headers come quicker from the file's table in its
         // order than through the date index; they are put in date order here.
         const bool wholeYear = FileStatement::handle(yr) && books.yearStart.isValid() && books.yearEnd.isValid() &&
@@ -733,8 +735,10 @@ constexpr std::size_t kBlock = 16384;
 std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection& yr, const StoreReads& reads,
                                                                      bool wholeYear)
 {
-    // The headers in date order (the date index gives it unsorted), or the
-    // whole year's in the table's order, then their lines apart: joined,
+    // The headers in date order (the date index gives it unsorted; on the
+    // server a day's come in the index's order and are put in order of id
+    // here), or the whole year's in the table's order, then their lines
+    // apart: joined,
     // every line would carry its header's columns and cost a look-up of its
     // own.
     std::vector<std::pair<long long, Voucher*>> byId;
@@ -759,7 +763,7 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
         return inOrder;
     if (!std::is_sorted(byId.cbegin(), byId.cend()))
         std::sort(byId.begin(), byId.end());
-    if (wholeYear) {
+    if (wholeYear || yr.isServer()) {
         const auto before = [](const Voucher* a, const Voucher* b) {
             return a->docDate != b->docDate ? a->docDate < b->docDate : a->file1Id < b->file1Id;
         };

@@ -202,15 +202,16 @@ public:
 };
 
 // The reads of a long list's postings (PostingStore): the period's headers
-// in date order (or, over the whole year on the embedded file, in the
-// table's order with each date's length), then their lines in the order
+// in date order (on the server by date alone; or, over the whole year on
+// the embedded file, in the table's order with each date's length), then
+// their lines in the order
 // kept, every line of the file (when the period holds most of its vouchers;
 // no values bound) or the period's (the headers' values bound).
 struct StoreReads {
     QString headers, yearHeaders, allLines, periodLines;
     QVariantList params;
 };
-StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books);
+StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books, bool server = false);
 
 // The places 0, 1, ... of the different account ids of a list, in the order
 // they first come; -1 for an id not in it. Looked up in a table when the

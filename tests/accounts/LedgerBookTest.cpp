@@ -609,6 +609,42 @@ TEST_P(LedgerBookTest, ALargeBalanceMovesAsItsRoundedSum)
     EXPECT_EQ(rows.last().BalAmt, 54074185183.97);
 }
 
+// A period's long list comes by date and, within a day, by voucher id, as the
+// account's own build puts them, whatever order the day's vouchers were saved
+// in (the server gives a day's headers as its date index finds them).
+TEST_P(LedgerBookTest, ALongListPutsADaysVouchersInOrderOfId)
+{
+    const QDate day(2026, 4, 27);
+    for (const long long id : {32, 31, 30}) {
+        // Their cost centres fall as their ids rise: an index by day and cost
+        // centre gives them backwards too.
+        header(id, 69, QStringLiteral("J"), id, day, 33 - id, kRama, "1", double(id), QStringLiteral("Same day"));
+        line(id + 20, id, kRent, "2", double(id));
+    }
+    QList<long long> accounts{kRama, kRent};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    const LedgerBook::Ask period{0, QDate(2026, 4, 15), QDate(2026, 5, 1), 0};
+    // The server's planner reads and sorts a few test rows whole unless told
+    // not to: told so, it reads a day's headers as a year's, by the index.
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off; SET enable_sort = off"));
+    const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, period);
+    if (GetParam() != BackEnd::Files)
+        yr().execRaw(QStringLiteral("RESET enable_seqscan; RESET enable_sort"));
+    for (qsizetype i = 0; i < 2; ++i) {
+        SCOPED_TRACE(accounts.at(i));
+        LedgerBook::Ask own = period;
+        own.actId = accounts.at(i);
+        EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), own)));
+        QStringList numbers;
+        for (const QString& r : shown(ledgers.at(i)))
+            if (r.startsWith(QLatin1String("27/04|")))
+                numbers << r.section(QLatin1Char('|'), 1, 1);
+        EXPECT_EQ(numbers, (QStringList{"J30", "J31", "J32"}));
+    }
+}
+
 // The long list's reads go by the year's indexes in the order they give:
 // the headers by date, every line in its table's order, a period's lines by
 // their voucher; nothing is sorted.
@@ -628,7 +664,7 @@ TEST_P(LedgerBookTest, ALongListsReadsGoByTheYearsIndexes)
     books.oldId = st().gintOldId;
     books.sttsId = QStringLiteral("1");
     books.costId = 2;
-    const ActBal::StoreReads reads = ActBal::StoreReadTexts(QDate(2026, 4, 15), QDate(2026, 5, 1), books);
+    const ActBal::StoreReads reads = ActBal::StoreReadTexts(QDate(2026, 4, 15), QDate(2026, 5, 1), books, false);
     const QString headers = plan(reads.headers, reads.params);
     EXPECT_TRUE(headers.contains(QLatin1String("SEARCH h USING INDEX File1_"))) << headers.toStdString();
     EXPECT_TRUE(headers.contains(QLatin1String("DocDate>?"))) << headers.toStdString();

@@ -117,6 +117,29 @@ TEST_P(VoucherRegistersTest, DayBookListsEveryKindOfTheDayInOrder)
               }));
 }
 
+// Vouchers sharing a date, prefix and number come by their ids and each
+// voucher's lines by theirs, whatever order they were saved in or an index
+// of the lines gives (the server is asked for the day book index's order
+// alone): here the higher ids are saved first, and the lines' accounts fall
+// as their ids rise.
+TEST_P(VoucherRegistersTest, DayBookVouchersOfOneNumberComeByIdAndTheirLinesById)
+{
+    const QDate day(2026, 6, 20);
+    header(32, 69, QStringLiteral("J"), 40, day, 1, kGupta, "1", 30, QStringLiteral("third"));
+    header(31, 69, QStringLiteral("J"), 40, day, 1, kRama, "1", 20, QStringLiteral("second"));
+    line(43, 31, kVat, "2", 5);
+    line(44, 31, kSales, "2", 15);
+    header(30, 69, QStringLiteral("J"), 40, day, 1, kRent, "1", 10, QStringLiteral("first"));
+    line(45, 30, kCash, "2", 10);
+    const VoucherRegisters::Run run = fill(Kind::DayBook, day, day);
+    EXPECT_EQ(run.withoutLines, (QList<long long>{32}));
+    EXPECT_EQ(
+        shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
+        (QStringList{"1|30|69|20/06|J40|RENT|first|10|0|0", "1|30|69|20/06|J40|Cash Account|first|0|10|0",
+                     "2|31|69|20/06|J40|RAMA MEDICALS|second|20|0|0", "2|31|69|20/06|J40|VAT|second|0|5|0",
+                     "2|31|69|20/06|J40|Sales Account|second|0|15|0", "3|32|69|20/06|J40|MR GUPTA|third|30|0|0"}));
+}
+
 TEST_P(VoucherRegistersTest, DayBookPrefixFilterIgnoresCaseAndOuterBlanks)
 {
     yr().execute(QStringLiteral("UPDATE File1 SET DocPref = ' p ' WHERE File1Id = 12"));
@@ -243,8 +266,7 @@ TEST_P(VoucherRegistersTest, DayBookReadsByItsOwnIndexes)
 }
 
 // On the server too the day book reads the vouchers by its index and joins
-// each to its lines by theirs: no line of the year hashed, nothing sorted
-// but a voucher's few lines.
+// each to its lines by theirs: no line of the year hashed, nothing sorted.
 TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
 {
     if (GetParam() == BackEnd::Files)
@@ -263,8 +285,8 @@ TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
     EXPECT_TRUE(text.contains(QRegularExpression("Index (Only )?Scan using file2_\\w+ on file2 .*\n *Index Cond: "
                                                  "\\(file1id = file1.file1id\\)")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("Presorted Key: file1.docdate, file1.docpref, file1.docno")) << text.toStdString();
-    EXPECT_FALSE(text.contains(QRegularExpression("(^|->  )Sort  "))) << text.toStdString();
+    // Not even a voucher's lines: the program puts a run of equal numbers in order.
+    EXPECT_FALSE(text.contains("Sort")) << text.toStdString();
     EXPECT_FALSE(text.contains("Hash")) << text.toStdString();
 }
 
