@@ -453,6 +453,16 @@ void Recompute(LineFigures& f, bool taxOnRate)
     f.total = cntMoney(f.amount - f.discVal + f.taxVal);
 }
 
+QString MasterRatesText(qsizetype products)
+{
+    // Every row is the company's: read by the products' index, never by the
+    // company's, which the file would walk whole for each bill.
+    return QStringLiteral("Select PrdId, UnitId, coalesce(TaxRate, 0), coalesce(SGSTRate, 0), coalesce(IGSTRate, 0) "
+                          "from PrtyWRate where +NewId = ? and RateType = '1' and DefType = '1' and RateDate < ? and "
+                          "PrdId in (%1) order by RateDate desc, PrtyWRateId desc")
+        .arg(SqlText::placeholders(products));
+}
+
 QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date)
 {
     QList<std::optional<double>> out(lines.size());
@@ -482,12 +492,8 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
     };
     QHash<QPair<long long, long long>, Master> masters;
     {
-        QSqlQuery q = st.gcnMst->exec(
-            QStringLiteral("Select PrdId, UnitId, coalesce(TaxRate, 0), coalesce(SGSTRate, 0), coalesce(IGSTRate, 0) "
-                           "from PrtyWRate where NewId = ? and RateType = '1' and DefType = '1' and RateDate < ? and "
-                           "PrdId in (%1) order by RateDate desc, PrtyWRateId desc")
-                .arg(SqlText::placeholders(prdIds.size())),
-            QVariantList{st.gintNewId, date.addDays(1)} + prdIds, kCntLines);
+        QSqlQuery q = st.gcnMst->exec(MasterRatesText(prdIds.size()),
+                                      QVariantList{st.gintNewId, date.addDays(1)} + prdIds, kCntLines);
         while (q.next()) {
             Master& m = masters[{q.value(0).toLongLong(), q.value(1).toLongLong()}];
             for (auto [field, col] : {std::pair{&Master::cgst, 2}, {&Master::sgst, 3}, {&Master::igst, 4}})

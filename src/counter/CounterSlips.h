@@ -167,6 +167,9 @@ Batches BatchesFor(AppState& st, long long prdId, const QDate& date, long long e
 // batch's last inward line's; none for a product without GST, whose line
 // keeps the tax of the older kind it was given.
 QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date);
+// The rate master's read of GstRates for that many products: the company,
+// the date and the products as its values.
+QString MasterRatesText(qsizetype products);
 
 // A walk-in customer buys within the state: the GST goes half to CGST and
 // half to SGST.

@@ -18,6 +18,7 @@
 #include "trade/TradeRecords.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -60,21 +61,27 @@ QString batchExpiryKey(long long prdId, const QString& batchNo, const QVariant& 
 {
     return BatchKey(prdId, batchNo) + QLatin1Char('|') + expiryKey(expiry);
 }
-// The products' batches by number and expiry (the first of each), read at once.
-QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const QVariantList& prdIds)
+// The products' batches by number and expiry (the first of each), read at
+// once. Only the numbers the lines name are kept: a product's other batches,
+// many in a long year, are passed over before their expiry is read.
+QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const QVariantList& prdIds,
+                                          const QSet<QString>& named)
 {
     QHash<QString, long long> out;
     if (prdIds.isEmpty())
         return out;
     SqlText::Where w;
     w.add(QStringLiteral("NewId = ?"), newId);
-    KeptRead::EachRowByIds(
-        yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt"), w, QStringLiteral("PrdId"), prdIds,
-        QStringLiteral(" order by PrdEntId"), kStep, [&](const QSqlQuery& b) {
-            const QString k = batchExpiryKey(b.value(1).toLongLong(), SqlText::text(b.value(2)), b.value(3));
-            if (!out.contains(k))
-                out.insert(k, b.value(0).toLongLong());
-        });
+    KeptRead::EachRowByIds(yr, QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt"), w,
+                           QStringLiteral("PrdId"), prdIds, QStringLiteral(" order by PrdEntId"), kStep,
+                           [&](const QSqlQuery& b) {
+                               const QString number = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
+                               if (!named.contains(number))
+                                   return;
+                               const QString k = number + QLatin1Char('|') + expiryKey(b.value(3));
+                               if (!out.contains(k))
+                                   out.insert(k, b.value(0).toLongLong());
+                           });
     return out;
 }
 
@@ -107,8 +114,12 @@ QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
 QHash<QString, long long> batchIds(AppState& st, Connection& yr, const Header& h, const QList<PD::PurLine>& lines)
 {
     const QVariantList ids = productIds(lines, true, kindOf(h).everyLineBatch);
-    if (kindOf(h).batchByExpiry)
-        return batchesByExpiry(yr, st.gintNewId, ids);
+    if (kindOf(h).batchByExpiry) {
+        QSet<QString> named;
+        for (const PD::PurLine& l : lines)
+            named.insert(BatchKey(l.prdId(), l.batch));
+        return batchesByExpiry(yr, st.gintNewId, ids, named);
+    }
     return DocRows::FirstBatches(yr, st.gintNewId, ids, kStep);
 }
 QString lineBatchKey(const Header& h, const PD::PurLine& l)

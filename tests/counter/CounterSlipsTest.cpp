@@ -196,6 +196,45 @@ TEST_P(CounterSlipsTest, TheBatchPopUpSubtractsOtherOpenSlipsButNotItsOwnLine)
     EXPECT_DOUBLE_EQ(b.rows[1].remaining, 50);
 }
 
+TEST_P(CounterSlipsTest, TheGstOfALineIsTheCompanysLatestRateMasterRowOnTheDay)
+{
+    struct Row {
+        long long newId;
+        QDate date;
+        double cgst, sgst;
+    };
+    const Row rows[] = {
+        {newId, d(2026, 4, 1), 2.5, 2.5},
+        {newId, d(2026, 6, 1), 6, 6},         // the latest on the day
+        {newId, d(2026, 6, 20), 9, 9},        // after the day
+        {newId + 1, d(2026, 6, 10), 14, 14},  // another company's
+    };
+    for (const Row& r : rows)
+        TestPartyRate(st())
+            .newId(r.newId)
+            .prdId(prd)
+            .unitId(STRIP)
+            .rateType(QStringLiteral("1"))
+            .date(r.date)
+            .actId(0)
+            .defType(QStringLiteral("1"))
+            .taxRate(r.cgst)
+            .sgst(r.sgst)
+            .insert();
+    const MadeSlip s = slip(st());
+    const QList<std::optional<double>> gst =
+        CounterSlips::GstRates(st(), {batchLine(s.salCntId, b1, 1), looseLine(s.salCntId, 1, 5)}, day);
+    ASSERT_EQ(gst.size(), 2);
+    EXPECT_EQ(gst[0], std::optional<double>(12));
+    EXPECT_EQ(gst[1], std::nullopt);  // no rate and no batch
+    // Every row of the file is the company's: the products' index serves a bill's read.
+    if (GetParam() == BackEnd::Files) {
+        const QString plan =
+            PlanOf(mst(), CounterSlips::MasterRatesText(3), {newId, day.addDays(1), prd, loose, prd + 100});
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX PrtyWRate_PrdId"))) << plan.toStdString();
+    }
+}
+
 struct FooterCase {
     int changed;
     Footer in;

@@ -4,6 +4,7 @@
 #include "PurchaseTexts.h"
 
 #include "purchase/PurchaseDelete.h"
+#include "support/BooksCheck.h"
 #include "stock/mdlPhrmTmp.h"
 #include "support/TestRows.h"
 
@@ -156,6 +157,35 @@ TEST_P(PurchaseDGSaveTest, BatchIsFoundByNumberAndExpiryAndAFoundOneStaysAsItIs)
               QStringList{QStringLiteral("prdentid=%1").arg(b1)});
     // The same number with another expiry is another batch.
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE upper(trim(RgEntNo)) = 'B1'")).toInt(), 2);
+}
+
+TEST_P(PurchaseDGSaveTest, ALineTakesTheFirstBatchOfItsNumberAndExpiryAmongTheProductsOthers)
+{
+    // The lines' N1 expires on 31 March 2028; ids in the order made.
+    const auto batch = [&](long long id, const char* no, const char* expiry) {
+        TestBatch(st()).id(id).prdId(101).no(QString::fromLatin1(no)).expiry(QString::fromLatin1(expiry)).insert();
+        return id;
+    };
+    batch(201, "C1", "31/Mar/2028");
+    batch(202, "N1", "30/Jun/2027");
+    const long long want = batch(203, "n1 ", "31/Mar/2028");
+    batch(204, "N1", "31/Mar/2028");
+    // Every line under batch control, as the books check counts batch rows.
+    mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 102"));
+    PurchaseSave::Input in = dgDoc();
+    const PurchaseSave::Result r = savePur(in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT PrdEntId, GdnId FROM PrdEntDet WHERE SPId = ? AND PrdEntId IN "
+                                  "(SELECT PrdEntId FROM PrdEnt WHERE PrdId = 101) ORDER BY PrdEntDetId"),
+                   {r.spId}),
+              (QStringList{QStringLiteral("prdentid=%1 gdnid=2").arg(want),
+                           QStringLiteral("prdentid=%1 gdnid=1").arg(want)}));
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE PrdId = 101")).toInt(),
+              2 + 4);  // the fixture's B1 and B2 and the four above: none new
+    EXPECT_DOUBLE_EQ(balance(want, 2), 12);
+    EXPECT_DOUBLE_EQ(balance(want, 1), 5);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{}) << BooksCheck::Faults(st()).join(u'\n').toStdString();
 }
 
 TEST_P(PurchaseDGSaveTest, ChecksRefuseALineWithoutGodownTotalOrExpiry)
