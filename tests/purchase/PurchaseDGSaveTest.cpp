@@ -139,6 +139,9 @@ TEST_P(PurchaseDGSaveTest, SaveMovesStockIntoEachLinesGodownWithBatchesVoucherAn
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT ActId, DocId, DocAmt FROM AgA1")),
               QStringList{QStringLiteral("actid=%1 docid=92 docamt=400").arg(rama)});
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"), {r.spId}).toInt(), 2);
+
+    // Every line moves a batch, amoxycillin's too though it keeps none.
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{}) << BooksCheck::Faults(st()).join(u'\n').toStdString();
 }
 
 TEST_P(PurchaseDGSaveTest, BatchIsFoundByNumberAndExpiryAndAFoundOneStaysAsItIs)
@@ -262,6 +265,7 @@ TEST_P(PurchaseDGSaveTest, LoadShowsEachLinesGodownAndAnEditRewritesThem)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 92")).toInt(), 3);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocAmt FROM File1")), QStringList{"docamt=420"});
     EXPECT_DOUBLE_EQ(voucherBalance(r.links.file1Id), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{}) << BooksCheck::Faults(st()).join(u'\n').toStdString();
 }
 
 TEST_P(PurchaseDGSaveTest, AnEditOrDeleteALaterSaleNeedsIsRefusedInThatGodown)
@@ -322,6 +326,7 @@ TEST_P(PurchaseDGSaveTest, AFailureRollsEverythingBack)
     for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "AgA1"})
         EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(t))).toInt(), 0) << t;
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEnt WHERE RgEntNo IN ('N1', 'A7')")).toInt(), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{}) << BooksCheck::Faults(st()).join(u'\n').toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseDGSaveTest);

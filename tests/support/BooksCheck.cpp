@@ -125,12 +125,16 @@ QStringList DocumentFaults(AppState& st)
     const QSet<long long> batched = batchKept(st);
     const auto lines =
         linesBy(yr, QStringLiteral("SELECT SPId, SrNo, PrdId, BasQty, SPDetId FROM SPDet ORDER BY SPDetId"));
-    QHash<long long, QList<long long>> detIds;
+    // The lines of batch-controlled products, and every line (kinds that
+    // name a batch on every line, as the purchase with a godown on each line).
+    QHash<long long, QList<long long>> detIds, allDetIds;
     {
         QSqlQuery q = yr.exec(QStringLiteral("SELECT SPId, SPDetId, PrdId FROM SPDet"));
-        while (q.next())
+        while (q.next()) {
+            allDetIds[q.value(0).toLongLong()] << q.value(1).toLongLong();
             if (batched.contains(q.value(2).toLongLong()))
                 detIds[q.value(0).toLongLong()] << q.value(1).toLongLong();
+        }
     }
     const auto journal = linesBy(yr, QStringLiteral("SELECT SF1Id, SrNo, PrdId, BasQty FROM SF2"));
     // An opening movement (kind 99) names its opening row in SPId, not a document.
@@ -204,15 +208,18 @@ QStringList DocumentFaults(AppState& st)
                                   .arg(sf1Id)
                                   .arg(journal.value(sf1Id).size());
         }
-        // One batch row for each line of a batch-controlled product.
+        // One batch row for each line of a batch-controlled product, or for
+        // each line of the document.
         QList<long long> wanted = detIds.value(spId);
+        QList<long long> every = allDetIds.value(spId);
         QList<long long> got;
         for (const Line& b : batchRows.value(spId))
             if (b.prdId > 0 || !challanOf.contains(spId))  // a challan's goods come back on no line
                 got << b.prdId;                            // the SPDetId, kept in the product's place
         std::sort(wanted.begin(), wanted.end());
+        std::sort(every.begin(), every.end());
         std::sort(got.begin(), got.end());
-        if (wanted != got)
+        if (wanted != got && every != got)
             out << name + QStringLiteral(": %1 batch-controlled lines but %2 batch rows")
                               .arg(wanted.size())
                               .arg(got.size());
