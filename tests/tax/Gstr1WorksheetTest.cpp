@@ -449,7 +449,8 @@ TEST_P(Gstr1WorksheetTest, LineAmountsWorkedOutFromTheColumnsAreTheExpressions)
 // lines by their bills' ids, never every line of the year, and the rows and
 // the HSN summary are those of the lines themselves: with the year's bills
 // entered in date order, and with bills of April to September entered after
-// the whole year (ids past the year's last, a part of them in the quarter).
+// the whole year (ids past the year's last, a part of them in the quarter),
+// side by side or each far from the next.
 TEST_P(Gstr1WorksheetTest, AQuartersLinesReadByTheirBillsNotTheYearsLines)
 {
     if (!yr().isServer())
@@ -458,26 +459,27 @@ TEST_P(Gstr1WorksheetTest, AQuartersLinesReadByTheirBillsNotTheYearsLines)
     struct Case {
         int lateBills;
         int lateInQuarter;  // dated to 30 June: day 0 to 90 of each 180
+        int idStep;         // from one late bill's id to the next
     };
-    for (const Case& c : {Case{0, 0}, Case{600, 3 * 91 + 60}}) {
-        SCOPED_TRACE(c.lateBills);
+    for (const Case& c : {Case{0, 0, 1}, Case{600, 3 * 91 + 60, 1}, Case{600, 3 * 91 + 60, 2000}}) {
+        SCOPED_TRACE(testing::Message() << c.lateBills << " late bills, ids " << c.idStep << " apart");
         Transaction year(yr());
         yr().exec(QStringLiteral("Insert into SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, "
                                  "CNTId) Select 1000 + g, ?, ?, '1', 93, 'YR', g, DATE '2026-04-01' + g / 10, 6003, "
                                  "6003 from generate_series(0, ?) g"),
                   {st().gintNewId, st().gintOldId, kBills - 1});
         yr().exec(QStringLiteral("Insert into SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                                 "CNTId) Select 20000 + g, ?, ?, '1', 93, 'LT', g, DATE '2026-04-01' + g % 180, 6003, "
-                                 "6003 from generate_series(0, ?) g"),
-                  {st().gintNewId, st().gintOldId, c.lateBills - 1});
+                                 "CNTId) Select 20000 + g * ?, ?, ?, '1', 93, 'LT', g, DATE '2026-04-01' + g % 180, "
+                                 "6003, 6003 from generate_series(0, ?) g"),
+                  {c.idStep, st().gintNewId, st().gintOldId, c.lateBills - 1});
         yr().exec(QStringLiteral("Insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, IGSTRate, "
                                  "IGSTVal) Select 100000 + g, 1000 + g / ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, 1.2 "
                                  "from generate_series(0, ?) g"),
                   {kLines, kLines, kBills * kLines - 1});
         yr().exec(QStringLiteral("Insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, IGSTRate, "
-                                 "IGSTVal) Select 200000 + g, 20000 + g / ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, 1.2 "
-                                 "from generate_series(0, ?) g"),
-                  {kLines, kLines, c.lateBills * kLines - 1});
+                                 "IGSTVal) Select 200000 + g, 20000 + g / ? * ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, "
+                                 "1.2 from generate_series(0, ?) g"),
+                  {kLines, c.idStep, kLines, c.lateBills * kLines - 1});
         yr().execRaw(QStringLiteral("ANALYZE SP"));
         yr().execRaw(QStringLiteral("ANALYZE SPDet"));
         Params quarter = may();
