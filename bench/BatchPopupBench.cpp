@@ -29,11 +29,11 @@ struct Popup {
 };
 
 // The product with 500 batches (the year's last) and the bill being edited,
-// added to the year once a run.
-Popup manyBatches(YearData::Year& y, int backEnd)
+// added to each copy of the year once.
+Popup manyBatches(YearData::Year& y)
 {
     static std::map<int, Popup> made;
-    if (auto it = made.find(backEnd); it != made.end())
+    if (auto it = made.find(y.serial); it != made.end())
         return it->second;
     Popup pp;
     pp.prdId = y.recipe.products;
@@ -79,7 +79,7 @@ Popup manyBatches(YearData::Year& y, int backEnd)
     tr.commit();
     std::fprintf(stderr, "batch pop-up: %d batches of product %lld added in %.1f s\n", kBatches, pp.prdId,
                  t.elapsed() / 1000.0);
-    made.emplace(backEnd, pp);
+    made.emplace(y.serial, pp);
     return pp;
 }
 
@@ -150,7 +150,7 @@ BENCHMARK(BM_BatchPopupYearProduct)
 
 void BM_BatchPopupFill500Batches(benchmark::State& state)
 {
-    YearData::OnYear(state, [&](YearData::Year& y) { fill(state, y, manyBatches(y, int(state.range(0))), kBatches); });
+    YearData::OnYear(state, [&](YearData::Year& y) { fill(state, y, manyBatches(y), kBatches); });
 }
 BENCHMARK(BM_BatchPopupFill500Batches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

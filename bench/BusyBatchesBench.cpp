@@ -1,49 +1,20 @@
-// A busy shop's fast movers: once a process, 2,400 bills of the same ten
-// products (their three batches in turn, one strip a line, 800 movements a
-// batch) are saved into the year; then the 100-line bill, whose first ten
+// A busy shop's fast movers (YearData::BusyBills) in the year; the 100-line
+// bill, whose first ten
 // lines are in those products' first batches, is loaded, and a new 100-line
 // bill of the same batches saved. Neither should cost more than on the year
-// without them. The bills stay in the process's year: run these alone
-// (--benchmark_filter=BusyBatches).
+// without them.
 #include "YearData.h"
 #include "sales/SalesDoc.h"
 #include "stock/mdlPhrmTmp.h"
 
 #include <benchmark/benchmark.h>
-#include <set>
 
 namespace {
-
-constexpr int kBusyBills = 2400;
-constexpr int kBusyProducts = 10;
-
-void makeBusy(YearData::Year& y)
-{
-    static std::set<YearData::Year*> done;
-    if (!done.insert(&y).second)
-        return;
-    const QList<SyntheticData::BillLine> batches = YearData::BatchLines(y, kBusyProducts);
-    for (int i = 0; i < kBusyBills; ++i) {
-        SyntheticData::Bill b;
-        b.date = QDate(2026, 4, 1).addDays(i % 180);
-        b.partyId = SyntheticData::kFirstParty + 1 + i % 100;
-        b.docNo = QString::number(800001 + i);
-        long long lastPrd = 0;
-        int nth = 0;
-        for (const SyntheticData::BillLine& l : batches) {
-            nth = l.prdId == lastPrd ? nth + 1 : 0;
-            lastPrd = l.prdId;
-            if (nth == i % 3)
-                b.lines << l;
-        }
-        SyntheticData::SaveBill(y.st, b);
-    }
-}
 
 void BM_BusyBatchesLoadBill100Lines(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        makeBusy(y);
+        YearData::BusyBills(y);
         YearData::SavedBill(y);
         for (auto _ : state) {
             const long long spId = SalesDoc::FindDoc(y.st, 93, SyntheticData::kBillPrefix.toLower(), YearData::kBillNo);
@@ -64,7 +35,7 @@ BENCHMARK(BM_BusyBatchesLoadBill100Lines)
 void BM_BusyBatchesSaveBill100Lines(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        makeBusy(y);
+        YearData::BusyBills(y);
         SyntheticData::Bill b = YearData::SampleBill(y, YearData::kBillLines, QDate(2026, 9, 30));
         static long long docNo = 850000;
         for (auto _ : state) {
@@ -85,7 +56,7 @@ BENCHMARK(BM_BusyBatchesSaveBill100Lines)
 void BM_BusyBatchesRatesOfBill100Lines(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        makeBusy(y);
+        YearData::BusyBills(y);
         const SyntheticData::Bill b = YearData::SampleBill(y, YearData::kBillLines, QDate(2026, 9, 30));
         QList<mdlPhrmTmp::BatchUnit> lines;
         for (const SyntheticData::BillLine& l : b.lines)

@@ -169,3 +169,16 @@ static void BM_Gstr1QuarterYear(benchmark::State& state)
     });
 }
 BENCHMARK(BM_Gstr1QuarterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same quarter after a busy shop's 2,400 bills of April to September
+// were entered after the year's others (YearData::BusyBills): the quarter's
+// bills no longer lie in one run of ids.
+static void BM_Gstr1QuarterYearLateBills(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        YearData::BusyBills(y);
+        QTemporaryDir out;
+        timeExport(state, y.st, params(y.st, out.path()), QStringLiteral("late%1").arg(state.range(0)));
+    });
+}
+BENCHMARK(BM_Gstr1QuarterYearLateBills)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace PurchaseSaveBench {
@@ -88,18 +89,21 @@ Year* year(int backEnd)
 // statements; a shop's day is past that), then once an iteration, each save
 // under the next number with batch numbers the year has not seen. A failing
 // save would say so in a box; here it stops the run.
+void numberNext(PurchaseSave::Input& in, long long& docNo, const QString& batch)
+{
+    in.header.newDoc = true;
+    in.header.docNo = QString::number(++docNo);
+    for (PurchaseDoc::PurLine& l : in.lines)
+        l.batch = batch.arg(docNo).arg(l.sr.value_or(0));
+}
+
 void runSaves(benchmark::State& state, AppState& st, PurchaseSave::Input& in, long long& docNo, const QString& batch)
 {
     const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
         state.SkipWithError(qPrintable(b.text));
         return b.defaultButton;
     });
-    auto next = [&] {
-        in.header.newDoc = true;
-        in.header.docNo = QString::number(++docNo);
-        for (PurchaseDoc::PurLine& l : in.lines)
-            l.batch = batch.arg(docNo).arg(l.sr.value_or(0));
-    };
+    auto next = [&] { numberNext(in, docNo, batch); };
     next();
     if (!PurchaseSave::SavePurDoc(st, in).saved()) {
         state.SkipWithError("the purchase was not saved");
@@ -147,50 +151,61 @@ void BM_SavePurchase(benchmark::State& state)
     runSaves(state, y->st, in, docNo, QStringLiteral("P%1-%2"));
 }
 
+// The 50-line purchase with a godown on each line, or nothing when the year
+// has too few products.
+std::optional<PurchaseSave::Input> dgPurchase(YearData::Year& y)
+{
+    const SyntheticData::Bill sample = YearData::SampleBill(y, kLines, QDate(2026, 9, 30));
+    if (sample.lines.size() < kLines)
+        return std::nullopt;
+    AppState& st = y.st;
+    // The year's copy takes a second godown for the odd lines.
+    if (!st.gcnMst->exists(QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId = 2")))
+        st.gcnMst->execute(
+            QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
+            {st.gintNewId});
+    PurchaseSave::Input in;
+    in.header.variant = PurchaseDoc::Variant::GodownPerLine;
+    in.header.docPref = QStringLiteral("PG");
+    in.header.docDate = sample.date;
+    in.header.dueDate = sample.date.addDays(30);
+    in.header.partyId = sample.partyId;
+    in.header.costId = 1;
+    in.options.taxPos = 2;
+    double gross = 0;
+    for (const SyntheticData::BillLine& s : sample.lines) {
+        PurchaseDoc::PurLine l;
+        l.sr = int(in.lines.size()) + 1;
+        l.productId = s.prdId;
+        l.unitId = s.unitId;
+        l.expiry = QDate(2028, 3, 31);
+        l.qty = 4;
+        l.freeQty = 1;
+        l.rate = l.actualRate = 10.5;
+        l.amount = 42.0;
+        l.taxRate = 5;
+        l.taxVal = 2.1;
+        l.totAmount = 44.1;
+        l.mrp = 15;
+        l.gdnId = in.lines.size() % 2 == 0 ? 1 : 2;
+        gross += 44.1;
+        in.lines << l;
+    }
+    in.footer.gross = in.footer.net = in.footer.roundedNet = gross;
+    return in;
+}
+
+long long dgDocNo = 800000;
+
 void BM_SavePurchaseDG50Lines(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        const SyntheticData::Bill sample = YearData::SampleBill(y, kLines, QDate(2026, 9, 30));
-        if (sample.lines.size() < kLines) {
+        std::optional<PurchaseSave::Input> in = dgPurchase(y);
+        if (!in) {
             state.SkipWithError("not enough products");
             return;
         }
-        AppState& st = y.st;
-        // The year's copy takes a second godown for the odd lines.
-        if (!st.gcnMst->exists(QStringLiteral("SELECT GdnId FROM GdnMst WHERE GdnId = 2")))
-            st.gcnMst->execute(
-                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'BENCH STORE')"),
-                {st.gintNewId});
-        PurchaseSave::Input in;
-        in.header.variant = PurchaseDoc::Variant::GodownPerLine;
-        in.header.docPref = QStringLiteral("PG");
-        in.header.docDate = sample.date;
-        in.header.dueDate = sample.date.addDays(30);
-        in.header.partyId = sample.partyId;
-        in.header.costId = 1;
-        in.options.taxPos = 2;
-        double gross = 0;
-        for (const SyntheticData::BillLine& s : sample.lines) {
-            PurchaseDoc::PurLine l;
-            l.sr = int(in.lines.size()) + 1;
-            l.productId = s.prdId;
-            l.unitId = s.unitId;
-            l.expiry = QDate(2028, 3, 31);
-            l.qty = 4;
-            l.freeQty = 1;
-            l.rate = l.actualRate = 10.5;
-            l.amount = 42.0;
-            l.taxRate = 5;
-            l.taxVal = 2.1;
-            l.totAmount = 44.1;
-            l.mrp = 15;
-            l.gdnId = in.lines.size() % 2 == 0 ? 1 : 2;
-            gross += 44.1;
-            in.lines << l;
-        }
-        in.footer.gross = in.footer.net = in.footer.roundedNet = gross;
-        static long long docNo = 800000;
-        runSaves(state, st, in, docNo, QStringLiteral("G%1-%2"));
+        runSaves(state, y.st, *in, dgDocNo, QStringLiteral("G%1-%2"));
     });
 }
 
@@ -200,12 +215,18 @@ void BM_PurchaseDGDeleteCheck(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         AppState& st = y.st;
-        const long long spId = st.gcnYear
-                                   ->value(QStringLiteral("SELECT max(SPId) FROM SP WHERE DocId = 92 AND DocPref = "
-                                                          "'PG'"))
-                                   .toLongLong();
+        const auto last = [&st] {
+            return st.gcnYear->value(QStringLiteral("SELECT max(SPId) FROM SP WHERE DocId = 92 AND DocPref = 'PG'"))
+                .toLongLong();
+        };
+        // The year's copy holds none until one is saved into it.
+        if (std::optional<PurchaseSave::Input> in = dgPurchase(y); in && last() <= 0) {
+            numberNext(*in, dgDocNo, QStringLiteral("G%1-%2"));
+            PurchaseSave::SavePurDoc(st, *in);
+        }
+        const long long spId = last();
         if (spId <= 0) {
-            state.SkipWithError("no purchase with a godown on each line (run BM_SavePurchaseDG50Lines first)");
+            state.SkipWithError("no purchase with a godown on each line");
             return;
         }
         const PurchaseDoc::LoadedDoc d =

@@ -4,10 +4,9 @@
 // batch found by its number and expiry; on the embedded back end (first
 // argument 0) and on the PostgreSQL server of KV_TEST_PGHOST (1). Each
 // iteration is one save with its checks: the number, the transaction and
-// its rows. The year is shared by the process's benchmarks, and the sales
-// saves before this one sell the same sample batches: run the shortage alone
-// (--benchmark_filter=SaveStockAdjust), or it finds too few strips and says
-// "Product Quantity is more than balance quantity".
+// its rows. The bigger years sell the sample batches below their openings,
+// and each shortage takes a strip more from each: the lines' batches are
+// given stock first (YearData::GiveStock), or the save finds too few strips.
 #include "YearData.h"
 #include "core/Msg.h"
 #include "inventory/StockAdjust.h"
@@ -27,6 +26,10 @@ void BM_SaveStockAdjust(benchmark::State& state)
             state.SkipWithError("not enough batches");
             return;
         }
+        QList<long long> batches;
+        for (const SyntheticData::BillLine& b : sample.lines)
+            batches << b.prdEntId;
+        YearData::GiveStock(y, batches);
         StockAdjust::Input in;
         in.kind = k;
         in.header.docPref = QStringLiteral("BM");

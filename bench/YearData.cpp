@@ -213,7 +213,9 @@ Year* Get(int backEnd)
     auto& c = cache();
     if (auto it = c.find(backEnd); it != c.end())
         return it->second.get();
+    static int copies = 0;
     Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
+    y->serial = ++copies;
     y->recipe = RecipeFor(backEnd);
     y->error = Make(y->st, backEnd, QStringLiteral("yearbench"), [y, backEnd] {
         if (backEnd == 1)
@@ -282,6 +284,31 @@ void GiveStock(Year& y, const QList<long long>& prdEntIds, const QList<int>& gdn
                 {next++, prdEntId, st.gintNewId, st.gintOldId, gdn, st.gintLocId, st.gdtFrDate, SyntheticData::kStrip});
         }
     tr.commit();
+}
+
+void BusyBills(Year& y)
+{
+    if (y.busy)
+        return;
+    y.busy = true;
+    constexpr int kBusyBills = 2400;
+    constexpr int kBusyProducts = 10;
+    const QList<SyntheticData::BillLine> batches = BatchLines(y, kBusyProducts);
+    for (int i = 0; i < kBusyBills; ++i) {
+        SyntheticData::Bill b;
+        b.date = QDate(2026, 4, 1).addDays(i % 180);
+        b.partyId = SyntheticData::kFirstParty + 1 + i % 100;
+        b.docNo = QString::number(800001 + i);
+        long long lastPrd = 0;
+        int nth = 0;
+        for (const SyntheticData::BillLine& l : batches) {
+            nth = l.prdId == lastPrd ? nth + 1 : 0;
+            lastPrd = l.prdId;
+            if (nth == i % 3)
+                b.lines << l;
+        }
+        SyntheticData::SaveBill(y.st, b);
+    }
 }
 
 long long SavedBill(Year& y)

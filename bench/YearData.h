@@ -28,12 +28,16 @@ struct Year {
     std::string error;  // why the back end is not measured
     long long billSpId = 0;
     std::set<std::pair<long long, int>> stocked;  // batches and godowns GiveStock filled
+    bool busy = false;                            // BusyBills saved
+    int serial = 0;  // which copy of the process this is, for what a benchmark adds to it once
 };
 
 SyntheticData::YearRecipe RecipeFor(int backEnd);
 
-// The year on back end 0 (embedded) or 1 (server): one copy a process,
-// shared by the benchmarks; those that add rows keep them few.
+// The year on back end 0 (embedded) or 1 (server): a copy of its own for
+// each benchmark (all its repetitions), made when the benchmark first asks,
+// so that no benchmark's figures depend on what ran before it in the
+// process (the bills an earlier one saved, the server's statistics of them).
 Year* Get(int backEnd);
 // Points st (set to the server, its catalogue prefix its own) at a copy of
 // the server's year of key, and copies that year's local files into the
@@ -48,8 +52,9 @@ void CopyServerYear(AppState& st, const QString& into, const QString& key, const
 // measured (no server, a database error), or nothing.
 std::string Make(AppState& st, int backEnd, const QString& prefix, const std::function<void()>& make);
 
-// Closes the years and drops the server's copy; main calls it while the
-// application and its database drivers still stand.
+// Closes the years and drops the server's copy; main calls it after each
+// benchmark and at the end, while the application and its database drivers
+// still stand.
 void Release();
 
 // Every batch of the year's first products, in product and batch order, as
@@ -60,12 +65,17 @@ QList<SyntheticData::BillLine> BatchLines(Year& y, int products);
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);
 
 // An opening of a million strips at the year's start for each batch in each
-// godown, once a run: the bigger years sell more than their openings held,
+// godown, once a copy: the bigger years sell more than their openings held,
 // and a benchmark that saves or checks issues must not run a batch short.
 void GiveStock(Year& y, const QList<long long>& prdEntIds, const QList<int>& gdns = {1});
 
+// A busy shop's fast movers: 2,400 bills of the year's first ten products
+// (their three batches in turn, one strip a line, 800 movements a batch),
+// dated April to September and saved after the year's others, once a copy.
+void BusyBills(Year& y);
+
 // The SPId of a 100-line bill (number kBillNo) saved into the year through
-// the save once a run, for the benchmarks that load and print a bill.
+// the save once a copy, for the benchmarks that load and print a bill.
 inline constexpr long long kBillNo = 900001;
 inline constexpr int kBillLines = 100;
 long long SavedBill(Year& y);

@@ -276,6 +276,42 @@ void tell(const Params& p, const QString& text)
         p.caption(text);
 }
 
+struct IdRun {
+    long long first = 0, last = -1;
+};
+
+// Bills entered late (after the year's later bills) lie far from the rest of
+// their period: one range from the first id to the last would take in every
+// line between. The ids are split where they leave out more than kWideGap
+// ids, at the widest kMostRuns - 1 such gaps.
+std::vector<IdRun> idRuns(std::vector<long long> ids)
+{
+    constexpr long long kWideGap = 1000;
+    constexpr std::size_t kMostRuns = 16;
+    if (ids.empty())
+        return {IdRun{}};
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::size_t> splits;  // where a run begins
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] - ids[i - 1] > kWideGap)
+            splits.push_back(i);
+    if (splits.size() >= kMostRuns) {
+        const auto width = [&ids](std::size_t i) { return ids[i] - ids[i - 1]; };
+        std::nth_element(splits.begin(), splits.begin() + (kMostRuns - 1), splits.end(),
+                         [&](std::size_t a, std::size_t b) { return width(a) > width(b); });
+        splits.resize(kMostRuns - 1);
+        std::sort(splits.begin(), splits.end());
+    }
+    std::vector<IdRun> runs;
+    std::size_t start = 0;
+    for (std::size_t at : splits) {
+        runs.push_back({ids[start], ids[at - 1]});
+        start = at;
+    }
+    runs.push_back({ids[start], ids.back()});
+    return runs;
+}
+
 }  // namespace
 
 QString FileName(const QDate& from, const QDate& to)
@@ -413,27 +449,26 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
     QString from = QStringLiteral(" from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where;
     QVariantList params = s.params;
     if (yr.isServer()) {
-        // The period's bills lie in a short run of ids: the server reads
-        // their lines from that run by the bills' lines index, where it
+        // The period's bills lie in a few runs of ids: the server reads
+        // their lines from those runs by the bills' lines index, where it
         // would otherwise read every line of the year to join them.
-        long long low = 0, high = -1;
+        std::vector<long long> ids;
         if (bills) {
-            if (!out.bills.isEmpty())
-                low = high = out.bills.first().spId;
-            for (const Bill& b : std::as_const(out.bills)) {
-                low = std::min(low, b.spId);
-                high = std::max(high, b.spId);
-            }
+            ids.reserve(out.bills.size());
+            for (const Bill& b : std::as_const(out.bills))
+                ids.push_back(b.spId);
         } else {
-            QSqlQuery q =
-                yr.exec(QStringLiteral("Select min(SP.SPId), max(SP.SPId) from SP") + s.where, s.params, step);
-            if (q.next() && !q.value(0).isNull()) {
-                low = q.value(0).toLongLong();
-                high = q.value(1).toLongLong();
-            }
+            FileStatement::eachRow(yr, QStringLiteral("Select SP.SPId from SP") + s.where, s.params, step,
+                                   [&](const auto& q) { ids.push_back(q.integer(0)); });
         }
-        from += QStringLiteral(" and SPDet.SPId between ? and ?");
-        params << low << high;
+        const std::vector<IdRun> runs = idRuns(std::move(ids));
+        QStringList between;
+        for (const IdRun& r : runs) {
+            between << QStringLiteral("SPDet.SPId between ? and ?");
+            params << r.first << r.last;
+        }
+        from += runs.size() == 1 ? QStringLiteral(" and ") + between.first()
+                                 : QStringLiteral(" and (") + between.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
     if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
         // On the file the amounts are worked out here from the line's bare

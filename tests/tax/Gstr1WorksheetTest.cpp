@@ -447,50 +447,70 @@ TEST_P(Gstr1WorksheetTest, LineAmountsWorkedOutFromTheColumnsAreTheExpressions)
 
 // Over the statistics of a year of bills the server reads a quarter's
 // lines by their bills' ids, never every line of the year, and the rows and
-// the HSN summary are those of the lines themselves.
+// the HSN summary are those of the lines themselves: with the year's bills
+// entered in date order, and with bills of April to September entered after
+// the whole year (ids past the year's last, a part of them in the quarter),
+// side by side or each far from the next.
 TEST_P(Gstr1WorksheetTest, AQuartersLinesReadByTheirBillsNotTheYearsLines)
 {
     if (!yr().isServer())
         GTEST_SKIP() << "the server's planner";
     constexpr int kBills = 3650, kLines = 8;
-    yr().exec(QStringLiteral("Insert into SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                             "CNTId) Select 1000 + g, ?, ?, '1', 93, 'YR', g, DATE '2026-04-01' + g / 10, 6003, 6003 "
-                             "from generate_series(0, ?) g"),
-              {st().gintNewId, st().gintOldId, kBills - 1});
-    yr().exec(QStringLiteral("Insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, IGSTRate, IGSTVal) "
-                             "Select 100000 + g, 1000 + g / ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, 1.2 from "
-                             "generate_series(0, ?) g"),
-              {kLines, kLines, kBills * kLines - 1});
-    yr().execRaw(QStringLiteral("ANALYZE SP"));
-    yr().execRaw(QStringLiteral("ANALYZE SPDet"));
-    Params quarter = may();
-    quarter.from = QDate(2026, 4, 1);
-    quarter.to = QDate(2026, 6, 30);
-    const auto linesReadWhole = [&] {
-        return yr()
-            .value(QStringLiteral("Select coalesce(sum(seq_tup_read), 0) from pg_stat_xact_user_tables where relname "
-                                  "= 'spdet'"))
-            .toLongLong();
+    struct Case {
+        int lateBills;
+        int lateInQuarter;  // dated to 30 June: day 0 to 90 of each 180
+        int idStep;         // from one late bill's id to the next
     };
-    Transaction tr(yr());
-    const long long before = linesReadWhole();
-    const Rows rows = Collect(st(), quarter);
-    const QList<HsnRow> hsn = HSN_Summary(st(), quarter);
-    EXPECT_EQ(linesReadWhole() - before, 0);
-    tr.rollback();
-    // The year's bills of the quarter (to 30 June, ten a day: 910) go to the
-    // unregistered party in Karnataka, 80 at 12% a bill; the month's own
-    // bills of that party are a b2cl bill and one at 18%.
-    double b2cs = 0;
-    for (const B2csRow& r : rows.b2cs)
-        if (r.placeOfSupply == QLatin1String("29-Karnataka") && r.rate == 12)
-            b2cs += r.taxable;
-    EXPECT_DOUBLE_EQ(b2cs, 910 * 80);
-    // Their 7,280 pieces and the month's 2,041 (and June's first).
-    double qty = 0;
-    for (const HsnRow& r : hsn)
-        qty += r.qty;
-    EXPECT_DOUBLE_EQ(qty, 910 * kLines + 2041);
+    for (const Case& c : {Case{0, 0, 1}, Case{600, 3 * 91 + 60, 1}, Case{600, 3 * 91 + 60, 2000}}) {
+        SCOPED_TRACE(testing::Message() << c.lateBills << " late bills, ids " << c.idStep << " apart");
+        Transaction year(yr());
+        yr().exec(QStringLiteral("Insert into SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, "
+                                 "CNTId) Select 1000 + g, ?, ?, '1', 93, 'YR', g, DATE '2026-04-01' + g / 10, 6003, "
+                                 "6003 from generate_series(0, ?) g"),
+                  {st().gintNewId, st().gintOldId, kBills - 1});
+        yr().exec(QStringLiteral("Insert into SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, "
+                                 "CNTId) Select 20000 + g * ?, ?, ?, '1', 93, 'LT', g, DATE '2026-04-01' + g % 180, "
+                                 "6003, 6003 from generate_series(0, ?) g"),
+                  {c.idStep, st().gintNewId, st().gintOldId, c.lateBills - 1});
+        yr().exec(QStringLiteral("Insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, IGSTRate, "
+                                 "IGSTVal) Select 100000 + g, 1000 + g / ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, 1.2 "
+                                 "from generate_series(0, ?) g"),
+                  {kLines, kLines, kBills * kLines - 1});
+        yr().exec(QStringLiteral("Insert into SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, IGSTRate, "
+                                 "IGSTVal) Select 200000 + g, 20000 + g / ? * ?, g % ? + 1, 701 + g % 3, 1, 1, 10, 12, "
+                                 "1.2 from generate_series(0, ?) g"),
+                  {kLines, c.idStep, kLines, c.lateBills * kLines - 1});
+        yr().execRaw(QStringLiteral("ANALYZE SP"));
+        yr().execRaw(QStringLiteral("ANALYZE SPDet"));
+        Params quarter = may();
+        quarter.from = QDate(2026, 4, 1);
+        quarter.to = QDate(2026, 6, 30);
+        const auto linesReadWhole = [&] {
+            return yr()
+                .value(QStringLiteral("Select coalesce(sum(seq_tup_read), 0) from pg_stat_xact_user_tables where "
+                                      "relname = 'spdet'"))
+                .toLongLong();
+        };
+        const long long before = linesReadWhole();
+        const Rows rows = Collect(st(), quarter);
+        const QList<HsnRow> hsn = HSN_Summary(st(), quarter);
+        EXPECT_EQ(linesReadWhole() - before, 0);
+        year.rollback();
+        // The year's bills of the quarter (to 30 June, ten a day: 910) and
+        // the late ones of the quarter go to the unregistered party in
+        // Karnataka, 80 at 12% a bill; the month's own bills of that party
+        // are a b2cl bill and one at 18%.
+        double b2cs = 0;
+        for (const B2csRow& r : rows.b2cs)
+            if (r.placeOfSupply == QLatin1String("29-Karnataka") && r.rate == 12)
+                b2cs += r.taxable;
+        EXPECT_DOUBLE_EQ(b2cs, (910 + c.lateInQuarter) * 80);
+        // Their pieces and the month's 2,041 (and June's first).
+        double qty = 0;
+        for (const HsnRow& r : hsn)
+            qty += r.qty;
+        EXPECT_DOUBLE_EQ(qty, (910 + c.lateInQuarter) * kLines + 2041);
+    }
 }
 
 TEST_P(Gstr1WorksheetTest, BillsThePortalWouldRefuseStopTheWorkbook)
