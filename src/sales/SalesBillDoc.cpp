@@ -280,17 +280,22 @@ double stockOf(AppState& st, long long prdId, const QDate& date, long long gdnId
 bool FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date, long long partyId, long long gdnId,
                  Variant v, int taxPos)
 {
-    QSqlQuery p = st.gcnMst->exec(QStringLiteral("SELECT PrdMst.PrdCode, PrdMst.PrdName, PrdMst.PrdUnit1Id, "
-                                                 "UnitMst.UnitSName FROM PrdMst LEFT JOIN UnitMst ON "
-                                                 "PrdMst.PrdUnit1Id = UnitMst.UnitId WHERE PrdMst.PrdId = ?"),
-                                  {prdId}, kLoadStep);
-    if (!p.next())
+    // Kept prepared: asked for every product picked into a line.
+    QSqlQuery& p = st.gcnMst->execKept(QStringLiteral("SELECT PrdMst.PrdCode, PrdMst.PrdName, PrdMst.PrdUnit1Id, "
+                                                      "UnitMst.UnitSName FROM PrdMst LEFT JOIN UnitMst ON "
+                                                      "PrdMst.PrdUnit1Id = UnitMst.UnitId WHERE PrdMst.PrdId = ?"),
+                                       {prdId}, kLoadStep);
+    const bool found = p.next();
+    if (found) {
+        l.productId = prdId;
+        l.code = text(p.value(0));
+        l.name = text(p.value(1));
+        l.unitId = static_cast<long long>(num(p.value(2)));
+        l.unit = text(p.value(3));
+    }
+    p.finish();
+    if (!found)
         return false;
-    l.productId = prdId;
-    l.code = text(p.value(0));
-    l.name = text(p.value(1));
-    l.unitId = static_cast<long long>(num(p.value(2)));
-    l.unit = text(p.value(3));
     const long long gdn = oneGodown(v) ? gdnId : l.gdnId.value_or(0);
     l.stock = QString::number(stockOf(st, prdId, date, gdn), 'g', 15) + QLatin1Char(' ') + l.unit;
     l.qty = 1.0;

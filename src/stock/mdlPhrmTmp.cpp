@@ -1227,36 +1227,44 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
                                      kind == 1 ? mdlRptFun::SalesRate : mdlRptFun::MrpRate, newId, 0);
 
     const Where w = mdlRptFun::ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
-    QSqlQuery q =
-        cnYear.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
-                                   "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
-                                   "SP.SPId") +
-                        w.sql() + QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
-                    w.params, QStringLiteral("GetPrtyLstRate"));
-    if (!q.next())
+    // Kept: a line's fill asks it for every product picked. Its row is taken
+    // whole before the other look-ups run.
+    QSqlQuery& q = cnYear.execKept(
+        QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
+                       "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
+                       "SP.SPId") +
+            w.sql() + QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+        w.params, QStringLiteral("GetPrtyLstRate"));
+    if (!q.next()) {
+        q.finish();
         return 0;
+    }
+    double line[5];
+    for (int i = 0; i < 5; ++i)
+        line[i] = StockSql::num(q.value(i));
     const int lineUnit = q.value(5).toInt();
+    q.finish();
     double value = 0;
     int valueUnit = lineUnit;
     if (kind == 2) {
-        value = StockSql::num(q.value(2));
+        value = line[2];
     } else {
         const int partyType = GetPartyType(cnMst, prtyId);
         if (partyType == GetCompType(cnSys, newId)) {
             if (lineUnit == unitId) {
-                value = StockSql::num(q.value(0));
+                value = line[0];
             } else {
                 // BasRate is a rate per base unit, so it converts from there.
-                value = StockSql::num(q.value(1));
+                value = line[1];
                 StockQuery::Converter conv(&cnMst, newId, prdId);
                 valueUnit = conv.baseUnit();
             }
         } else if (partyType == 2) {
-            value = StockSql::num(q.value(3));
+            value = line[3];
         } else if (partyType == 3) {
-            value = StockSql::num(q.value(4));
+            value = line[4];
         } else if (partyType == 0 || partyType == 4) {
-            value = StockSql::num(q.value(2));
+            value = line[2];
         }
     }
     // The caller asks in a unit and gets the rate in it.

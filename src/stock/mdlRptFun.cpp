@@ -49,12 +49,15 @@ QString gdnColumn(long kind)
     }
 }
 
+// A fill asks these for every line picked: kept prepared on the connection,
+// read to their end.
 std::vector<RateRow> readRows(QSqlQuery& q, RateSource source)
 {
     std::vector<RateRow> rows;
     while (q.next())
         rows.push_back(
             {source, q.value(0).toLongLong(), toDate(q.value(1)), q.value(2).toInt(), StockSql::num(q.value(3))});
+    q.finish();
     return rows;
 }
 
@@ -72,10 +75,10 @@ std::vector<RateRow> historyRows(Connection& cnMst, const QString& column, int n
     w.add(QStringLiteral("RateDate < ?"), StockSql::dayAfter(date));
     w.add(column + QStringLiteral(" > 0"));
     productRowsOnly(w);
-    QSqlQuery q =
-        cnMst.exec(QStringLiteral("SELECT PrtyWRateId, RateDate, UnitId, %1 FROM PrtyWRate").arg(column) + w.sql(),
-                   w.params, QStringLiteral("Rate history"));
-    return readRows(q, source);
+    return readRows(
+        cnMst.execKept(QStringLiteral("SELECT PrtyWRateId, RateDate, UnitId, %1 FROM PrtyWRate").arg(column) + w.sql(),
+                       w.params, QStringLiteral("Rate history")),
+        source);
 }
 
 // Candidate rows of PrdGdnRate (index PrdGdnRate (PrdId)).
@@ -88,9 +91,10 @@ std::vector<RateRow> godownRows(Connection& cnMst, const QString& column, int ne
     w.add(QStringLiteral("GdnId = ?"), gdnId);
     w.add(QStringLiteral("RateDate < ?"), StockSql::dayAfter(date));
     w.add(column + QStringLiteral(" > 0"));
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PGRId, RateDate, UnitId, %1 FROM PrdGdnRate").arg(column) + w.sql(),
-                             w.params, QStringLiteral("Godown rates"));
-    return readRows(q, RateSource::Godown);
+    return readRows(
+        cnMst.execKept(QStringLiteral("SELECT PGRId, RateDate, UnitId, %1 FROM PrdGdnRate").arg(column) + w.sql(),
+                       w.params, QStringLiteral("Godown rates")),
+        RateSource::Godown);
 }
 
 // A rate per the row's unit as a rate per the asked unit. A conversion of 0
@@ -275,15 +279,20 @@ double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, co
             // every sale's bill).
             if (FileStatement::handle(cn) && kindBillsFewer(cn, prdId, newId, oldId, docIds, date))
                 w.conds.first().prepend(QLatin1Char('+'));
-            QSqlQuery q = cn.exec(LatestLineText(w), w.params, QStringLiteral("PrdCurRateNo"));
-            if (!q.next())
+            // Kept: a line's fill asks it for every product picked. The row
+            // is taken before anything else runs on the connection.
+            QSqlQuery& q = cn.execKept(LatestLineText(w), w.params, QStringLiteral("PrdCurRateNo"));
+            const bool found = q.next();
+            const double rate = found ? StockSql::num(q.value(0)) : 0;
+            const double basRate = found ? StockSql::num(q.value(1)) : 0;
+            const int lineUnit = found ? q.value(2).toInt() : 0;
+            q.finish();
+            if (!found)
                 return 0;
-            const double rate = StockSql::num(q.value(0));
-            const int lineUnit = q.value(2).toInt();
             if (lineUnit == unitId)
                 return rate;
             if (unitId == 0)
-                return StockSql::num(q.value(1));
+                return basRate;
             return LibStk01::ConvertRate(st, newId, prdId, lineUnit, unitId, 1, rate, 0);
         }
 

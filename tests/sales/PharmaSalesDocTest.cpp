@@ -956,6 +956,25 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     EXPECT_FALSE(P::FillProduct(st(), none, 999, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
     EXPECT_FALSE(none.isProduct());
     EXPECT_TRUE(rec.boxes.empty());
+    if (!yr().isServer())
+        return;
+    // The fill's reads are prepared once on their connection and run again
+    // for every product picked.
+    struct Kept {
+        Connection* cn;
+        const char* text;
+        int runs;  // at least
+    };
+    for (const Kept& k :
+         {Kept{&mst(), "FROM PrdMst LEFT JOIN UnitMst ON PrdMst.PrdUnit1Id", 8},
+          Kept{&mst(), "SalRate FROM PrtyWRate WHERE PrdId = $1 AND NewId = $2 AND trim(RateType) = $3 AND ActId", 2},
+          Kept{&yr(), "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet", 6},
+          Kept{&yr(), "SELECT SPDet.Rate, SPDet.BasRate, SPDet.UnitId FROM SP", 4}}) {
+        SCOPED_TRACE(k.text);
+        const QList<int> runs = KeptRuns(*k.cn, QString::fromLatin1(k.text));
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_GE(runs[0], k.runs);
+    }
 }
 
 // The godown-per-line bill's lines carry a plain per cent of tax on their
