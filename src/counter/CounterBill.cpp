@@ -69,13 +69,16 @@ QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long 
         .add(QStringLiteral("s.DocId = ?"), kDocId)
         .add(QStringLiteral("s.DocDate = ?"), date)
         .addIn(QStringLiteral("p.PatInfoId"), patInfoIds);
-    QSqlQuery q =
-        yr.exec(QStringLiteral(
-                    "Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId") +
-                    w.sql(),
-                w.params, kCntStep);
+    // Kept prepared: asked once a bill, and a fresh statement costs the
+    // server two more round trips.
+    QSqlQuery& q = yr.execKept(
+        QStringLiteral(
+            "Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId") +
+            w.sql(),
+        w.params, kCntStep);
     while (q.next())
         out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
+    q.finish();
     return out;
 }
 
@@ -122,10 +125,12 @@ public:
         // patient row the bill names (billedBefore), so one flush a bill.
         Transaction twk(wk, Connection::Durability::Lazy);
         wk.lockForWrite(kCntStep);
-        QSqlQuery taken = wk.exec(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
-                                                 "Billed = ? returning PatInfoId"),
-                                  {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
+        QSqlQuery& taken =
+            wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
+                                       "Billed = ? returning PatInfoId"),
+                        {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
         if (!taken.next()) {
+            taken.finish();
             r.status = Status::Taken;
             return;
         }

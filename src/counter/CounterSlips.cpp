@@ -510,7 +510,8 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
         w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
         w.add(QStringLiteral("d.DocDate < ?"), date.addDays(1));
         w.addIn(QStringLiteral("d.PrdEntId"), batchIds);
-        QSqlQuery q = st.gcnYear->exec(
+        // Kept prepared: read for every bill, the batches as one array.
+        QSqlQuery& q = st.gcnYear->execKept(
             QStringLiteral("Select d.PrdEntId, coalesce(l.ExRate, 0), coalesce(l.SGSTRate, 0), coalesce(l.IGSTRate, 0) "
                            "from PrdEntDet d inner join SPDet l on l.SPDetId = d.SPDetId") +
                 w.sql() + QStringLiteral(" order by d.PrdEntId, d.DocDate desc, d.PrdEntDetId desc"),
@@ -519,6 +520,7 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
             if (!inward.contains(q.value(0).toLongLong()))
                 inward.insert(q.value(0).toLongLong(),
                               whole(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()));
+        q.finish();
     }
     for (int i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];

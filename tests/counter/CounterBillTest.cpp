@@ -3,6 +3,7 @@
 // checks before a bill is written.
 #include "CounterFixture.h"
 #include "sales/SavedRows.h"
+#include "support/BooksCheck.h"
 #include "support/TestRows.h"
 #include "core/DbError.h"
 #include "printing/layouts/TextLayouts.h"
@@ -282,6 +283,40 @@ TEST_P(CounterBillTest, AFailurePartWayLeavesTheSlipOpenAndNoBill)
         EXPECT_EQ(yr().value(QStringLiteral("Select max(SPId) from PatInfo")).toLongLong(), 0);
     }
     EXPECT_EQ(CounterSlips::OpenSlips(datWk(), day).size(), 3);
+}
+
+// The statements a bill keeps for the next are sound after a save that
+// failed part way: the slip left open is billed next time, once, and so is
+// another slip of the same batch, and the books hold.
+TEST_P(CounterBillTest, ASlipLeftOpenByAFailureIsBilledOnceAfterwards)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l = batchLine(s.salCntId, b1, 5);
+    CounterSlips::SaveLine(st(), l);
+    for (const Input::Probe at : {Input::Probe::SlipTaken, Input::Probe::LinesWritten, Input::Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        Input in = input(st(), s.salCntId);
+        in.probe = [at](Input::Probe p) {
+            if (p == at)
+                throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
+                              QStringLiteral("disk full"));
+        };
+        EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Failed);
+    }
+    const CounterBill::Result first = CounterBill::Finalise(st(), input(st(), s.salCntId));
+    ASSERT_TRUE(first.saved());
+    EXPECT_EQ(CounterBill::Finalise(st(), input(st(), s.salCntId)).status, CounterBill::Status::Taken);
+    const auto t = slip(st());
+    CounterSlips::Line m = batchLine(t.salCntId, b1, 3);
+    CounterSlips::SaveLine(st(), m);
+    const CounterBill::Result second = CounterBill::Finalise(st(), input(st(), t.salCntId));
+    ASSERT_TRUE(second.saved());
+    EXPECT_EQ(second.docNo, first.docNo + 1);
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 2);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("1"));
+    EXPECT_EQ(billed(t.salCntId), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 92);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 // Another workstation in the way: the bill is written again in a fresh
