@@ -57,9 +57,14 @@ QString expiryKey(const QVariant& v)
     const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : LibPrdEnt::ExpiryDate(v.toString());
     return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : v.toString().trimmed().toUpper();
 }
+// A batch's number key (BatchKey) with its expiry.
+QString withExpiry(const QString& numberKey, const QVariant& expiry)
+{
+    return numberKey + QLatin1Char('|') + expiryKey(expiry);
+}
 QString batchExpiryKey(long long prdId, const QString& batchNo, const QVariant& expiry)
 {
-    return BatchKey(prdId, batchNo) + QLatin1Char('|') + expiryKey(expiry);
+    return withExpiry(BatchKey(prdId, batchNo), expiry);
 }
 // The products' batches by number and expiry (the first of each), read at
 // once. Only the numbers the lines name are kept: a product's other batches,
@@ -78,7 +83,7 @@ QHash<QString, long long> batchesByExpiry(Connection& yr, long long newId, const
                                const QString number = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
                                if (!named.contains(number))
                                    return;
-                               const QString k = number + QLatin1Char('|') + expiryKey(b.value(3));
+                               const QString k = withExpiry(number, b.value(3));
                                if (!out.contains(k))
                                    out.insert(k, b.value(0).toLongLong());
                            });
