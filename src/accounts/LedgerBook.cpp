@@ -713,9 +713,12 @@ void DeleteRun(Connection& datWk, long long runId)
 
 namespace {
 
-// A run's rows, straight from the statement: a year's cash book is a hundred thousand rows.
+// A run's rows, straight from the statement: a year's cash book is a hundred thousand rows,
+// read down the run's index in its order.
 QList<Row> readRows(Connection& datWk, const QString& sql, const QVariantList& params)
 {
+    const LongRead byIndex(datWk, LongRead::Workers::None, LongRead::Joins::ByIndex, LongRead::Lookups::AsPlanned,
+                           LongRead::Groups::AsPlanned, LongRead::Order::ByIndex);
     QList<Row> rows;
     FileStatement::eachRow(datWk, sql, params, kLedgerStep, [&](const auto& q) {
         Row r;

@@ -1232,7 +1232,7 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
 
 Transaction::Transaction(Connection& cn, Read) : m_cn(cn) { m_cn.beginRead(); }
 
-LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups, Groups groups)
+LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups, Groups groups, Order order)
 {
     if (!cn.isServer() || cn.transactionDepth() > 0)
         return;
@@ -1243,7 +1243,11 @@ LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups
             (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
                                       : QString()) +
             (lookups == Lookups::Direct ? QStringLiteral(", set_config('enable_memoize', 'off', true)") : QString()) +
-            (groups == Groups::InOrder ? QStringLiteral(", set_config('enable_hashagg', 'off', true)") : QString()),
+            (groups == Groups::InOrder ? QStringLiteral(", set_config('enable_hashagg', 'off', true)") : QString()) +
+            (order == Order::ByIndex ? QStringLiteral(", set_config('enable_sort', 'off', true), "
+                                                      "set_config('enable_bitmapscan', 'off', true), "
+                                                      "set_config('enable_seqscan', 'off', true)")
+                                     : QString()),
         QStringLiteral("Begin transaction"));
 }
 

@@ -328,16 +328,21 @@ public:
 // read whose keys each come once fills the cache for nothing: a fifth of its
 // time). Groups InOrder: every group summed as the rows come in its order
 // from an index, none hashed (a sum of every line of the year by account
-// streams down the account index in less time than it hashes each line). On
-// the file, or inside an open transaction, the read runs as it is.
+// streams down the account index in less time than it hashes each line).
+// Order ByIndex: the rows down an index in its order, never sorted (a run of
+// a work table written since its statistics were taken is planned as a few
+// rows, then a hundred thousand sorted on disk). On the file, or inside an
+// open transaction, the read runs as it is.
 class LongRead {
 public:
     enum class Workers { AsPlanned, None };
     enum class Joins { ByIndex, InKeyOrder };
     enum class Lookups { AsPlanned, Direct };
     enum class Groups { AsPlanned, InOrder };
+    enum class Order { AsPlanned, ByIndex };
     explicit LongRead(Connection& cn, Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex,
-                      Lookups lookups = Lookups::AsPlanned, Groups groups = Groups::AsPlanned);
+                      Lookups lookups = Lookups::AsPlanned, Groups groups = Groups::AsPlanned,
+                      Order order = Order::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
 

@@ -185,6 +185,88 @@ TEST_P(LedgerBookTest, ARunGoesByItsRowsIndexAndAnOlderIdIndexGoes)
     EXPECT_TRUE(LedgerBook::ReadRun(datWk(), run).isEmpty());
 }
 
+// A run is read back in the order it was written, down its index, whatever
+// the order of its rows in the table: the first rows of this one were
+// rewritten after the rest (so they lie after them), and the table's
+// statistics were taken while it held none of them. Whole and in parts,
+// every row comes once, with its running balance.
+TEST_P(LedgerBookTest, ARunComesBackInItsOrderWhereverItsRowsLie)
+{
+    datWk().execRaw(QStringLiteral("ANALYZE ActLedg"), QStringLiteral("Statistics"));
+    QList<LedgerBook::Row> written;
+    double balance = 0;
+    for (int i = 0; i < 600; ++i) {
+        LedgerBook::Row r;
+        r.DocDate = yearStart().addDays(i % 365);
+        r.DocNo = QStringLiteral("D%1").arg(i);
+        r.DocIND = QStringLiteral(" ");
+        r.Particulars = QStringLiteral("Party %1").arg(i % 7);
+        r.DrAmt = i % 3 == 0 ? 0 : i + 0.25;
+        r.CrAmt = i % 3 == 0 ? i + 0.5 : 0;
+        balance += r.DrAmt - r.CrAmt;
+        r.BalAmt = balance;
+        r.TrnId = 1000 + i;
+        written << r;
+    }
+    const long long run = LedgerBook::WriteRun(datWk(), 0, written);
+    const long long firstRowNo =
+        datWk().value(QStringLiteral("Select min(RowNo) from ActLedg where ActLedgId = ?"), {run}).toLongLong();
+    datWk().execute(QStringLiteral("Update ActLedg set Narration = 'moved' where ActLedgId = ? and RowNo < ?"),
+                    {run, firstRowNo + 200});
+    if (datWk().isServer()) {
+        const QString firstLies = QStringLiteral(
+            "Select count(*) from ActLedg a, ActLedg b where a.ActLedgId = ? and b.ActLedgId = ? and a.RowNo = ? and "
+            "b.RowNo = ? and a.ctid > b.ctid");
+        ASSERT_EQ(datWk().value(firstLies, {run, run, firstRowNo, firstRowNo + 599}).toInt(), 1);
+        // A plan that reads the table in its own order, unless the read asks for the run's.
+        datWk().execRaw(QStringLiteral("SET enable_indexscan = off"));
+    }
+
+    const auto check = [&](const QList<LedgerBook::Row>& rows) {
+        ASSERT_EQ(rows.size(), written.size());
+        double running = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows.at(i).RowNo, firstRowNo + i);
+            EXPECT_EQ(rows.at(i).DocNo, written.at(i).DocNo);
+            EXPECT_EQ(rows.at(i).TrnId, written.at(i).TrnId);
+            running += rows.at(i).DrAmt - rows.at(i).CrAmt;
+            EXPECT_DOUBLE_EQ(rows.at(i).BalAmt, running) << i;
+        }
+    };
+    check(LedgerBook::ReadRun(datWk(), run));
+    QList<LedgerBook::Row> parts;
+    for (long long after = 0;;) {
+        const QList<LedgerBook::Row> part = LedgerBook::ReadRunPart(datWk(), run, after, 250);
+        if (part.isEmpty())
+            break;
+        parts += part;
+        after = part.constLast().RowNo;
+    }
+    check(parts);
+
+    if (datWk().isServer()) {
+        datWk().execRaw(QStringLiteral("RESET enable_indexscan"));
+        // Under the run's read, the server walks the index and sorts nothing.
+        const LongRead byIndex(datWk(), LongRead::Workers::None, LongRead::Joins::ByIndex, LongRead::Lookups::AsPlanned,
+                               LongRead::Groups::AsPlanned, LongRead::Order::ByIndex);
+        for (const QString& sql :
+             {QStringLiteral("Select * from ActLedg where ActLedgId = %1 order by ActLedgId, RowNo").arg(run),
+              QStringLiteral("Select * from ActLedg where ActLedgId = %1 and RowNo > 5 order by ActLedgId, RowNo "
+                             "limit 250")
+                  .arg(run)}) {
+            QStringList lines;
+            QSqlQuery q = datWk().exec(QStringLiteral("EXPLAIN ") + sql);
+            while (q.next())
+                lines << q.value(0).toString();
+            const QString plan = lines.join(QLatin1Char('\n'));
+            EXPECT_TRUE(plan.contains(QLatin1String("Index Scan using actledg_runrow"))) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QLatin1String("Sort"))) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QLatin1String("Bitmap"))) << plan.toStdString();
+        }
+    }
+    LedgerBook::DeleteRun(datWk(), run);
+}
+
 // On the server the runs' table is kept out of the log (a run is rebuilt at
 // will); an older work database's logged table becomes so when it is brought
 // up to date, its runs read as before.
