@@ -123,8 +123,7 @@ public:
         // Its billed mark need not wait for the disk: the bill's own commit
         // does, and a mark a power cut takes back is told again from the
         // patient row the bill names (billedBefore), so one flush a bill.
-        Transaction twk(wk, Connection::Durability::Lazy);
-        wk.lockForWrite(kCntStep);
+        WriteTransaction twk(wk, kCntStep, Connection::Durability::Lazy);
         QSqlQuery& taken =
             wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
                                        "Billed = ? returning PatInfoId"),
@@ -138,8 +137,7 @@ public:
         taken.finish();
         probe(Input::Probe::SlipTaken);
 
-        Transaction tyr(yr);
-        yr.lockForWrite(kCntStep);
+        WriteTransaction tyr(yr, kCntStep);
         const auto standing =
             cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
         if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {

@@ -1,5 +1,6 @@
 #include "counter/CounterSlips.h"
 
+#include "core/KeptRead.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "masters/GstStates.h"
@@ -453,14 +454,15 @@ void Recompute(LineFigures& f, bool taxOnRate)
     f.total = cntMoney(f.amount - f.discVal + f.taxVal);
 }
 
-QString MasterRatesText(qsizetype products)
+QString MasterRatesText(qsizetype products, bool asArray)
 {
     // Every row is the company's: read by the products' index, never by the
     // company's, which the file would walk whole for each bill.
     return QStringLiteral("Select PrdId, UnitId, coalesce(TaxRate, 0), coalesce(SGSTRate, 0), coalesce(IGSTRate, 0) "
                           "from PrtyWRate where +NewId = ? and RateType = '1' and DefType = '1' and RateDate < ? and "
-                          "PrdId in (%1) order by RateDate desc, PrtyWRateId desc")
-        .arg(SqlText::placeholders(products));
+                          "PrdId %1 order by RateDate desc, PrtyWRateId desc")
+        .arg(asArray ? QStringLiteral("= ANY(CAST(? AS bigint[]))")
+                     : QStringLiteral("in (%1)").arg(SqlText::placeholders(products)));
 }
 
 QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date)
@@ -492,14 +494,26 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
     };
     QHash<QPair<long long, long long>, Master> masters;
     {
-        QSqlQuery q = st.gcnMst->exec(MasterRatesText(prdIds.size()),
-                                      QVariantList{st.gintNewId, date.addDays(1)} + prdIds, kCntLines);
-        while (q.next()) {
-            Master& m = masters[{q.value(0).toLongLong(), q.value(1).toLongLong()}];
-            for (auto [field, col] : {std::pair{&Master::cgst, 2}, {&Master::sgst, 3}, {&Master::igst, 4}})
-                if (m.*field < 0 && q.value(col).toDouble() > 0)
-                    m.*field = q.value(col).toDouble();
+        // On the server one text whatever the count (the products one bound
+        // array), kept prepared: read for every bill.
+        Connection& mst = *st.gcnMst;
+        QVariantList params{st.gintNewId, date.addDays(1)};
+        if (mst.isServer()) {
+            QList<long long> ids;
+            for (const QVariant& v : prdIds)
+                ids << v.toLongLong();
+            params << SqlText::idArray(ids);
+        } else {
+            params << prdIds;
         }
+        KeptRead::EachRow(
+            mst, MasterRatesText(prdIds.size(), mst.isServer()), params, kCntLines, mst.isServer(),
+            [&](const QSqlQuery& q) {
+                Master& m = masters[{q.value(0).toLongLong(), q.value(1).toLongLong()}];
+                for (auto [field, col] : {std::pair{&Master::cgst, 2}, {&Master::sgst, 3}, {&Master::igst, 4}})
+                    if (m.*field < 0 && q.value(col).toDouble() > 0)
+                        m.*field = q.value(col).toDouble();
+            });
     }
     // The batch's last inward line.
     QHash<long long, std::optional<double>> inward;

@@ -168,8 +168,9 @@ Batches BatchesFor(AppState& st, long long prdId, const QDate& date, long long e
 // keeps the tax of the older kind it was given.
 QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, const QDate& date);
 // The rate master's read of GstRates for that many products: the company,
-// the date and the products as its values.
-QString MasterRatesText(qsizetype products);
+// the date and the products as its values (with asArray, the server's form,
+// the products as one bound array).
+QString MasterRatesText(qsizetype products, bool asArray = false);
 
 // A walk-in customer buys within the state: the GST goes half to CGST and
 // half to SGST.

@@ -319,6 +319,87 @@ TEST_P(CounterBillTest, ASlipLeftOpenByAFailureIsBilledOnceAfterwards)
     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
+// A day of bills of one product and of two, under rate master rows that
+// change between bills: each bill charges the rows standing when it is
+// saved, a bill that fails takes nothing with it, and the next bill of
+// the same products is charged right.
+TEST_P(CounterBillTest, EachBillChargesTheRateMasterAsItStandsAtItsSave)
+{
+    const auto rate = [&](long long prdId, const QDate& date, double half) {
+        TestPartyRate(st())
+            .newId(newId)
+            .prdId(prdId)
+            .unitId(STRIP)
+            .rateType(QStringLiteral("1"))
+            .date(date)
+            .actId(0)
+            .defType(QStringLiteral("1"))
+            .taxRate(half)
+            .sgst(half)
+            .insert();
+    };
+    rate(prd, d(2026, 4, 1), 6);
+    rate(loose, d(2026, 4, 1), 9);
+    // The whole GST each line of the bill was charged, in line order.
+    const auto charged = [&](long long spId) {
+        QStringList out;
+        QSqlQuery q = yr().exec(
+            QStringLiteral("Select PrdId, ExRate + SGSTRate from SPDet where SPId = ? order by SrNo"), {spId});
+        while (q.next())
+            out << QStringLiteral("%1:%2").arg(q.value(0).toLongLong()).arg(q.value(1).toDouble());
+        return out;
+    };
+    const auto bill = [&](const QList<CounterSlips::Line>& lines, const std::function<void(Input::Probe)>& probe) {
+        const auto s = slip(st());
+        for (CounterSlips::Line l : lines) {
+            l.salCntId = s.salCntId;
+            CounterSlips::SaveLine(st(), l);
+        }
+        Input in = input(st(), s.salCntId);
+        in.probe = probe;
+        return std::pair{s.salCntId, CounterBill::Finalise(st(), in)};
+    };
+    const auto p = [&](long long b, double q) { return batchLine(0, b, q); };
+    const auto c = [&](double q) { return looseLine(0, q, 20); };
+
+    const auto one = bill({p(b1, 2)}, {});
+    ASSERT_TRUE(one.second.saved());
+    EXPECT_EQ(charged(one.second.spId), QStringList{QStringLiteral("%1:12").arg(prd)});
+    const auto two = bill({c(1), p(b2, 1)}, {});
+    ASSERT_TRUE(two.second.saved());
+    EXPECT_EQ(charged(two.second.spId),
+              (QStringList{QStringLiteral("%1:18").arg(loose), QStringLiteral("%1:12").arg(prd)}));
+
+    // A newer row of one product between bills; the other keeps its own.
+    rate(prd, d(2026, 6, 1), 2.5);
+    const auto failed = bill({p(b1, 1), c(2)}, [](Input::Probe at) {
+        if (at == Input::Probe::LinesWritten)
+            throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
+                          QStringLiteral("disk full"));
+    });
+    EXPECT_EQ(failed.second.status, CounterBill::Status::Failed);
+    EXPECT_EQ(billed(failed.first), QStringLiteral("2"));
+    Input again = input(st(), failed.first);
+    const CounterBill::Result three = CounterBill::Finalise(st(), again);
+    ASSERT_TRUE(three.saved());
+    EXPECT_EQ(three.docNo, two.second.docNo + 1);
+    EXPECT_EQ(charged(three.spId), (QStringList{QStringLiteral("%1:5").arg(prd), QStringLiteral("%1:18").arg(loose)}));
+    const auto four = bill({p(b2, 1)}, {});
+    ASSERT_TRUE(four.second.saved());
+    EXPECT_EQ(charged(four.second.spId), QStringList{QStringLiteral("%1:5").arg(prd)});
+    // A product whose rows carry no GST any more is charged none.
+    mst().execute(QStringLiteral("Update PrtyWRate set SGSTRate = 0, TaxRate = 0 where PrdId = ?"), {loose});
+    const auto five = bill({c(1), p(b1, 1)}, {});
+    ASSERT_TRUE(five.second.saved());
+    EXPECT_EQ(charged(five.second.spId),
+              (QStringList{QStringLiteral("%1:0").arg(loose), QStringLiteral("%1:5").arg(prd)}));
+
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
+    EXPECT_DOUBLE_EQ(batchBalance(b2), 48);
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 5);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 // Another workstation in the way: the bill is written again in a fresh
 // transaction, at most three times more, and stands once; a fourth refusal
 // gives up with one box and leaves the slip open.
