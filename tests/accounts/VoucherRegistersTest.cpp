@@ -55,6 +55,20 @@ protected:
         return VoucherRegisters::listingQuery(st(), ask);
     }
 
+    // The server's plan of a listing statement under the listing's read. The
+    // planner reads and sorts a few test rows whole unless told not to; told
+    // so, it still sorts where no index gives the order.
+    QString serverPlan(const VoucherRegisters::ListingQuery& q)
+    {
+        const LongRead read(yr(), LongRead::Workers::None);
+        yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
+        QStringList lines;
+        QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
+        while (plan.next())
+            lines << plan.value(0).toString();
+        return lines.join('\n');
+    }
+
     int rowsOf(const QString& table, const QString& column, long long runId)
     {
         return datWk()
@@ -317,16 +331,7 @@ TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    const VoucherRegisters::ListingQuery q = yearsDayBook();
-    const LongRead read(yr(), LongRead::Workers::None);
-    // The planner reads and sorts a few test rows whole unless told not to;
-    // told so, it still sorts where no index gives the order.
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
-    QStringList lines;
-    QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
-    while (plan.next())
-        lines << plan.value(0).toString();
-    const QString text = lines.join('\n');
+    const QString text = serverPlan(yearsDayBook());
     EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Index (Only )?Scan using file2_\\w+ on file2 .*\n *Index Cond: "
                                                  "\\(file1id = file1.file1id\\)")))
@@ -346,14 +351,7 @@ TEST_P(VoucherRegistersTest, TheServersYearsVouchersReadByTheDayBookIndex)
     ask.kind = VoucherRegisters::Kind::DayBook;
     ask.from = yearStart();
     ask.to = yearEnd();
-    const VoucherRegisters::ListingQuery q = VoucherRegisters::listingQuery(st(), ask, true);
-    const LongRead read(yr(), LongRead::Workers::None);
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
-    QStringList lines;
-    QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
-    while (plan.next())
-        lines << plan.value(0).toString();
-    const QString text = lines.join('\n');
+    const QString text = serverPlan(VoucherRegisters::listingQuery(st(), ask, true));
     EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
     for (const char* none : {"Sort", "file2", "Join", "Loop"})
         EXPECT_FALSE(text.contains(none)) << none << "\n" << text.toStdString();
