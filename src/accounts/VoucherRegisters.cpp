@@ -359,7 +359,7 @@ void Listing::read(AppState& st, const Ask& ask)
         // Straight from the statement into the rows, on the file and the server: a year is a million lines.
         if (!yr.isServer()) {
             FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
-        } else if (dayBook && !ask.byPrefix && st.gdtFrDate.isValid() &&
+        } else if (dayBook && !ask.byPrefix && st.gdtFrDate.isValid() && st.gdtToDate.isValid() &&
                    ask.from.daysTo(ask.to) * 2 >= st.gdtFrDate.daysTo(st.gdtToDate)) {
             dayBookApart(yr, listingQuery(st, ask, true), each);
         } else {
