@@ -77,7 +77,7 @@ Listing::Listing(Kind kind, QHash<long long, QString> names) : m_kind(kind), m_n
             name.truncate(200);
 }
 
-ListingQuery listingQuery(const AppState& st, const Ask& ask)
+ListingQuery listingQuery(const AppState& st, const Ask& ask, bool headersAlone)
 {
     const Member& m = MemberOf(ask.kind);
     Connection& yr = *st.gcnYear;
@@ -85,12 +85,14 @@ ListingQuery listingQuery(const AppState& st, const Ask& ask)
     // index (its planner would hash every line of the year for them).
     const bool byIndex = yr.isServer() && ask.from.daysTo(ask.to) < 31;
     QString sql =
-        QStringLiteral(
-            "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, "
-            "File1.ActEffect, File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 ") +
-        (byIndex ? QStringLiteral("left join lateral (Select File2Id, ActId, Amt from File2 where "
-                                  "File2.File1Id = File1.File1Id offset 0) File2 on true")
-                 : QStringLiteral("left join File2 on File2.File1Id = File1.File1Id")) +
+        QStringLiteral("Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, "
+                       "File1.ActEffect, File1.DocAmt, File1.DocRmk") +
+        (headersAlone ? QStringLiteral(" from File1")
+         : byIndex    ? QStringLiteral(", File2.File2Id, File2.ActId, File2.Amt from File1 left join lateral (Select "
+                                          "File2Id, ActId, Amt from File2 where File2.File1Id = File1.File1Id offset 0) "
+                                          "File2 on true")
+                      : QStringLiteral(", File2.File2Id, File2.ActId, File2.Amt from File1 left join File2 on "
+                                          "File2.File1Id = File1.File1Id")) +
         QStringLiteral(" where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
                        "File1.DocDate >= ? and File1.DocDate <= ?");
     QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(ask.from), yr.bindable(ask.to)};
@@ -107,7 +109,7 @@ ListingQuery listingQuery(const AppState& st, const Ask& ask)
     // Listing::read); the file's index and its lines' give the whole order.
     sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo");
     if (!yr.isServer())
-        sql += QStringLiteral(", File1.File1Id, File2.File2Id");
+        sql += headersAlone ? QStringLiteral(", File1.File1Id") : QStringLiteral(", File1.File1Id, File2.File2Id");
     return {sql, params};
 }
 
@@ -151,6 +153,31 @@ struct HeldRow {
     bool isNull(int c) const { return c == 2 ? v.prefNull : c == 3 ? v.noNull : c == 9 ? l.lineNull : false; }
 };
 
+// A listing row's header fields.
+template <typename Columns>
+HeldVoucher heldVoucher(const Columns& q)
+{
+    HeldVoucher v;
+    v.file1Id = q.integer(0);
+    v.day = q.date(4);
+    v.prefNull = q.isNull(2);
+    v.docPref = q.text(2);
+    v.noNull = q.isNull(3);
+    v.docNo = q.integer(3);
+    v.docId = q.integer(1);
+    v.actId = q.integer(5);
+    v.effect = q.text(6);
+    v.rmk = q.text(8);
+    v.docAmt = q.real(7);
+    return v;
+}
+// Equal on date, prefix and number: the day book index's order ties them.
+bool sameNumber(const HeldVoucher& a, const HeldVoucher& b)
+{
+    return a.day == b.day && a.prefNull == b.prefNull && a.docPref == b.docPref && a.noNull == b.noNull &&
+           a.docNo == b.docNo;
+}
+
 // The statement's rows in the server's order (the day book index's alone)
 // handed on in the listing's: each run of rows equal on date, prefix and
 // number (a voucher's lines, now and then more than one voucher) by voucher,
@@ -162,24 +189,9 @@ public:
     {
         const long long file1Id = q.integer(0);
         if (m_vouchers.empty() || m_vouchers.back().file1Id != file1Id) {
-            HeldVoucher v;
-            v.file1Id = file1Id;
-            v.day = q.date(4);
-            v.prefNull = q.isNull(2);
-            v.docPref = q.text(2);
-            v.noNull = q.isNull(3);
-            v.docNo = q.integer(3);
-            if (!m_vouchers.empty()) {
-                const HeldVoucher& f = m_vouchers.front();
-                if (v.day != f.day || v.prefNull != f.prefNull || v.docPref != f.docPref || v.noNull != f.noNull ||
-                    v.docNo != f.docNo)
-                    flush(each);
-            }
-            v.docId = q.integer(1);
-            v.actId = q.integer(5);
-            v.effect = q.text(6);
-            v.rmk = q.text(8);
-            v.docAmt = q.real(7);
+            HeldVoucher v = heldVoucher(q);
+            if (!m_vouchers.empty() && !sameNumber(v, m_vouchers.front()))
+                flush(each);
             m_vouchers.push_back(std::move(v));
         }
         HeldLine& l = m_lines.emplace_back();
@@ -208,6 +220,86 @@ private:
     std::vector<HeldVoucher> m_vouchers;
     std::vector<HeldLine> m_lines;
 };
+
+// Most of the year's day book on the server: the vouchers in the day book
+// index's order, then every line of the year as its table holds it, each
+// kept for its voucher (those of other vouchers dropped), the rows handed
+// on in the listing's order: a run of equal numbers by voucher, a voucher's
+// lines by id, a voucher without lines as one row without a line. The
+// server neither joins nor sorts, and sends a header's columns once.
+template <typename Each>
+void dayBookApart(Connection& yr, const ListingQuery& headers, Each&& each)
+{
+    std::vector<HeldVoucher> vouchers;
+    FileStatement::eachRowOfALongRead(yr, headers.sql, headers.params, kStep,
+                                      [&](const auto& q) { vouchers.push_back(heldVoucher(q)); });
+    for (auto run = vouchers.begin(); run != vouchers.end();) {
+        const auto end = std::find_if(run, vouchers.end(), [&](const HeldVoucher& v) { return !sameNumber(v, *run); });
+        if (end - run > 1)
+            std::sort(run, end, [](const HeldVoucher& a, const HeldVoucher& b) { return a.file1Id < b.file1Id; });
+        run = end;
+    }
+    std::vector<std::pair<long long, std::size_t>> byId;
+    byId.reserve(vouchers.size());
+    for (std::size_t i = 0; i < vouchers.size(); ++i)
+        byId.emplace_back(vouchers[i].file1Id, i);
+    std::sort(byId.begin(), byId.end());
+    std::vector<HeldLine> lines;
+    std::size_t next = 0;
+    FileStatement::eachRowOfALongRead(
+        yr, QStringLiteral("Select File1Id, File2Id, ActId, Amt from File2"), {}, kStep, [&](const auto& q) {
+            if (q.isNull(0))
+                return;
+            const long long file1Id = q.integer(0);
+            // The lines mostly come in their vouchers' order: this voucher or the next first.
+            if (next >= byId.size() || byId[next].first != file1Id) {
+                if (next + 1 < byId.size() && byId[next + 1].first == file1Id) {
+                    ++next;
+                } else {
+                    const auto it =
+                        std::lower_bound(byId.cbegin(), byId.cend(), std::pair<long long, std::size_t>(file1Id, 0));
+                    next = static_cast<std::size_t>(it - byId.cbegin());
+                    if (it == byId.cend() || it->first != file1Id)
+                        return;
+                }
+            }
+            HeldLine& l = lines.emplace_back();
+            l.voucher = byId[next].second;
+            l.file2Id = q.integer(1);
+            l.lineAct = q.integer(2);
+            l.amt = q.real(3);
+        });
+    // Gathered by voucher in the listing's order (counted into place), each
+    // voucher's by id.
+    std::vector<std::size_t> first(vouchers.size() + 1, 0);
+    for (const HeldLine& l : lines)
+        ++first[l.voucher + 1];
+    for (std::size_t v = 1; v < first.size(); ++v)
+        first[v] += first[v - 1];
+    std::vector<HeldLine> gathered(lines.size());
+    {
+        std::vector<std::size_t> at(first.cbegin(), first.cend() - 1);
+        for (const HeldLine& l : lines)
+            gathered[at[l.voucher]++] = l;
+    }
+    lines = std::vector<HeldLine>();
+    HeldLine none;
+    none.lineNull = true;
+    const auto byLineId = [](const HeldLine& a, const HeldLine& b) { return a.file2Id < b.file2Id; };
+    for (std::size_t v = 0; v < vouchers.size(); ++v) {
+        const auto begin = gathered.begin() + static_cast<std::ptrdiff_t>(first[v]);
+        const auto end = gathered.begin() + static_cast<std::ptrdiff_t>(first[v + 1]);
+        if (begin == end) {
+            none.voucher = v;
+            each(HeldRow{vouchers[v], none});
+            continue;
+        }
+        if (!std::is_sorted(begin, end, byLineId))
+            std::sort(begin, end, byLineId);
+        for (auto l = begin; l != end; ++l)
+            each(HeldRow{vouchers[v], *l});
+    }
+}
 
 }  // namespace
 
@@ -267,6 +359,9 @@ void Listing::read(AppState& st, const Ask& ask)
         // Straight from the statement into the rows, on the file and the server: a year is a million lines.
         if (!yr.isServer()) {
             FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
+        } else if (dayBook && !ask.byPrefix && st.gdtFrDate.isValid() && st.gdtToDate.isValid() &&
+                   ask.from.daysTo(ask.to) * 2 >= st.gdtFrDate.daysTo(st.gdtToDate)) {
+            dayBookApart(yr, listingQuery(st, ask, true), each);
         } else {
             // Put in order here, which spares the server sorting the period's every row.
             TiedRuns tied;

@@ -61,7 +61,8 @@ struct ListingQuery {
     QString sql;
     QVariantList params;
 };
-ListingQuery listingQuery(const AppState& st, const Ask& ask);
+// headersAlone: the vouchers' columns alone, without their lines.
+ListingQuery listingQuery(const AppState& st, const Ask& ask, bool headersAlone = false);
 
 struct Run {
     long long runId = 0;  // 0: nothing was written

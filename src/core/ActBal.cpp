@@ -645,7 +645,11 @@ StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books
     // day sorts as its text does.
     r.yearHeaders = QStringLiteral("SELECT ") + kPostingColumns.left(kPostingColumns.indexOf(u", l.")) +
                     QStringLiteral(", length(h.DocDate) FROM File1 h NOT INDEXED WHERE 1 = 1") + vch.sql;
-    r.allLines = lineColumns + QStringLiteral(" FROM File2 l ORDER BY l.File2Id");
+    // The file's lines lie in the order of their ids; the server's are read
+    // as its table holds them (a plain scan, not the key's index), each
+    // voucher's put in order of id by the program.
+    r.allLines =
+        lineColumns + (server ? QStringLiteral(" FROM File2 l") : QStringLiteral(" FROM File2 l ORDER BY l.File2Id"));
     r.periodLines = lineColumns +
                     QStringLiteral(" FROM File1 h INNER JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql +
                     QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
@@ -820,11 +824,19 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
         for (Line& l : gathered)
             newLine(*v) = std::move(l);
     }
-    // A header without lines has one empty line.
+    // A voucher's lines in order of id (the server's table may give them in
+    // any order); a header without lines has one empty line.
+    const auto byLineId = [](const Line& a, const Line& b) { return a.file2Id < b.file2Id; };
     for (std::vector<Voucher>& block : m_vouchers)
-        for (Voucher& v : block)
-            if (v.lineCount == 0)
+        for (Voucher& v : block) {
+            if (v.lineCount == 0) {
                 newLine(v);
+                continue;
+            }
+            Line* lines = const_cast<Line*>(v.lines);
+            if (!std::is_sorted(lines, lines + v.lineCount, byLineId))
+                std::sort(lines, lines + v.lineCount, byLineId);
+        }
     return inOrder;
 }
 

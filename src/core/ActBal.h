@@ -206,7 +206,8 @@ public:
 // the embedded file, in the table's order with each date's length), then
 // their lines in the order
 // kept, every line of the file (when the period holds most of its vouchers;
-// no values bound) or the period's (the headers' values bound).
+// no values bound; on the server in the table's order, put in order by the
+// store) or the period's (the headers' values bound).
 struct StoreReads {
     QString headers, yearHeaders, allLines, periodLines;
     QVariantList params;

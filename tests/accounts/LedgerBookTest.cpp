@@ -727,6 +727,40 @@ TEST_P(LedgerBookTest, ALongListPutsADaysVouchersInOrderOfId)
     }
 }
 
+// A year's long list takes each voucher's lines in order of id, however the
+// table holds them: here saved from the last id back, with another voucher's
+// line saved among them (the server reads its lines as its table lies).
+TEST_P(LedgerBookTest, ALongListPutsAVouchersLinesInOrderOfId)
+{
+    header(40, 69, QStringLiteral("J"), 40, QDate(2026, 6, 1), 1, kCash, "1", 900, QStringLiteral("Three lines"));
+    header(41, 69, QStringLiteral("J"), 41, QDate(2026, 6, 1), 1, kRent, "1", 70, QStringLiteral("Between"));
+    line(62, 40, kRent, "2", 300, QStringLiteral("third"));
+    line(60, 40, kRama, "2", 200, QStringLiteral("first"));
+    line(70, 41, kRama, "2", 70, QStringLiteral("other"));
+    line(61, 40, kSita, "2", 400, QStringLiteral("second"));
+    // Cash not first: the first account is read on its own before the rest.
+    QList<long long> accounts{kRama, kCash, kSita, kRent};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, {0, yearStart(), yearEnd(), 0});
+    for (qsizetype i = 0; i < 4; ++i) {
+        SCOPED_TRACE(accounts.at(i));
+        EXPECT_EQ(everyColumn(ledgers.at(i)),
+                  everyColumn(LedgerBook::Build(st(), {accounts.at(i), yearStart(), yearEnd(), 0})));
+    }
+    QStringList cash;
+    for (const QString& r : shown(ledgers.at(1)))
+        if (r.endsWith(QLatin1String("|40")))
+            cash << r.section(QLatin1Char('|'), 4, 6);
+    EXPECT_EQ(cash, (QStringList{"(As per following detail)|0|Three lines", "RAMA MEDICALS|200|first",
+                                 "SITA STORES|400|second", "RENT|300|third"}));
+    QStringList rama;
+    for (const QString& r : shown(ledgers.at(0)))
+        if (r.startsWith(QLatin1String("01/06|")))
+            rama << r.section(QLatin1Char('|'), 1, 1);
+    EXPECT_EQ(rama, (QStringList{"J40", "J41"}));
+}
+
 // The long list's reads go by the year's indexes in the order they give:
 // the headers by date, every line in its table's order, a period's lines by
 // their voucher; nothing is sorted.

@@ -55,6 +55,20 @@ protected:
         return VoucherRegisters::listingQuery(st(), ask);
     }
 
+    // The server's plan of a listing statement under the listing's read. The
+    // planner reads and sorts a few test rows whole unless told not to; told
+    // so, it still sorts where no index gives the order.
+    QString serverPlan(const VoucherRegisters::ListingQuery& q)
+    {
+        const LongRead read(yr(), LongRead::Workers::None);
+        yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
+        QStringList lines;
+        QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
+        while (plan.next())
+            lines << plan.value(0).toString();
+        return lines.join('\n');
+    }
+
     int rowsOf(const QString& table, const QString& column, long long runId)
     {
         return datWk()
@@ -138,6 +152,52 @@ TEST_P(VoucherRegistersTest, DayBookVouchersOfOneNumberComeByIdAndTheirLinesById
         (QStringList{"1|30|69|20/06|J40|RENT|first|10|0|0", "1|30|69|20/06|J40|Cash Account|first|0|10|0",
                      "2|31|69|20/06|J40|RAMA MEDICALS|second|20|0|0", "2|31|69|20/06|J40|VAT|second|0|5|0",
                      "2|31|69|20/06|J40|Sales Account|second|0|15|0", "3|32|69|20/06|J40|MR GUPTA|third|30|0|0"}));
+}
+
+// The year's day book lists what the same days give read a few at a time:
+// every voucher and line, vouchers of one number by id, a voucher's lines by
+// id whatever order they were saved in (here backwards, another voucher's
+// line among them: the server reads a year's lines as its table holds them),
+// a voucher without lines as its header's row, a deleted voucher's lines left out.
+TEST_P(VoucherRegistersTest, TheYearsDayBookListsWhatItsDaysList)
+{
+    const QDate day(2026, 6, 20);
+    header(32, 69, QStringLiteral("J"), 40, day, 1, kGupta, "1", 30, QStringLiteral("third"));
+    header(31, 69, QStringLiteral("J"), 40, day, 1, kRama, "1", 20, QStringLiteral("second"));
+    line(44, 31, kSales, "2", 15);
+    header(30, 69, QStringLiteral("J"), 40, day, 1, kRent, "1", 10, QStringLiteral("first"));
+    line(46, 30, kCash, "2", 10);
+    line(43, 31, kVat, "2", 5);
+    header(33, 69, QStringLiteral("J"), 41, day, 1, kRent, "1", 7, QStringLiteral("gone"), QStringLiteral("0"));
+    line(47, 33, kCash, "2", 7);
+    const auto listed = [&](const QDate& from, const QDate& to) {
+        const VoucherRegisters::Run run = fill(Kind::DayBook, from, to);
+        QStringList rows;
+        // Without the serial number, which starts again with each list.
+        for (const QString& r : shown(VoucherRegisters::ReadRun(datWk(), run.runId)))
+            rows << r.section(QLatin1Char('|'), 1);
+        VoucherRegisters::DeleteRun(datWk(), run.runId);
+        return std::pair(rows, run.withoutLines);
+    };
+    const auto [year, yearWithout] = listed(yearStart(), yearEnd());
+    QStringList days;
+    QList<long long> daysWithout;
+    for (QDate from = yearStart(); from <= yearEnd(); from = from.addDays(20)) {
+        const auto [rows, without] = listed(from, std::min(from.addDays(19), yearEnd()));
+        days += rows;
+        daysWithout += without;
+    }
+    EXPECT_EQ(year, days);
+    EXPECT_EQ(yearWithout, daysWithout);
+    EXPECT_TRUE(yearWithout.contains(32));
+    QStringList june20;
+    for (const QString& r : year)
+        if (r.section(QLatin1Char('|'), 2, 2) == QLatin1String("20/06"))
+            june20 << r;
+    EXPECT_EQ(june20,
+              (QStringList{"30|69|20/06|J40|RENT|first|10|0|0", "30|69|20/06|J40|Cash Account|first|0|10|0",
+                           "31|69|20/06|J40|RAMA MEDICALS|second|20|0|0", "31|69|20/06|J40|VAT|second|0|5|0",
+                           "31|69|20/06|J40|Sales Account|second|0|15|0", "32|69|20/06|J40|MR GUPTA|third|30|0|0"}));
 }
 
 TEST_P(VoucherRegistersTest, DayBookPrefixFilterIgnoresCaseAndOuterBlanks)
@@ -271,16 +331,7 @@ TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the server's planner only";
-    const VoucherRegisters::ListingQuery q = yearsDayBook();
-    const LongRead read(yr(), LongRead::Workers::None);
-    // The planner reads and sorts a few test rows whole unless told not to;
-    // told so, it still sorts where no index gives the order.
-    yr().execRaw(QStringLiteral("SET LOCAL enable_seqscan = off; SET LOCAL enable_sort = off"));
-    QStringList lines;
-    QSqlQuery plan = yr().exec("EXPLAIN " + WithValuesInText(q.sql, q.params));
-    while (plan.next())
-        lines << plan.value(0).toString();
-    const QString text = lines.join('\n');
+    const QString text = serverPlan(yearsDayBook());
     EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Index (Only )?Scan using file2_\\w+ on file2 .*\n *Index Cond: "
                                                  "\\(file1id = file1.file1id\\)")))
@@ -288,6 +339,22 @@ TEST_P(VoucherRegistersTest, TheServersDayBookReadsByItsOwnIndexes)
     // Not even a voucher's lines: the program puts a run of equal numbers in order.
     EXPECT_FALSE(text.contains("Sort")) << text.toStdString();
     EXPECT_FALSE(text.contains("Hash")) << text.toStdString();
+}
+
+// The server's year of vouchers read apart from their lines comes by the
+// day book index: nothing sorted, no line joined.
+TEST_P(VoucherRegistersTest, TheServersYearsVouchersReadByTheDayBookIndex)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's planner only";
+    VoucherRegisters::Ask ask;
+    ask.kind = VoucherRegisters::Kind::DayBook;
+    ask.from = yearStart();
+    ask.to = yearEnd();
+    const QString text = serverPlan(VoucherRegisters::listingQuery(st(), ask, true));
+    EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
+    for (const char* none : {"Sort", "file2", "Join", "Loop"})
+        EXPECT_FALSE(text.contains(none)) << none << "\n" << text.toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(VoucherRegistersTest);
