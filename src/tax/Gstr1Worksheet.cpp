@@ -1,5 +1,6 @@
 #include "tax/Gstr1Worksheet.h"
 
+#include "core/BulkInsert.h"
 #include "core/DbError.h"
 #include "core/FileStatement.h"
 #include "core/GstCodes.h"
@@ -470,9 +471,11 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         from += runs.size() == 1 ? QStringLiteral(" and ") + between.first()
                                  : QStringLiteral(" and (") + between.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
-    if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
-        // On the file the amounts are worked out here from the line's bare
-        // columns, as SQLite would work out the expressions below.
+    if (!c.taxableFormula.isEmpty()) {
+        // The amounts are worked out here from the line's bare columns, as
+        // either back end would work out the expressions below: the file
+        // steps over fewer values, the server reads its lines' columns
+        // without evaluating a dozen expressions a line.
         QStringList raw;
         const LineFormula taxable(c.taxableFormula, raw), hsnTotal(c.hsnTotalFormula, raw),
             billAmount(LXLibBillAmount::BillAmtFormula(c.model, false).lines, raw), centralRate(c.centralRate, raw),
@@ -483,7 +486,8 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         for (const QString& column : std::as_const(raw))
             columns += QStringLiteral(", SPDet.") + column;
         std::vector<double> values(raw.size());
-        FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+        const QString sql = QStringLiteral("Select ") + columns + from;
+        FileStatement::eachRowOfALongRead(yr, sql, params, step, [&](const auto& q) {
             // The amounts' columns hold numbers or Null: read bare.
             for (int i = 0; i < int(values.size()); ++i)
                 values[i] = q.number(4 + i);
@@ -668,16 +672,25 @@ QList<HsnRow> hsnRows(AppState& st, const Params& p, const Columns& c, const Lin
         QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, HSNCode from PrdHSN"), {}, step);
         while (q.next())
             known.insert(q.value(0).toLongLong(), q.value(1));
+        // A year's first export meets every product sold: the new rows go
+        // in one insert, not a statement each.
+        QList<QPair<long long, QString>> added;
         for (long long prdId : lines.sold) {
             QString code = products.value(prdId).code;
             if (code.isNull())
                 code = QStringLiteral("");  // never Null
             const auto it = known.constFind(prdId);
             if (it == known.cend())
-                yr.execute(QStringLiteral("Insert into PrdHSN (PrdId, HSNCode) values (?, ?)"), {prdId, code}, step);
+                added.append({prdId, code});
             else if (it->isNull() || it->toString() != code)
                 yr.execute(QStringLiteral("Update PrdHSN set HSNCode = ? where PrdId = ?"), {code, prdId}, step);
         }
+        if (!added.isEmpty())
+            BulkInsert::Insert(
+                yr, QStringLiteral("PrdHSN"),
+                {{QStringLiteral("PrdId"), QMetaType::LongLong}, {QStringLiteral("HSNCode"), QMetaType::QString}},
+                added.size(), [&added](qsizetype i, QVariantList& row) { row << added[i].first << added[i].second; },
+                step);
         tr.commit();
     }
 
