@@ -471,11 +471,11 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         from += runs.size() == 1 ? QStringLiteral(" and ") + between.first()
                                  : QStringLiteral(" and (") + between.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
-    if (!c.taxableFormula.isEmpty()) {
-        // The amounts are worked out here from the line's bare columns, as
-        // either back end would work out the expressions below: the file
-        // steps over fewer values, the server reads its lines' columns
-        // without evaluating a dozen expressions a line.
+    if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
+        // On the file the amounts are worked out here from the line's bare
+        // columns, as SQLite would work out the expressions below. (The
+        // server's read costs the values it sends, not the expressions: it
+        // sends the amounts worked out.)
         QStringList raw;
         const LineFormula taxable(c.taxableFormula, raw), hsnTotal(c.hsnTotalFormula, raw),
             billAmount(LXLibBillAmount::BillAmtFormula(c.model, false).lines, raw), centralRate(c.centralRate, raw),
@@ -487,7 +487,7 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             columns += QStringLiteral(", SPDet.") + column;
         std::vector<double> values(raw.size());
         const QString sql = QStringLiteral("Select ") + columns + from;
-        FileStatement::eachRowOfALongRead(yr, sql, params, step, [&](const auto& q) {
+        FileStatement::eachRow(yr, sql, s.params, step, [&](const auto& q) {
             // The amounts' columns hold numbers or Null: read bare.
             for (int i = 0; i < int(values.size()); ++i)
                 values[i] = q.number(4 + i);
@@ -520,13 +520,16 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
     QString columns = QStringLiteral("SPDet.SPId, ") + (bills ? rate : QStringLiteral("0")) + QStringLiteral(", ") +
                       c.taxable + QStringLiteral(", ") + line(QStringLiteral("CESSVal")) + QStringLiteral(", ") +
                       (bills ? billLines : QStringLiteral("0"));
-    // Most models count the same taxable amount in both: it is read once.
+    // Most models count the same taxable amount in both, and some the same
+    // line total (the bill's lines and the HSN total): each is read once.
     const bool ownTaxable = c.hsnTaxable != c.taxable;
+    const bool ownTotal = !bills || c.hsnTotal != billLines;
     if (hsn)
         columns += QStringLiteral(", SPDet.PrdId, SPDet.UnitId, SPDet.SPDetId, ") + line(QStringLiteral("Qty")) +
-                   QStringLiteral(", ") + c.hsnTotal + QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) +
-                   QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
-                   line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
+                   QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) + QStringLiteral(", ") +
+                   line(c.centralValue) + QStringLiteral(", ") + line(QStringLiteral("SGSTVal")) +
+                   (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString()) +
+                   (ownTotal ? QStringLiteral(", ") + c.hsnTotal : QString());
     // Straight from the file's statement on the embedded back end: a
     // quarter's lines, a value per column and line; on the server in
     // batches, not a result a line.
@@ -542,12 +545,12 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             l.unitId = q.integer(6);
             l.lineId = q.integer(7);
             l.qty = q.real(8);
-            l.hsnTotal = q.real(9);
-            l.igst = q.real(10);
-            l.cgst = q.real(11);
-            l.sgst = q.real(12);
+            l.igst = q.real(9);
+            l.cgst = q.real(10);
+            l.sgst = q.real(11);
             if (ownTaxable)
-                l.hsnTaxable = q.real(13);
+                l.hsnTaxable = q.real(12);
+            l.hsnTotal = ownTotal ? q.real(ownTaxable ? 13 : 12) : l.billLines;
         }
         take(l);
     });

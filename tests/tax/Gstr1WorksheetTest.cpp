@@ -600,6 +600,8 @@ TEST_P(Gstr1WorksheetTest, EveryModelsRowsTakeEachLineOfTheQuarterOnce)
         quarter.to = QDate(2026, 9, 30);
         const Rows rows = Collect(st(), quarter);
         const QList<HsnRow> hsn = HSN_Summary(st(), quarter);
+        // The whole export reads the lines once for both.
+        const Result written = Exporting_GST_Offline_Sheet(st(), quarter);
         QList<QPair<long long, QString>> codes;
         FileStatement::eachRow(yr(), QStringLiteral("Select PrdId, HSNCode from PrdHSN order by PrdId"), {},
                                QStringLiteral("test"), [&](const auto& q) {
@@ -650,6 +652,30 @@ TEST_P(Gstr1WorksheetTest, EveryModelsRowsTakeEachLineOfTheQuarterOnce)
         const QList<QPair<long long, QString>> kept{{711, QStringLiteral("30049099")},
                                                     {712, QStringLiteral("30049011")}};
         EXPECT_EQ(codes, kept);
+
+        ASSERT_TRUE(written.ok) << written.reason.toStdString();
+        QString error;
+        const WorkbookReader::Book book = WorkbookReader::Read(written.path, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const auto sheet = [&](const char* name) {
+            QStringList lines;
+            for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
+                if (!row.isEmpty())
+                    lines << row.join(QLatin1Char(','));
+            return lines.mid(3);
+        };
+        EXPECT_EQ(sheet("b2b"),
+                  QStringList({QStringLiteral("27AAAPR1234A1ZC,Party 6101,QA1,05-Jul-2026,2387.5,27-Maharashtra,N,"
+                                              "Regular,,5,1150,0"),
+                               QStringLiteral("27AAAPR1234A1ZC,Party 6101,QA1,05-Jul-2026,2387.5,27-Maharashtra,N,"
+                                              "Regular,,18,1000,0"),
+                               QStringLiteral("07AABCD1234E1ZA,Party 6102,QA3,20-Aug-2026,1120,07-Delhi,N,Regular,,"
+                                              "12,1000,0")}));
+        EXPECT_EQ(sheet("b2cs"), QStringList({QStringLiteral("OE,27-Maharashtra,5,400,0"),
+                                              QStringLiteral("OE,27-Maharashtra,18,50,0")}));
+        EXPECT_EQ(sheet("hsn"),
+                  QStringList({QStringLiteral("30049011,Product 712,NOS-NUMBERS,7,2359,2050,120,94.5,94.5,0"),
+                               QStringLiteral("30049099,Product 711,NOS-NUMBERS,16,1627.5,1550,0,38.75,38.75,0")}));
     }
 }
 
