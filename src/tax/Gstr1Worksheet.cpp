@@ -1,5 +1,6 @@
 #include "tax/Gstr1Worksheet.h"
 
+#include "core/BulkInsert.h"
 #include "core/DbError.h"
 #include "core/FileStatement.h"
 #include "core/GstCodes.h"
@@ -472,7 +473,9 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
     }
     if (!yr.isServer() && !c.taxableFormula.isEmpty()) {
         // On the file the amounts are worked out here from the line's bare
-        // columns, as SQLite would work out the expressions below.
+        // columns, as SQLite would work out the expressions below. (The
+        // server's read costs the values it sends, not the expressions: it
+        // sends the amounts worked out.)
         QStringList raw;
         const LineFormula taxable(c.taxableFormula, raw), hsnTotal(c.hsnTotalFormula, raw),
             billAmount(LXLibBillAmount::BillAmtFormula(c.model, false).lines, raw), centralRate(c.centralRate, raw),
@@ -483,7 +486,8 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         for (const QString& column : std::as_const(raw))
             columns += QStringLiteral(", SPDet.") + column;
         std::vector<double> values(raw.size());
-        FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
+        const QString sql = QStringLiteral("Select ") + columns + from;
+        FileStatement::eachRow(yr, sql, s.params, step, [&](const auto& q) {
             // The amounts' columns hold numbers or Null: read bare.
             for (int i = 0; i < int(values.size()); ++i)
                 values[i] = q.number(4 + i);
@@ -516,13 +520,16 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
     QString columns = QStringLiteral("SPDet.SPId, ") + (bills ? rate : QStringLiteral("0")) + QStringLiteral(", ") +
                       c.taxable + QStringLiteral(", ") + line(QStringLiteral("CESSVal")) + QStringLiteral(", ") +
                       (bills ? billLines : QStringLiteral("0"));
-    // Most models count the same taxable amount in both: it is read once.
+    // Most models count the same taxable amount in both, and some the same
+    // line total (the bill's lines and the HSN total): each is read once.
     const bool ownTaxable = c.hsnTaxable != c.taxable;
+    const bool ownTotal = !bills || c.hsnTotal != billLines;
     if (hsn)
         columns += QStringLiteral(", SPDet.PrdId, SPDet.UnitId, SPDet.SPDetId, ") + line(QStringLiteral("Qty")) +
-                   QStringLiteral(", ") + c.hsnTotal + QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) +
-                   QStringLiteral(", ") + line(c.centralValue) + QStringLiteral(", ") +
-                   line(QStringLiteral("SGSTVal")) + (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString());
+                   QStringLiteral(", ") + line(QStringLiteral("IGSTVal")) + QStringLiteral(", ") +
+                   line(c.centralValue) + QStringLiteral(", ") + line(QStringLiteral("SGSTVal")) +
+                   (ownTaxable ? QStringLiteral(", ") + c.hsnTaxable : QString()) +
+                   (ownTotal ? QStringLiteral(", ") + c.hsnTotal : QString());
     // Straight from the file's statement on the embedded back end: a
     // quarter's lines, a value per column and line; on the server in
     // batches, not a result a line.
@@ -538,12 +545,12 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
             l.unitId = q.integer(6);
             l.lineId = q.integer(7);
             l.qty = q.real(8);
-            l.hsnTotal = q.real(9);
-            l.igst = q.real(10);
-            l.cgst = q.real(11);
-            l.sgst = q.real(12);
+            l.igst = q.real(9);
+            l.cgst = q.real(10);
+            l.sgst = q.real(11);
             if (ownTaxable)
-                l.hsnTaxable = q.real(13);
+                l.hsnTaxable = q.real(12);
+            l.hsnTotal = ownTotal ? q.real(ownTaxable ? 13 : 12) : l.billLines;
         }
         take(l);
     });
@@ -668,16 +675,25 @@ QList<HsnRow> hsnRows(AppState& st, const Params& p, const Columns& c, const Lin
         QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, HSNCode from PrdHSN"), {}, step);
         while (q.next())
             known.insert(q.value(0).toLongLong(), q.value(1));
+        // A year's first export meets every product sold: the new rows go
+        // in one insert, not a statement each.
+        QList<QPair<long long, QString>> added;
         for (long long prdId : lines.sold) {
             QString code = products.value(prdId).code;
             if (code.isNull())
                 code = QStringLiteral("");  // never Null
             const auto it = known.constFind(prdId);
             if (it == known.cend())
-                yr.execute(QStringLiteral("Insert into PrdHSN (PrdId, HSNCode) values (?, ?)"), {prdId, code}, step);
+                added.append({prdId, code});
             else if (it->isNull() || it->toString() != code)
                 yr.execute(QStringLiteral("Update PrdHSN set HSNCode = ? where PrdId = ?"), {code, prdId}, step);
         }
+        if (!added.isEmpty())
+            BulkInsert::Insert(
+                yr, QStringLiteral("PrdHSN"),
+                {{QStringLiteral("PrdId"), QMetaType::LongLong}, {QStringLiteral("HSNCode"), QMetaType::QString}},
+                added.size(), [&added](qsizetype i, QVariantList& row) { row << added[i].first << added[i].second; },
+                step);
         tr.commit();
     }
 

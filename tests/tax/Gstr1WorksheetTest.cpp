@@ -513,6 +513,172 @@ TEST_P(Gstr1WorksheetTest, AQuartersLinesReadByTheirBillsNotTheYearsLines)
     }
 }
 
+// Each data model keeps a line's central tax in columns of its own; the
+// quarter's rows and HSN sums take every line of the model's sales bills
+// once, with the bill and the product it belongs to: a bill of two rates
+// (three lines), a counter bill, bills entered late (far past the others'
+// ids), and a credit note and a late bill past the quarter left out.
+TEST_P(Gstr1WorksheetTest, EveryModelsRowsTakeEachLineOfTheQuarterOnce)
+{
+    const auto registered = [&](long long id, const char* state, const char* gstin) {
+        TestAccount(st())
+            .id(id)
+            .name(QStringLiteral("Party %1").arg(id))
+            .stateCode(QString::fromLatin1(state))
+            .insert();
+        TestAccountDetail(st())
+            .actId(id)
+            .set(QStringLiteral("Ext6"), QString::fromLatin1(gstin))
+            .set(QStringLiteral("LBTNo"), QString::fromLatin1(gstin))
+            .set(QStringLiteral("GSTIN"), QString::fromLatin1(gstin))
+            .insert();
+    };
+    registered(6101, "27", "27AAAPR1234A1ZC");
+    registered(6102, "07", "07AABCD1234E1ZA");
+    for (const auto& [id, code] : {std::pair{711, "30049099"}, std::pair{712, "30049011"}})
+        TestProduct(st())
+            .id(id)
+            .name(QStringLiteral("Product %1").arg(id))
+            .idMark(QString::fromLatin1(code))
+            .set(QStringLiteral("PrdChaptHead"), QString::fromLatin1(code))
+            .insert();
+
+    const struct Model {
+        const char* code;
+        int kind;
+        const char *centralRate, *centralValue;
+    } models[] = {
+        {"AMBER", 93, "ExRate", "ExPUnit"}, {"STD", 7, "Disc2Rate", "Disc2Val"}, {"WIP", 165, "STax1Rate", "STax1Val"}};
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.code);
+        Transaction year(yr());
+        long long lineId = 50000;
+        // A line at a central and state rate of half the given one each, or
+        // at the integrated rate.
+        const auto sold = [&](long long spId, long long prdId, double qty, double rate, double disc, double gst,
+                              bool integrated = false) {
+            const double tax = (qty * rate - disc) * gst / 100;
+            QVariantMap row{{QStringLiteral("SPDetId"), ++lineId},
+                            {QStringLiteral("SPId"), spId},
+                            {QStringLiteral("SrNo"), int(lineId % 100)},
+                            {QStringLiteral("PrdId"), prdId},
+                            {QStringLiteral("UnitId"), 1},
+                            {QStringLiteral("Qty"), qty},
+                            {QStringLiteral("Rate"), rate},
+                            {QStringLiteral("Disc1Val"), disc}};
+            if (integrated) {
+                row.insert(QStringLiteral("IGSTRate"), gst);
+                row.insert(QStringLiteral("IGSTVal"), tax);
+            } else {
+                row.insert(QString::fromLatin1(m.centralRate), gst / 2);
+                row.insert(QString::fromLatin1(m.centralValue), tax / 2);
+                row.insert(QStringLiteral("SGSTRate"), gst / 2);
+                row.insert(QStringLiteral("SGSTVal"), tax / 2);
+            }
+            insertRow(yr(), QStringLiteral("SPDet"), row);
+        };
+        bill(301, m.kind, QStringLiteral("QA"), 1, QDate(2026, 7, 5), 6101).insert();
+        sold(301, 711, 10, 100, 50, 5);
+        sold(301, 712, 4, 250, 0, 18);
+        sold(301, 711, 2, 100, 0, 5);
+        bill(302, m.kind, QStringLiteral("QA"), 2, QDate(2026, 7, 6), 6005).insert();
+        sold(302, 711, 3, 100, 0, 5);
+        sold(302, 712, 1, 50, 0, 18);
+        bill(303, 94, QStringLiteral("QC"), 1, QDate(2026, 7, 7), 6101).insert();
+        sold(303, 711, 100, 100, 0, 5);
+        bill(900001, m.kind, QStringLiteral("QA"), 3, QDate(2026, 8, 20), 6102).insert();
+        sold(900001, 712, 2, 500, 0, 12, true);
+        bill(905000, m.kind, QStringLiteral("QA"), 4, QDate(2026, 10, 2), 6005).insert();
+        sold(905000, 711, 1000, 100, 0, 5);
+        bill(910000, m.kind, QStringLiteral("QA"), 5, QDate(2026, 9, 30), 6005).insert();
+        sold(910000, 711, 1, 100, 0, 5);
+
+        Params quarter = may();
+        quarter.modelCode = QString::fromLatin1(m.code);
+        quarter.salesDocIds = {m.kind};
+        quarter.from = QDate(2026, 7, 1);
+        quarter.to = QDate(2026, 9, 30);
+        const Rows rows = Collect(st(), quarter);
+        const QList<HsnRow> hsn = HSN_Summary(st(), quarter);
+        // The whole export reads the lines once for both.
+        const Result written = Exporting_GST_Offline_Sheet(st(), quarter);
+        QList<QPair<long long, QString>> codes;
+        FileStatement::eachRow(yr(), QStringLiteral("Select PrdId, HSNCode from PrdHSN order by PrdId"), {},
+                               QStringLiteral("test"), [&](const auto& q) {
+                                   codes.append({q.integer(0), q.text(1)});
+                               });
+        year.rollback();
+
+        const struct {
+            const char *gstin, *no, *pos;
+            double value, rate, taxable;
+        } b2b[] = {{"27AAAPR1234A1ZC", "QA1", "27-Maharashtra", 2387.5, 5, 1150},
+                   {"27AAAPR1234A1ZC", "QA1", "27-Maharashtra", 2387.5, 18, 1000},
+                   {"07AABCD1234E1ZA", "QA3", "07-Delhi", 1120, 12, 1000}};
+        ASSERT_EQ(rows.b2b.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rows.b2b[i].gstin, QString::fromLatin1(b2b[i].gstin));
+            EXPECT_EQ(rows.b2b[i].invoiceNo, QString::fromLatin1(b2b[i].no));
+            EXPECT_EQ(rows.b2b[i].placeOfSupply, QString::fromLatin1(b2b[i].pos));
+            EXPECT_DOUBLE_EQ(rows.b2b[i].invoiceValue, b2b[i].value);
+            EXPECT_DOUBLE_EQ(rows.b2b[i].rate, b2b[i].rate);
+            EXPECT_DOUBLE_EQ(rows.b2b[i].taxable, b2b[i].taxable);
+        }
+        EXPECT_TRUE(rows.b2cl.isEmpty());
+        ASSERT_EQ(rows.b2cs.size(), 2);
+        EXPECT_EQ(rows.b2cs[0].placeOfSupply, QStringLiteral("27-Maharashtra"));
+        EXPECT_DOUBLE_EQ(rows.b2cs[0].rate, 5);
+        EXPECT_DOUBLE_EQ(rows.b2cs[0].taxable, 400);
+        EXPECT_DOUBLE_EQ(rows.b2cs[1].rate, 18);
+        EXPECT_DOUBLE_EQ(rows.b2cs[1].taxable, 50);
+
+        const struct {
+            const char* hsn;
+            double qty, total, taxable, igst, cgst;
+        } sums[] = {{"30049011", 7, 2359, 2050, 120, 94.5}, {"30049099", 16, 1627.5, 1550, 0, 38.75}};
+        ASSERT_EQ(hsn.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(sums[i].hsn);
+            EXPECT_EQ(hsn[i].hsn, QString::fromLatin1(sums[i].hsn));
+            EXPECT_DOUBLE_EQ(hsn[i].qty, sums[i].qty);
+            EXPECT_DOUBLE_EQ(hsn[i].totalValue, sums[i].total);
+            EXPECT_DOUBLE_EQ(hsn[i].taxable, sums[i].taxable);
+            EXPECT_DOUBLE_EQ(hsn[i].igst, sums[i].igst);
+            EXPECT_DOUBLE_EQ(hsn[i].cgst, sums[i].cgst);
+            EXPECT_DOUBLE_EQ(hsn[i].sgst, sums[i].cgst);
+        }
+        // One row a product sold, with its code.
+        const QList<QPair<long long, QString>> kept{{711, QStringLiteral("30049099")},
+                                                    {712, QStringLiteral("30049011")}};
+        EXPECT_EQ(codes, kept);
+
+        ASSERT_TRUE(written.ok) << written.reason.toStdString();
+        QString error;
+        const WorkbookReader::Book book = WorkbookReader::Read(written.path, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const auto sheet = [&](const char* name) {
+            QStringList lines;
+            for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
+                if (!row.isEmpty())
+                    lines << row.join(QLatin1Char(','));
+            return lines.mid(3);
+        };
+        EXPECT_EQ(sheet("b2b"),
+                  QStringList({QStringLiteral("27AAAPR1234A1ZC,Party 6101,QA1,05-Jul-2026,2387.5,27-Maharashtra,N,"
+                                              "Regular,,5,1150,0"),
+                               QStringLiteral("27AAAPR1234A1ZC,Party 6101,QA1,05-Jul-2026,2387.5,27-Maharashtra,N,"
+                                              "Regular,,18,1000,0"),
+                               QStringLiteral("07AABCD1234E1ZA,Party 6102,QA3,20-Aug-2026,1120,07-Delhi,N,Regular,,"
+                                              "12,1000,0")}));
+        EXPECT_EQ(sheet("b2cs"), QStringList({QStringLiteral("OE,27-Maharashtra,5,400,0"),
+                                              QStringLiteral("OE,27-Maharashtra,18,50,0")}));
+        EXPECT_EQ(sheet("hsn"),
+                  QStringList({QStringLiteral("30049011,Product 712,NOS-NUMBERS,7,2359,2050,120,94.5,94.5,0"),
+                               QStringLiteral("30049099,Product 711,NOS-NUMBERS,16,1627.5,1550,0,38.75,38.75,0")}));
+    }
+}
+
 TEST_P(Gstr1WorksheetTest, BillsThePortalWouldRefuseStopTheWorkbook)
 {
     mst().execute(QStringLiteral("Update ActDet set Ext6 = ? where ActId = 6001"), {QStringLiteral("27aaapr1234a1zc")});
