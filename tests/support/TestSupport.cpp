@@ -395,9 +395,11 @@ QString readySetFolder() { return qEnvironmentVariable("KV_TEST_TEMPLATE_DIR") +
 
 QStringList readySets() { return QDir(readySetFolder()).entryList(QDir::Files); }
 
-// The object ids of a set's databases by their names after the set's
-// prefix, as the keeper made them: a database handed back unused must
-// still be the one copied (not dropped, renamed or made anew meanwhile).
+// The object id of each of a set's databases and its count of rows
+// written ("oid count"), by its name after the set's prefix, as the keeper
+// made them: a database handed back must still be the one copied (not
+// dropped, renamed or made anew meanwhile), and one a test connected to
+// must have had no row written since.
 using SetOids = QHash<QString, QString>;
 QHash<QString, SetOids> g_setOids;
 
@@ -412,7 +414,7 @@ QString takeReadySet()
             continue;
         SetOids& into = g_setOids[set];
         for (const QString& line : QString::fromUtf8(oids).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            into.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1, 1));
+            into.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 1, 2));
         return set;
     }
     return {};
@@ -459,16 +461,62 @@ bool ensureKeeper()
     return spawnInOwnSession(exe.constData(), "KV_TEST_SET_KEEPER=1");
 }
 
-// Makes the set's file, naming the object id of each of its databases, so
-// that a test can take the set; false when it cannot be written.
+}  // namespace
+
+// Rows inserted, updated and deleted in a database (its catalogue's too,
+// so a change of structure counts), whether they were committed or not: a
+// database whose count has not moved holds what it held. Final when no
+// session is connected to it (a session adds its counts as it ends).
+const char* const kRowsWritten = "coalesce((select tup_inserted + tup_updated + tup_deleted from pg_stat_database s "
+                                 "where s.datid = d.oid), 0)";
+
+QStringList databaseIdsAndCounts(Connection& admin, const QString& prefix)
+{
+    QStringList out;
+    QSqlQuery q = admin.exec(
+        QStringLiteral("select datname || ' ' || oid || ' ' || %1 from pg_database d where starts_with(datname, ?)")
+            .arg(QLatin1String(kRowsWritten)),
+        {prefix});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool handBackDatabase(Connection& admin, const QString& from, const QString& idAndCount, bool connected,
+                      const QString& to)
+{
+    const QString oid = idAndCount.section(QLatin1Char(' '), 0, 0);
+    if (admin.value(QStringLiteral("select oid::text from pg_database where datname = ?"), {from}).toString() != oid)
+        return false;
+    try {
+        // Renamed first: a database still in use is refused, and none can
+        // connect by the new name, so its count is final after.
+        admin.execRaw(QStringLiteral("alter database %1 rename to %2").arg(quoted(from), quoted(to)),
+                      QStringLiteral("Hand back database"));
+    } catch (const DbError&) {
+        return false;  // in use after all: its test's drop takes it
+    }
+    if (!connected || admin.value(QStringLiteral("select %1::text from pg_database d where d.oid = ?::oid and "
+                                                 "datallowconn and current_setting('track_counts')::bool")
+                                      .arg(QLatin1String(kRowsWritten)),
+                                  {oid})
+                              .toString() == idAndCount.section(QLatin1Char(' '), 1, 1))
+        return true;
+    // Written in, or its count unread: it goes.
+    admin.execRaw(dropStatement(to), QStringLiteral("Drop database"));
+    return false;
+}
+
+namespace {
+
+// Makes the set's file, naming the object id of each of its databases and
+// its rows written so far, so that a test can take the set; false when it
+// cannot be written.
 bool publishSet(Connection& admin, const QString& set)
 {
     QByteArray oids;
-    QSqlQuery q =
-        admin.exec(QStringLiteral("select datname, oid from pg_database where starts_with(datname, ?)"), {set});
-    while (q.next())
-        oids += q.value(0).toString().mid(set.size()).toUtf8() + ' ' + q.value(1).toString().toUtf8() + '\n';
-    q.finish();
+    for (const QString& line : databaseIdsAndCounts(admin, set))
+        oids += line.mid(set.size()).toUtf8() + '\n';
     const QDir sets(readySetFolder());
     QFile f(sets.filePath(QLatin1Char('.') + set));
     if (!f.open(QIODevice::WriteOnly) || f.write(oids) != oids.size())
@@ -478,9 +526,11 @@ bool publishSet(Connection& admin, const QString& set)
 }
 
 // Hands this test's databases to the keeper to drop, but for those it
-// hands back unused (lines "=name database oid", the name after the set's
-// prefix); false when no keeper could be started.
-bool askKeeperToDrop(const QStringList& prefixes, const QStringList& unused)
+// hands back (lines "=name database oid count" for those unused, "~..."
+// for those its processes connected to, which go back only when no row was
+// written in them; the name after the set's prefix); false when no keeper
+// could be started.
+bool askKeeperToDrop(const QStringList& prefixes, const QStringList& handed)
 {
     // The keeper needs the templates made (it copies them); a run whose
     // tests made none drops as before.
@@ -492,7 +542,7 @@ bool askKeeperToDrop(const QStringList& prefixes, const QStringList& unused)
         return false;
     const QString name = prefixes.first();
     QFile f(folder.filePath(QLatin1Char('.') + name));
-    if (!f.open(QIODevice::WriteOnly) || f.write((prefixes + unused).join(QLatin1Char('\n')).toUtf8()) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write((prefixes + handed).join(QLatin1Char('\n')).toUtf8()) < 0)
         return false;
     f.close();
     return QFile::rename(f.fileName(), folder.filePath(name));
@@ -544,28 +594,19 @@ int runSetKeeper(int argc, char** argv)
                     break;
                 }
                 bool worked = false;
-                // A new set from the databases a test handed back unused
+                // A new set from the databases a test handed back unchanged
                 // (renamed, which costs the server next to nothing) and
                 // copies of the others; the rest of the test's go.
-                auto makeSet = [&](const QHash<QString, QString>& unused) {
+                auto makeSet = [&](const QHash<QString, QString>& handed) {
                     const QString set =
                         poolPrefix() +
                         QStringLiteral("k%1_%2_").arg(QCoreApplication::applicationPid()).arg(setCounter.fetch_add(1));
                     for (const QString& n : g_templateNames) {
-                        const QString from = unused.value(n).section(QLatin1Char(' '), 0, 0);
-                        const QString oid = unused.value(n).section(QLatin1Char(' '), 1, 1);
-                        if (!from.isEmpty() &&
-                            admin->value(QStringLiteral("select oid::text from pg_database where datname = ?"), {from})
-                                    .toString() == oid) {
-                            try {
-                                admin->execRaw(
-                                    QStringLiteral("alter database %1 rename to %2").arg(quoted(from), quoted(set + n)),
-                                    QStringLiteral("Hand back database"));
-                                continue;
-                            } catch (const DbError&) {
-                                // in use after all: copied afresh below
-                            }
-                        }
+                        const QString back = handed.value(n);
+                        if (!back.isEmpty() && handBackDatabase(*admin, back.section(QLatin1Char(' '), 1, 1),
+                                                                back.section(QLatin1Char(' '), 2, 3),
+                                                                back.startsWith(QLatin1Char('~')), set + n))
+                            continue;
                         admin->execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
                                            .arg(quoted(set + n), quoted(kTemplatePrefix + n)),
                                        QStringLiteral("Copy template database"));
@@ -583,17 +624,21 @@ int runSetKeeper(int argc, char** argv)
                     if (f.open(QIODevice::ReadOnly))
                         prefixes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
                     f.close();
-                    // Handed back unused: a new set of them while fewer than
-                    // the sets kept wait (renamed, they cost less than copies).
-                    QHash<QString, QString> unused;
+                    // Handed back: a new set of them while fewer than the
+                    // sets kept wait (renamed, they cost less than copies).
+                    // By name: the mark, then the database, its id and count.
+                    const auto handedBack = [](const QString& line) {
+                        return line.startsWith(QLatin1Char('=')) || line.startsWith(QLatin1Char('~'));
+                    };
+                    QHash<QString, QString> handed;
                     for (const QString& line : prefixes)
-                        if (line.startsWith(QLatin1Char('=')))
-                            unused.insert(line.mid(1).section(QLatin1Char(' '), 0, 0),
-                                          line.mid(1).section(QLatin1Char(' '), 1));
-                    prefixes.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('=')); });
-                    if (!unused.isEmpty()) {
+                        if (handedBack(line))
+                            handed.insert(line.mid(1).section(QLatin1Char(' '), 0, 0),
+                                          line.left(1) + QLatin1Char(' ') + line.mid(1).section(QLatin1Char(' '), 1));
+                    prefixes.removeIf(handedBack);
+                    if (!handed.isEmpty()) {
                         if (readySets().size() + making.fetch_add(1) < kReadySets)
-                            makeSet(unused);
+                            makeSet(handed);
                         making.fetch_sub(1);
                     }
                     for (const QString& prefix : prefixes)
@@ -658,21 +703,20 @@ TestEnv::~TestEnv()
         const bool fromTemplate = made != g_fromTemplate.cend();
         const QString own = fromTemplate ? made.value() : st.server.catalogPrefix;
         g_fromTemplate.remove(st.server.catalogPrefix);
-        // The databases of a ready set that no process of this test
-        // connected to go back unchanged.
-        QStringList unused;
+        // The databases of a ready set go back: those no process of this
+        // test connected to as they are, the others when no row was
+        // written in them.
+        QStringList handed;
         const SetOids oids = g_setOids.take(st.server.catalogPrefix);
         const QDir used(serverUseFolder());
         for (auto it = oids.cbegin(); it != oids.cend(); ++it) {
             const QString name = st.server.catalogPrefix + it.key();
-            if (QFileInfo::exists(used.filePath(name)))
-                QFile::remove(used.filePath(name));
-            else
-                unused << QStringLiteral("=%1 %2 %3").arg(it.key(), name, it.value());
+            const bool connected = QFile::remove(used.filePath(name));
+            handed << QLatin1Char(connected ? '~' : '=') + QStringLiteral("%1 %2 %3").arg(it.key(), name, it.value());
         }
         if (askKeeperToDrop(fromTemplate ? QStringList{st.server.catalogPrefix, own}
                                          : QStringList{st.server.catalogPrefix},
-                            unused))
+                            handed))
             return;
         QByteArray script = "select format('drop database if exists %I with (force)', datname) from pg_database "
                             "where starts_with(datname, :'taken') or starts_with(datname, :'own') \\gexec\n";
@@ -690,6 +734,24 @@ TestEnv::~TestEnv()
 }
 
 namespace {
+
+// The first start makes the year that holds today; tests want fixed dates.
+// Written only when they differ, so that a test that writes nothing else in
+// the system database hands it back unchanged. The company's and the
+// year's ids.
+std::pair<int, int> setFirstYearDates(AppState& st, const QDate& frDate, const QDate& toDate)
+{
+    const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();
+    const int oldId =
+        st.gcnSys->value(QStringLiteral("SELECT min(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
+    QSqlQuery q = st.gcnSys->exec(QStringLiteral("SELECT OldFrDt, OldToDt FROM OldMst WHERE OldId = ?"), {oldId});
+    if (q.next() && q.value(0).toDate() == frDate && q.value(1).toDate() == toDate)
+        return {newId, oldId};
+    q.finish();
+    st.gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldFrDt = ?, OldToDt = ? WHERE OldId = ?"),
+                    {frDate, toDate, oldId});
+    return {newId, oldId};
+}
 
 // Makes a fresh installation once per test run (in KV_TEST_TEMPLATE_DIR, which
 // scripts/test sets) and copies it into the environment: making every
@@ -719,6 +781,8 @@ bool restoreTemplate(AppState& st)
             t.server = st.server;
             t.server.catalogPrefix = tplPrefix;
             Databases::ensureInstallation(t);
+            // The dates installCompany gives by default.
+            setFirstYearDates(t, QDate(2026, 4, 1), QDate(2027, 3, 31));
             t.closeAll();
             // A copy takes along the cache file of the system catalogue that
             // the first connection after a change of structure writes: made
@@ -783,12 +847,7 @@ void TestEnv::installCompany(const QDate& frDate, const QDate& toDate)
         Databases::ensureInstallation(st);
     if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")))
         Databases::createCompany(st, QStringLiteral("Test Pharma"), frDate, toDate);
-    const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();
-    const int oldId =
-        st.gcnSys->value(QStringLiteral("SELECT min(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
-    // The first start makes the year that holds today; tests want fixed dates.
-    st.gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldFrDt = ?, OldToDt = ? WHERE OldId = ?"),
-                    {frDate, toDate, oldId});
+    const auto [newId, oldId] = setFirstYearDates(st, frDate, toDate);
     Databases::openCompany(st, newId, oldId);
 }
 

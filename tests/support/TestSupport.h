@@ -113,6 +113,16 @@ private:
     QStringList m_createdCatalogs;
 };
 
+// The test set keeper's bookkeeping of the server databases a test hands
+// back. Each database under the prefix as "name oid count", its count the
+// rows written in it so far.
+QStringList databaseIdsAndCounts(Connection& admin, const QString& prefix);
+// Renames the database from to to when it is still the one of idAndCount
+// ("oid count") and, when a test connected to it, no row was written in it
+// since (a written one is dropped): true when it went back.
+bool handBackDatabase(Connection& admin, const QString& from, const QString& idAndCount, bool connected,
+                      const QString& to);
+
 // Test suites parameterised over both back ends.
 class BackEndTest : public ::testing::TestWithParam<BackEnd> {
 protected:
