@@ -347,8 +347,10 @@ public:
     LongRead& operator=(const LongRead&) = delete;
 
 private:
-    // Rolled back at the end: the read wrote nothing.
-    std::optional<Transaction> m_read;
+    // One snapshot for all its statements (a report that reads its vouchers,
+    // then their lines, never meets a voucher saved between the two);
+    // rolled back at the end: the read wrote nothing.
+    std::optional<ReadTransaction> m_read;
 };
 
 // For a run that writes hundreds of megabytes in one transaction: the

@@ -583,6 +583,26 @@ TEST_P(ConnectionTest, ALongReadsSettingsEndWithIt)
     EXPECT_EQ(settings(), before);
 }
 
+// A long read's statements all see the rows as they stood at its first: a
+// report that reads its vouchers and then their lines never meets what
+// another workstation saved between them.
+TEST_P(ConnectionTest, ALongReadsStatementsSeeOneState)
+{
+    if (files())
+        GTEST_SKIP() << "the file's reader holds its state as it is";
+    ConnectionPtr other = env->scratch();
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
+    const auto count = [&] { return cn->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(); };
+    {
+        const LongRead read(*cn, LongRead::Workers::None);
+        ASSERT_EQ(count(), 1);
+        other->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (2, 'two', 2)");
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT sum(Amt) FROM Item")).toDouble(), 1.0);
+    }
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
 {
     cn->close();
