@@ -486,8 +486,7 @@ LinePass readLines(AppState& st, const Params& p, const Columns& c, int gather)
         for (const QString& column : std::as_const(raw))
             columns += QStringLiteral(", SPDet.") + column;
         std::vector<double> values(raw.size());
-        const QString sql = QStringLiteral("Select ") + columns + from;
-        FileStatement::eachRow(yr, sql, s.params, step, [&](const auto& q) {
+        FileStatement::eachRow(yr, QStringLiteral("Select ") + columns + from, s.params, step, [&](const auto& q) {
             // The amounts' columns hold numbers or Null: read bare.
             for (int i = 0; i < int(values.size()); ++i)
                 values[i] = q.number(4 + i);

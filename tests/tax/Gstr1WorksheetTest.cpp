@@ -23,6 +23,16 @@ using namespace Gstr1Worksheet;
 
 namespace {
 
+// A sheet's rows that hold something, each as its cells joined by commas.
+QStringList filledRows(const WorkbookReader::Book& book, const char* name)
+{
+    QStringList lines;
+    for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
+        if (!row.isEmpty())
+            lines << row.join(QLatin1Char(','));
+    return lines;
+}
+
 // A month of bills of a Maharashtra shop (data model AMBER), worked out by
 // hand: registered parties in the state and in Delhi, a large bill to an
 // unregistered party in Karnataka, small bills, two rates, free goods, and
@@ -256,14 +266,7 @@ TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
     QString error;
     const WorkbookReader::Book book = WorkbookReader::Read(r.path, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // The rows that hold something, each as its cells joined by commas.
-    const auto sheet = [&](const char* name) {
-        QStringList lines;
-        for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
-            if (!row.isEmpty())
-                lines << row.join(QLatin1Char(','));
-        return lines;
-    };
+    const auto sheet = [&](const char* name) { return filledRows(book, name); };
     EXPECT_EQ(sheet("b2b").mid(2),
               QStringList({QStringLiteral("GSTIN/UIN of Recipient,Receiver Name,Invoice Number,Invoice date,Invoice "
                                           "Value,Place Of Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,"
@@ -657,13 +660,7 @@ TEST_P(Gstr1WorksheetTest, EveryModelsRowsTakeEachLineOfTheQuarterOnce)
         QString error;
         const WorkbookReader::Book book = WorkbookReader::Read(written.path, &error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        const auto sheet = [&](const char* name) {
-            QStringList lines;
-            for (const QStringList& row : WorkbookReader::Rows(book, QString::fromLatin1(name)))
-                if (!row.isEmpty())
-                    lines << row.join(QLatin1Char(','));
-            return lines.mid(3);
-        };
+        const auto sheet = [&](const char* name) { return filledRows(book, name).mid(3); };
         EXPECT_EQ(sheet("b2b"),
                   QStringList({QStringLiteral("27AAAPR1234A1ZC,Party 6101,QA1,05-Jul-2026,2387.5,27-Maharashtra,N,"
                                               "Regular,,5,1150,0"),
