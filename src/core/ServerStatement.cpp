@@ -781,6 +781,12 @@ void ServerStatement::stepAside()
     m_aside = true;
 }
 
+void ServerStatement::takeInput()
+{
+    if (m_conn && m_declaring)
+        PQconsumeInput(m_conn);
+}
+
 void ServerStatement::goOn()
 {
     if (!std::exchange(m_aside, false) || !m_conn)

@@ -119,6 +119,9 @@ public:
     };
     // The last row has come over the wire (the rest may still be in hand).
     bool received() const { return !m_conn; }
+    // What has come of a deferred read's rows taken off the socket, so that
+    // the server is not stopped by a full socket while the program works.
+    void takeInput();
 
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };

@@ -2396,7 +2396,11 @@ struct Reading::Impl : Connection::OpenRead {
         // A header's values as its first row put them, for its later rows.
         std::vector<TypedRows::Cell> cells(std::size_t(count * width));
         std::vector<bool> put(std::size_t(count), false);
+        ServerStatement* next = pending && pending->lines ? pending->lines.get() : nullptr;
+        qsizetype taken = 0;
         for (bool more = std::exchange(sl.lineInHand, false); more; more = lines->next()) {
+            if (next && (++taken & 255) == 0)
+                next->takeInput();
             if (lines->isNull(keyColumn))
                 continue;
             const auto it = firstOf.constFind(lines->integer(keyColumn));

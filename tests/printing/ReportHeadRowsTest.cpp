@@ -33,9 +33,9 @@ protected:
     void fillBills()
     {
         Transaction tr(yr());
-        const QString bill = QStringLiteral(
-            "INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, File1Id) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString bill =
+            QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, File1Id) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const QString line = QStringLiteral(
             "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, RgEntNo, Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?)");
         long long lineId = 1;
