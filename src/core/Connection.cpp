@@ -803,6 +803,16 @@ struct Connection::KeptOnce {
 
 QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, const QString& step)
 {
+    std::unique_ptr<ServerStatement> s = readKeptOnce(sql, params, step);
+    KeptOnce& kept = *m_keptOnce.at(sql);
+    kept.query->finish();
+    kept.result->take(std::move(s));
+    return *kept.query;
+}
+
+std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, const QVariantList& params,
+                                                          const QString& step, bool deferred)
+{
     ensureOpen(step);
     auto it = m_keptOnce.find(sql);
     if (it == m_keptOnce.end()) {
@@ -818,12 +828,15 @@ QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, 
     const QString back = m_planMode.isEmpty()
                              ? (m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan"))
                              : m_planMode;
+    // The statement's last rows go before it runs again.
     kept.query->finish();
+    std::unique_ptr<ServerStatement> s;
     try {
-        kept.result->take(std::make_unique<ServerStatement>(
+        s = std::make_unique<ServerStatement>(
             *this, sql, params, step,
-            ServerStatement::Kept{kept.name, !kept.prepared, QByteArrayLiteral("force_generic_plan"),
-                                  back.toLatin1()}));
+            ServerStatement::Kept{kept.name, !kept.prepared, QByteArrayLiteral("force_generic_plan"), back.toLatin1(),
+                                  // Prepared in a run of its own first, so that it stands prepared.
+                                  deferred && kept.prepared});
     } catch (const DbError&) {
         // The mode the failure left is not known for sure; nor whether the statement was prepared.
         m_planMode.clear();
@@ -833,7 +846,7 @@ QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, 
     }
     kept.prepared = true;
     m_planMode = back;
-    return *kept.query;
+    return s;
 }
 
 void Connection::forgetKeptOnce()

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+class ServerStatement;
+
 // Back-end codes as the program's settings store them.
 enum class BackEnd : int { Server = 1, Files = 4 };
 
@@ -133,6 +135,11 @@ public:
     enum class Plan { AsConnection, Once };
     QSqlQuery& execKept(const QString& sql, const QVariantList& params = {}, const QString& step = {},
                         Plan plan = Plan::AsConnection);
+    // On the server, a read kept and planned once as Plan::Once keeps it,
+    // its rows whole, read typed off the server's result; deferred: sent
+    // only, its rows taken as ServerStatement::Kept says.
+    std::unique_ptr<ServerStatement> readKeptOnce(const QString& sql, const QVariantList& params = {},
+                                                  const QString& step = {}, bool deferred = false);
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});

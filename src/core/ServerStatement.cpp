@@ -347,6 +347,10 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     if (!PQpipelineSync(conn))
         fail(nullptr, true);
     m_synced = true;
+    if (kept.deferred) {
+        cn.addOpenRead(this);
+        return;
+    }
     // Taken whole: a read by keys brings a few rows.
     PGresult* rows = declared();
     if (PQntuples(rows) > 0)
@@ -381,7 +385,7 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     // and a save after it plan as they would have. All in the same round
     // trip; each setting kept aside under the program's own prefix.
     QByteArrayList names{QByteArrayLiteral("cursor_tuple_fraction")};
-    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+    for (const QByteArray& setting : settings)
         names << setting.left(setting.indexOf('=')).trimmed();
     QByteArrayList keep;
     QByteArrayList back;
@@ -391,7 +395,7 @@ void ServerStatement::declare(const QByteArray& text, int n, const Oid* types, c
     }
     m_restore = "SELECT " + back.join(", ");
     send("SELECT " + keep.join(", "));
-    for (const QByteArray& setting : m_own ? settings : QByteArrayList())
+    for (const QByteArray& setting : settings)
         send("SET LOCAL " + setting);
     send(QByteArrayLiteral("SET LOCAL cursor_tuple_fraction = 1"));
     m_restoring = true;
@@ -541,6 +545,12 @@ ServerStatement::~ServerStatement()
             } catch (const DbError&) {
                 // The connection is ready again, or gone; nothing was kept.
             }
+        } else if (m_declaring) {
+            try {
+                PQclear(declared());
+            } catch (const DbError&) {
+                // The connection is ready again, or gone; nothing was kept.
+            }
         } else {
             while (PGresult* left = PQgetResult(m_conn))
                 PQclear(left);
@@ -563,6 +573,15 @@ PGresult* ServerStatement::fromWire()
 {
     if (!m_conn)
         return nullptr;
+    if (m_declaring && !m_batched) {
+        // A deferred read's rows, whole.
+        PGresult* rows = declared();
+        finish();
+        if (PQntuples(rows) > 0)
+            return rows;
+        PQclear(rows);
+        return nullptr;
+    }
     if (m_batched) {
         PGresult* res = fetched();
         if (!res)
@@ -760,6 +779,12 @@ void ServerStatement::stepAside()
         return;
     }
     m_aside = true;
+}
+
+void ServerStatement::takeInput()
+{
+    if (m_conn && m_declaring)
+        PQconsumeInput(m_conn);
 }
 
 void ServerStatement::goOn()

@@ -59,8 +59,8 @@ public:
     // In batches for a read of many rows: a short one would pay two more
     // round trips' worth of statements (the cursor's and its end).
     enum class Fetch { RowByRow, InBatches };
-    // Settings ("enable_sort = off") hold for a read in batches outside any
-    // transaction alone: its own transaction takes them back as it ends.
+    // Settings ("enable_sort = off") hold for a read in batches while it is
+    // planned: the session's (or the caller's transaction's) are back after.
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step, Sent sent,
                     Fetch fetch = Fetch::RowByRow, const QByteArrayList& settings = {});
     // A read kept prepared on the connection under its name (prepared with
@@ -73,6 +73,9 @@ public:
         bool prepare = false;
         QByteArray mode;
         QByteArray modeBack;
+        // Sent only: its rows are taken at the first next() (or before any
+        // other statement), so that the server makes them meanwhile.
+        bool deferred = false;
     };
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                     const Kept& kept);
@@ -116,6 +119,9 @@ public:
     };
     // The last row has come over the wire (the rest may still be in hand).
     bool received() const { return !m_conn; }
+    // What has come of a deferred read's rows taken off the socket, so that
+    // the server is not stopped by a full socket while the program works.
+    void takeInput();
 
 private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };

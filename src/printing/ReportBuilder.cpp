@@ -4,6 +4,7 @@
 #include "core/LXUtil05.h"
 #include "core/LibFun01.h"
 #include "core/Schema.h"
+#include "core/ServerStatement.h"
 #include "core/SqlText.h"
 #include "printing/ReportError.h"
 
@@ -41,6 +42,13 @@ QString schemaType(const QString& data, const QString& table, const QString& col
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// A structure type of whole numbers.
+bool wholeType(const QString& t)
+{
+    return t == QLatin1String("long") || t == QLatin1String("int") || t == QLatin1String("smallint") ||
+           t == QLatin1String("byte");
 }
 
 QString canonicalTable(const ReportDefinition& def, const QString& name)
@@ -1436,10 +1444,6 @@ private:
             return dot < 0 || term.contains(QLatin1Char(' ')) ? QString()
                                                               : schemaType(kind, term.left(dot), term.mid(dot + 1));
         };
-        const auto whole = [](const QString& t) {
-            return t == QLatin1String("long") || t == QLatin1String("int") || t == QLatin1String("smallint") ||
-                   t == QLatin1String("byte");
-        };
         QStringList extra;
         const auto column = [&](const QString& term) {
             for (int i = 0; i < q.fields.size(); ++i)
@@ -1451,7 +1455,8 @@ private:
         QList<int> leading, last;
         for (int i = 0; i < q.order.size(); ++i) {
             const QString t = typeOf(q.order.at(i));
-            if (i < lead ? !(whole(t) || t == QLatin1String("date") || t.startsWith(QLatin1String("text"))) : !whole(t))
+            if (i < lead ? !(wholeType(t) || t == QLatin1String("date") || t.startsWith(QLatin1String("text")))
+                         : !wholeType(t))
                 return;
             (i < lead ? leading : last) << column(q.order.at(i));
         }
@@ -1524,9 +1529,7 @@ public:
         if (!m_prefer.isEmpty())
             m_prefer += QStringLiteral(" THEN 0 ELSE 1 END");
         // A number kept as text (an area id in SP.RemvTime) finds its row by its value.
-        const QString keyType = schemaType(m_kind, l.table, l.key.column);
-        m_numericKey = keyType == QLatin1String("long") || keyType == QLatin1String("int") ||
-                       keyType == QLatin1String("smallint") || keyType == QLatin1String("byte");
+        m_numericKey = wholeType(schemaType(m_kind, l.table, l.key.column));
         m_none = QVariantList(m_columns.size());
         m_first = int(fields.size());
         for (const QString& c : m_columns) {
@@ -1831,6 +1834,104 @@ ConnectionPtr connection(const AppState& st, const QString& data)
     return nullptr;
 }
 
+namespace {
+
+// The read as headers and their rows, when the definition reads a table's
+// rows joined to one header table on a whole-number key, orders by the
+// headers up to that key and then by the rows' whole numbers, and each of
+// the selection's conditions names one of the two tables (or is the join).
+std::optional<Query::HeadRows> headRowsOf(const ReportDefinition& def, const QString& kind, const Query& q,
+                                          const QList<SelectionFormula::NodePtr>& parts,
+                                          const SelectionFormula::SqlContext& ctx)
+{
+    if (def.filter || def.joins.size() != 1 || def.joins.first().left || def.joins.first().on.size() != 1)
+        return std::nullopt;
+    const ReportJoin& j = def.joins.first();
+    const QString rowsTable = canonicalTable(def, def.table), headTable = canonicalTable(def, j.table);
+    const auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (rowsTable.isEmpty() || headTable.isEmpty() || same(rowsTable, headTable))
+        return std::nullopt;
+    const auto name = [&](const SelectionFormula::Field& f) {
+        return canonicalTable(def, f.table) + QLatin1Char('.') + f.column;
+    };
+    // 0 the header's, 1 the rows', -1 another's.
+    const auto side = [&](const QString& term) {
+        const QString t = term.left(term.indexOf(QLatin1Char('.')));
+        return same(t, headTable) ? 0 : same(t, rowsTable) ? 1 : -1;
+    };
+    const auto typeOf = [&](const QString& term) {
+        const int dot = int(term.indexOf(QLatin1Char('.')));
+        return term.contains(QLatin1Char(' ')) ? QString() : schemaType(kind, term.left(dot), term.mid(dot + 1));
+    };
+    QString rowKey = name(j.on.first().first), headKey = name(j.on.first().second);
+    if (side(rowKey) == 0)
+        std::swap(rowKey, headKey);
+    if (side(rowKey) != 1 || side(headKey) != 0 || !wholeType(typeOf(rowKey)) || !wholeType(typeOf(headKey)))
+        return std::nullopt;
+
+    Query::HeadRows h;
+    QStringList headColumns, rowColumns;
+    for (int i = 0; i < q.fields.size(); ++i) {
+        const int at = side(q.fields.at(i));
+        if (at < 0)
+            return std::nullopt;
+        (at == 0 ? headColumns : rowColumns) << q.fields.at(i);
+        (at == 0 ? h.headFields : h.rowFields) << i;
+    }
+    const qsizetype keyAt =
+        std::find_if(q.order.begin(), q.order.end(), [&](const QString& t) { return same(t, headKey); }) -
+        q.order.begin();
+    if (keyAt >= q.order.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < q.order.size(); ++i) {
+        const QString& t = q.order.at(i);
+        if (i < keyAt ? side(t) != 0 : i > keyAt && (side(t) != 1 || !wholeType(typeOf(t))))
+            return std::nullopt;
+    }
+    const QStringList rowOrder = q.order.mid(keyAt + 1);
+    h.rowOrder = int(rowOrder.size());
+
+    QStringList headWhere, rowWhere{rowKey + QStringLiteral(" = ANY(CAST(? AS bigint[]))")};
+    QVariantList headParams;
+    for (const SelectionFormula::NodePtr& part : parts) {
+        const SelectionFormula::Node& n = *part;
+        using Kind = SelectionFormula::Operand::Kind;
+        if (n.kind == SelectionFormula::Node::Kind::Compare && n.op == QLatin1String("=") && n.a.kind == Kind::Field &&
+            n.b.kind == Kind::Field) {
+            const QString a = name(n.a.field), b = name(n.b.field);
+            if ((same(a, rowKey) && same(b, headKey)) || (same(a, headKey) && same(b, rowKey)))
+                continue;  // the join itself
+        }
+        const QList<SelectionFormula::Field> named = SelectionFormula::fields(part);
+        const auto all = [&](int at) {
+            return std::all_of(named.begin(), named.end(),
+                               [&](const SelectionFormula::Field& f) { return side(name(f)) == at; });
+        };
+        const bool head = all(0);
+        if (!head && !all(1))
+            return std::nullopt;
+        const SelectionFormula::Where w = SelectionFormula::toSql(part, ctx);
+        (head ? headWhere : rowWhere) << QLatin1Char('(') + w.sql + QLatin1Char(')');
+        (head ? headParams : h.rowsParams) << w.params;
+    }
+    auto headQuery = std::make_shared<Query>();
+    headQuery->fields = headColumns + QStringList{headKey};
+    headQuery->params = headParams;
+    headQuery->from =
+        QStringLiteral(" FROM ") + j.table +
+        (headWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + headWhere.join(QStringLiteral(" AND ")));
+    headQuery->order = q.order.mid(0, keyAt + 1);
+    headQuery->sql = QStringLiteral("SELECT ") + headQuery->fields.join(QStringLiteral(", ")) + headQuery->from +
+                     QStringLiteral(" ORDER BY ") + headQuery->order.join(QStringLiteral(", "));
+    h.head = std::move(headQuery);
+    h.rowsSql = QStringLiteral("SELECT ") + (rowColumns + QStringList{rowKey} + rowOrder).join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM ") + def.table + QStringLiteral(" WHERE ") +
+                rowWhere.join(QStringLiteral(" AND "));
+    return h;
+}
+
+}  // namespace
+
 Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
 {
     const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
@@ -1944,6 +2045,13 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
                 (o.descending ? QStringLiteral(" DESC") : QString()));
     q.from = sql;
     q.order = order;
+    if (ctx.backEnd == BackEnd::Server) {
+        try {
+            q.headRows = headRowsOf(def, kind, q, inSql, ctx);
+        } catch (const SelectionFormula::Error&) {
+            // Read joined, as the whole selection's text said.
+        }
+    }
     q.sql = QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + sql;
     if (!order.isEmpty())
         q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -2030,9 +2138,40 @@ struct Reading::Impl : Connection::OpenRead {
     std::optional<DbError> failed;
     // The connections whose writes take the rest in: the rows' and the look-ups'.
     std::vector<ConnectionPtr> watched;
+    // Read as headers and their rows (Query::HeadRows): the headers off
+    // `server`, their rows a slice of headers at a time, every statement in
+    // the one snapshot of a read-only transaction begun for the read, so that
+    // a document saved meanwhile comes whole or not at all. Any other
+    // statement on the connection takes the rest in first and ends it.
+    bool byHeads = false;
+    bool snapshot = false;
+    bool busy = false;  // the read's own statements are running
+    bool laterSlice = false;
+    QString step;
+    struct Slice;
+    std::unique_ptr<Slice> pending;  // the next slice, its rows asked for
+    std::unique_ptr<ServerStatement::ReadBeside> aside;
+    // The rows' statements read, let go only where no round of the
+    // connection's open reads can hold them (at the next read, or the end).
+    std::vector<std::unique_ptr<ServerStatement>> kept;
 
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
-    ~Impl() override { endStatement(); }
+    ~Impl() override
+    {
+        try {
+            endStatement();
+        } catch (const DbError&) {
+            // The connection is gone or broken; its next statement says so.
+        }
+    }
+    bool holdsConnection() const override { return snapshot && !busy; }
+    // While the read runs statements of its own on the connection.
+    struct Busy {
+        explicit Busy(Impl& m) : m(m), was(std::exchange(m.busy, true)) {}
+        ~Busy() { m.busy = was; }
+        Impl& m;
+        bool was;
+    };
 
     bool reading() const { return statement || serverOpen; }
     // The next row of the open read; false at its end.
@@ -2061,7 +2200,7 @@ struct Reading::Impl : Connection::OpenRead {
                                                    : std::optional<std::string>(std::string(server->bytes(c))));
         }
         for (int i = 0, n = int(q.fields.size()); i < n; ++i)
-            takeServerValue(i);
+            takeServerValue(*server, i, *rows, i);
         if (!runLeading.isEmpty()) {
             const std::size_t at = runValues.size();
             for (int c : runLast)
@@ -2117,35 +2256,228 @@ struct Reading::Impl : Connection::OpenRead {
     }
     // A server's value put by its kind as value() would give it, without a
     // QVariant for the plain kinds.
-    void takeServerValue(int i)
+    // The statement's column c put at the end of the field's column of `to`.
+    static void takeServerValue(const ServerStatement& s, int c, TypedRows& to, int i)
     {
-        const ServerStatement& s = *server;
-        const QMetaType::Type type = s.metaType(i);
-        if (s.isNull(i)) {
+        const QMetaType::Type type = s.metaType(c);
+        if (s.isNull(c)) {
             if (type == QMetaType::QString)
-                return rows->appendText(i, QString());
+                return to.appendText(i, QString());
         } else {
             switch (type) {
-            case QMetaType::Int: return rows->appendInt(i, int(s.integer(i)));
+            case QMetaType::Int: return to.appendInt(i, int(s.integer(c)));
             case QMetaType::LongLong: {
                 // The driver gives one at or above 0 unsigned: kept as it is.
-                const long long v = s.integer(i);
+                const long long v = s.integer(c);
                 if (v < 0)
-                    return rows->appendInteger(i, v);
+                    return to.appendInteger(i, v);
                 break;
             }
-            case QMetaType::Double: return rows->appendReal(i, s.real(i));
-            case QMetaType::QString: return rows->appendText(i, s.text(i));
+            case QMetaType::Double: return to.appendReal(i, s.real(c));
+            case QMetaType::QString: return to.appendText(i, s.text(c));
             case QMetaType::QDate: {
-                const QDate d = s.date(i);
+                const QDate d = s.date(c);
                 if (d.isValid())
-                    return rows->appendDate(i, d);
+                    return to.appendDate(i, d);
                 break;
             }
             default: break;
             }
         }
-        rows->append(i, s.value(i));
+        to.append(i, s.value(c));
+    }
+
+    // A slice of headers and the read of their rows.
+    struct Slice {
+        explicit Slice(int width) : heads(width) {}
+        TypedRows heads;
+        QHash<long long, int> firstOf;  // a key's first header in the slice
+        std::vector<int> nextOf;        // the next header of the same key
+        int count = 0;
+        QList<long long> keys;
+        std::unique_ptr<ServerStatement> lines;
+        bool lineInHand = false;
+    };
+    // The next slice's headers off the read; none when no header remained.
+    std::unique_ptr<Slice> takeHeads()
+    {
+        const Query::HeadRows& h = *q.headRows;
+        const int width = int(h.headFields.size());  // the header's key after its fields
+        auto slice = std::make_unique<Slice>(width);
+        Slice& sl = *slice;
+        // The first page's rows in the first slice (a batch of headers; a
+        // bill has about eight lines), then slices long enough that their
+        // statements cost little.
+        const int batch = ServerStatement::firstBatchRows();
+        const int wanted = std::exchange(laterSlice, true) ? std::min(4 * batch, 1024) : batch;
+        while (sl.count < wanted && nextRow()) {
+            for (int j = 0; j < width; ++j)
+                takeServerValue(*server, j, sl.heads, j);
+            sl.nextOf.push_back(-1);
+            if (!server->isNull(width)) {
+                const long long key = server->integer(width);
+                const auto it = sl.firstOf.find(key);
+                if (it == sl.firstOf.end()) {
+                    sl.firstOf.insert(key, sl.count);
+                    sl.keys << key;
+                } else {
+                    int b = *it;
+                    while (sl.nextOf[std::size_t(b)] >= 0)
+                        b = sl.nextOf[std::size_t(b)];
+                    sl.nextOf[std::size_t(b)] = sl.count;
+                }
+            }
+            ++sl.count;
+        }
+        sl.heads.done();
+        return sl.count > 0 ? std::move(slice) : nullptr;
+    }
+    // The slice's rows asked for: the headers' read stands aside until they are in.
+    void ask(Slice& sl)
+    {
+        if (sl.keys.isEmpty())
+            return;
+        aside = std::make_unique<ServerStatement::ReadBeside>(server.get());
+        sl.lines = cn->readKeptOnce(q.headRows->rowsSql,
+                                    QVariantList{SqlText::idArray(sl.keys)} + q.headRows->rowsParams, step, true);
+    }
+    // The slice's rows taken off the connection, which is free again.
+    void receive(Slice& sl)
+    {
+        if (sl.lines)
+            sl.lineInHand = sl.lines->next();
+        aside.reset();
+    }
+    // The next slice's rows, each under its header, in the order (not yet
+    // done()); false when no header remained. The slice after it is asked
+    // for first, so that the server reads it while these are put.
+    bool readSlice()
+    {
+        std::unique_ptr<Slice> now = std::move(pending);
+        struct Keep {
+            Impl& m;
+            std::unique_ptr<Slice>& s;
+            ~Keep()
+            {
+                if (s && s->lines)
+                    m.kept.push_back(std::move(s->lines));
+            }
+        } keep{*this, now};
+        if (!now) {
+            now = takeHeads();
+            if (!now)
+                return false;
+            ask(*now);
+        }
+        receive(*now);
+        pending = takeHeads();
+        if (pending)
+            ask(*pending);
+        layOut(*now);
+        return true;
+    }
+    void layOut(Slice& sl)
+    {
+        if (!sl.lines)
+            return;
+        const Query::HeadRows& h = *q.headRows;
+        const int width = int(h.headFields.size());
+        const int count = sl.count;
+        const TypedRows& heads = sl.heads;
+        const QHash<long long, int>& firstOf = sl.firstOf;
+        const std::vector<int>& nextOf = sl.nextOf;
+        ServerStatement* lines = sl.lines.get();
+        const int fieldsOfRow = int(h.rowFields.size());
+        const int keyColumn = fieldsOfRow;
+        const std::size_t keyWidth = std::size_t(1 + h.rowOrder);
+        const qsizetype from = rows->filled(0);
+        // Each row's header, then its order's terms (null last), to put the slice in order.
+        std::vector<std::optional<long long>> order;
+        // A header's values as its first row put them, for its later rows.
+        std::vector<TypedRows::Cell> cells(std::size_t(count * width));
+        std::vector<bool> put(std::size_t(count), false);
+        ServerStatement* next = pending && pending->lines ? pending->lines.get() : nullptr;
+        qsizetype taken = 0;
+        for (bool more = std::exchange(sl.lineInHand, false); more; more = lines->next()) {
+            if (next && (++taken & 255) == 0)
+                next->takeInput();
+            if (lines->isNull(keyColumn))
+                continue;
+            const auto it = firstOf.constFind(lines->integer(keyColumn));
+            for (int b = it == firstOf.constEnd() ? -1 : *it; b >= 0; b = nextOf[std::size_t(b)]) {
+                for (int i = 0; i < fieldsOfRow; ++i)
+                    takeServerValue(*lines, i, *rows, h.rowFields.at(i));
+                TypedRows::Cell* cell = cells.data() + std::size_t(b * width);
+                for (int j = 0; j < width; ++j) {
+                    const int f = h.headFields.at(j);
+                    if (put[std::size_t(b)]) {
+                        rows->appendCell(f, cell[j]);
+                    } else {
+                        rows->append(f, heads.value(b, j));
+                        cell[j] = rows->last(f);
+                    }
+                }
+                put[std::size_t(b)] = true;
+                order.push_back(b);
+                for (int o = 0; o < h.rowOrder; ++o)
+                    order.push_back(lines->isNull(keyColumn + 1 + o)
+                                        ? std::nullopt
+                                        : std::optional<long long>(lines->integer(keyColumn + 1 + o)));
+            }
+        }
+        const auto before = [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = 0; i < keyWidth; ++i) {
+                const std::optional<long long>& x = order[a * keyWidth + i];
+                const std::optional<long long>& y = order[b * keyWidth + i];
+                if (x != y)
+                    return !y || (x && *x < *y);
+            }
+            return false;
+        };
+        const std::size_t n = order.size() / keyWidth;
+        bool inOrder = true;
+        for (std::size_t i = 1; i < n && inOrder; ++i)
+            inOrder = !before(i, i - 1);
+        if (!inOrder) {
+            std::vector<qsizetype> at(n);
+            std::iota(at.begin(), at.end(), qsizetype(0));
+            std::stable_sort(at.begin(), at.end(),
+                             [&](qsizetype a, qsizetype b) { return before(std::size_t(a), std::size_t(b)); });
+            rows->reorder(from, at);
+        }
+    }
+    // Slices until about n more rows are in (not yet done()); false at the end.
+    bool readSlices(qsizetype n)
+    {
+        const qsizetype from = rows->filled(0);
+        while (rows->filled(0) - from < n)
+            if (!readSlice())
+                return false;
+        return true;
+    }
+    // The read's transaction ended, its statements let go first.
+    void endSnapshot()
+    {
+        if (!std::exchange(snapshot, false))
+            return;
+        // The rows asked for, then the headers' read (a batch still on its
+        // way taken in as the cursor closes).
+        if (pending && pending->lines) {
+            try {
+                pending->lines->next();
+            } catch (const DbError&) {
+                // Its rows are not wanted.
+            }
+            kept.push_back(std::move(pending->lines));
+        }
+        pending.reset();
+        aside.reset();
+        if (server && !server->received())
+            server.reset();
+        // Ended as committed: the session settings its statements set stand, as the
+        // connection takes them to (a failed transaction ends rolled back all the same).
+        if (cn->isOpen())
+            cn->execRaw(QStringLiteral("COMMIT"), step);
     }
     void takeStatementRow()
     {
@@ -2169,6 +2501,7 @@ struct Reading::Impl : Connection::OpenRead {
             c->removeOpenRead(this);
         statement.reset();
         serverOpen = false;
+        endSnapshot();
     }
     // Before a watched connection writes: the rows as they are now, with their
     // looked-up and computed values, read from memory from here on.
@@ -2177,14 +2510,23 @@ struct Reading::Impl : Connection::OpenRead {
         if (!reading())
             return;
         const qsizetype from = rows->size();
+        const Busy own(*this);
         try {
-            while (nextRow())
-                takeRow();
+            if (byHeads)
+                readSlices(std::numeric_limits<qsizetype>::max());
+            else
+                while (nextRow())
+                    takeRow();
         } catch (const DbError& e) {
             failed = e;
         }
         endRun();
-        endStatement();
+        try {
+            endStatement();
+        } catch (const DbError& e) {
+            if (!failed)
+                failed = e;
+        }
         if (!failed) {
             try {
                 complete(from);
@@ -2198,7 +2540,11 @@ struct Reading::Impl : Connection::OpenRead {
         rows->truncate(from);
     }
     // The server's read lets go of its connection itself.
-    void letGo() override { statement.reset(); }
+    void letGo() override
+    {
+        statement.reset();
+        snapshot = false;  // gone with the connection
+    }
 
     // The rows appended from `from` on given their looked-up values, the
     // filter after them and the computed values, then counted.
@@ -2301,14 +2647,31 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
     // The filter after the look-ups sees the fields before the computed ones.
     for (qsizetype i = looked; i < m->fields.size(); ++i)
         m->at.remove(m->fields.at(i).toLower());
+    const Impl::Busy own(*m);
     try {
         const QString step = QStringLiteral("Report ") + def.name;
+        m->step = step;
         // Each value made once as the driver makes it, read on as the pages
         // need them: the embedded file's rows straight from its statement,
         // the server's from its connection.
         if (sqlite3* db = FileStatement::handle(*m->cn)) {
             m->statement = std::make_unique<FileStatement>(db, *m->cn, m->q.sql, step);
             m->statement->bind(m->q.params);
+        } else if (m->q.headRows && m->cn->transactionDepth() == 0) {
+            // The headers planned as the screen's run is (the first page does
+            // not wait for a sort of the year's headers), then their snapshot.
+            const Query& head = *m->q.headRows->head;
+            const FastStart fast(*m->cn, head, kind, step);
+            m->cn->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+            m->snapshot = true;
+            m->byHeads = true;
+            m->server =
+                std::make_unique<ServerStatement>(*m->cn, head.sql, head.params, step, ServerStatement::Sent::Prepared,
+                                                  ServerStatement::Fetch::InBatches, fast.settings());
+            m->serverOpen = true;
+            m->serverRowInHand = m->server->next();
+            if (!m->serverRowInHand)
+                m->endStatement();
         } else {
             // Planned for its values, as a report is read again and again.
             QByteArrayList settings;
@@ -2327,14 +2690,14 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             m->serverRowInHand = m->server->next();
             if (!m->serverRowInHand)
                 m->serverOpen = false;
-            // A run longer than its first batch, shown or printed, meets much
-            // of a look-up's table: read once, beside the run, rather than a
-            // query a slice (a print of 5,000 batches took a fifth longer so).
-            if (m->serverOpen && !m->server->received() && m->anyReadsWhole(*m->cn)) {
-                const ServerStatement::ReadBeside beside(m->server.get());
-                for (const std::unique_ptr<Lookup>& l : m->lookups)
-                    l->readWhole(*m->cn);
-            }
+        }
+        // A run longer than its first batch, shown or printed, meets much
+        // of a look-up's table: read once, beside the run, rather than a
+        // query a slice (a print of 5,000 batches took a fifth longer so).
+        if (m->serverOpen && !m->server->received() && m->anyReadsWhole(*m->cn)) {
+            const ServerStatement::ReadBeside beside(m->server.get());
+            for (const std::unique_ptr<Lookup>& l : m->lookups)
+                l->readWhole(*m->cn);
         }
         // Added after the server's read, so that a connection's round takes
         // that in first.
@@ -2349,6 +2712,11 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
                 c->addOpenRead(m.get());
         }
     } catch (const DbError& e) {
+        try {
+            m->endStatement();
+        } catch (const DbError&) {
+            // The failure read is the one told.
+        }
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
 }
@@ -2374,8 +2742,15 @@ bool Reading::read(qsizetype n)
         return false;
     }
     const qsizetype from = m->rows->size();
+    const Impl::Busy own(*m);
+    m->kept.clear();
     try {
-        if (m->reading()) {
+        if (m->reading() && m->byHeads) {
+            if (!m->readSlices(n)) {
+                m->endStatement();
+                m->whole = true;
+            }
+        } else if (m->reading()) {
             // A run of rows the program orders is read to its end.
             for (qsizetype got = 0; got < n || m->runOpen; ++got) {
                 if (!m->nextRow()) {
@@ -2408,7 +2783,11 @@ bool Reading::read(qsizetype n)
         m->runOutOfOrder = false;
         m->runValues.clear();
         m->rows->truncate(from);
-        m->endStatement();
+        try {
+            m->endStatement();
+        } catch (const DbError&) {
+            // The failure read is the one told.
+        }
         m->whole = true;
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }

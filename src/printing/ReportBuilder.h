@@ -43,6 +43,20 @@ struct Query {
     // The selection's conditions on looked-up tables, which another database
     // holds: they sort the rows out once the look-ups have filled them.
     SelectionFormula::NodePtr afterLookups;
+    // A table's rows read under their header's row (a bill's lines under
+    // their bill) whose order is the headers' up to their key and then the
+    // rows' own whole numbers: the server can read the headers alone in
+    // that order, then their rows by a slice of the headers' keys at a time
+    // (the keys' array the rows' first value), each row put under its header.
+    struct HeadRows {
+        std::shared_ptr<const Query> head;  // the header's fields, then its key
+        QString rowsSql;                    // the rows' fields, their key, then their order's terms
+        QVariantList rowsParams;
+        QList<int> headFields;  // each header field's place in fields
+        QList<int> rowFields;   // each row field's place in fields
+        int rowOrder = 0;       // the rows' order terms
+    };
+    std::optional<HeadRows> headRows;
 };
 Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
 
