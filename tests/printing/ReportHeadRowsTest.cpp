@@ -6,9 +6,13 @@
 #include "support/SmallBatches.h"
 #include "support/TestSupport.h"
 
+#include "printing/ReportError.h"
+
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -247,6 +251,92 @@ TEST_P(ReportHeadRowsTest, AWriteOnTheReadsConnectionTakesTheRestInFirst)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SPDet WHERE Qty = 99")).toLongLong(), 40);
     EXPECT_TRUE(readOn(next, 100) != before);
     EXPECT_EQ(yr().transactionDepth(), 0);
+}
+
+// On the server the bills' lines come over a session of their own in the
+// read's snapshot, which ends with the read however it ends.
+TEST_P(ReportHeadRowsTest, TheLinesSessionEndsWithTheRead)
+{
+    if (!server())
+        GTEST_SKIP() << "one connection on the embedded file";
+    const QList<QVariantList> expected = joined();
+    const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
+    // A session's end reaches the server's list a moment after it closes.
+    const auto settlesAt = [&](int n) {
+        for (int i = 0; i < 200 && sessions() != n; ++i)
+            QThread::msleep(10);
+        return sessions();
+    };
+    const int alone = sessions();
+    enum class End { ReadToTheEnd, LeftUnread, CompanyClosed };
+    for (const End end : {End::ReadToTheEnd, End::LeftUnread, End::CompanyClosed}) {
+        SCOPED_TRACE(int(end));
+        const SmallBatches batches(16);
+        auto reading = std::make_unique<ReportBuilder::Reading>(st(), definition(), selection(),
+                                                                ReportBuilder::Reading::Taken::AsShown);
+        ASSERT_TRUE(reading->read(10));
+        ASSERT_TRUE(reading->read(200));
+        EXPECT_EQ(sessions(), alone + 1);
+        switch (end) {
+        case End::ReadToTheEnd:
+            expectSameRows(readOn(*reading, 100), expected);
+            EXPECT_EQ(settlesAt(alone), alone);
+            break;
+        case End::LeftUnread:
+            reading.reset();
+            EXPECT_EQ(settlesAt(alone), alone);
+            break;
+        case End::CompanyClosed:
+            yr().close();
+            EXPECT_EQ(settlesAt(0), 0);
+            EXPECT_FALSE(reading->read(100));
+            break;
+        }
+        EXPECT_EQ(yr().transactionDepth(), 0);
+    }
+}
+
+// The lines' session cut in the middle of the read: the read says so and
+// stops, and the read's own connection is left with no transaction open.
+TEST_P(ReportHeadRowsTest, TheLinesSessionCutMidReadIsTold)
+{
+    if (!server())
+        GTEST_SKIP() << "one connection on the embedded file";
+    const QList<QVariantList> expected = joined();
+    const long long own = yr().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
+    const auto stateOfOwn = [&] {
+        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {own}).toString();
+    };
+    const SmallBatches batches(16);
+    ReportBuilder::Reading reading(st(), definition(), selection(), ReportBuilder::Reading::Taken::AsShown);
+    ASSERT_TRUE(reading.read(10));
+    ASSERT_TRUE(reading.read(200));
+    EXPECT_EQ(stateOfOwn(), QStringLiteral("idle in transaction"));
+    const QString others = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND pid NOT IN (pg_backend_pid(), ?)");
+    ASSERT_EQ(other->value(others, {own}).toInt(), 1);
+    other->value(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                "current_database() AND pid NOT IN (pg_backend_pid(), ?)"),
+                 {own});
+    for (int i = 0; i < 200 && other->value(others, {own}).toInt() > 0; ++i)
+        QThread::msleep(10);
+    QString told;
+    try {
+        while (reading.read(100)) {
+        }
+    } catch (const ReportError& e) {
+        told = e.description();
+    }
+    EXPECT_TRUE(told.startsWith(QStringLiteral("(Report BillLines) "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("terminat")) || told.contains(QStringLiteral("closed")))
+        << told.toStdString();
+    EXPECT_FALSE(reading.read(100));
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    EXPECT_EQ(stateOfOwn(), QStringLiteral("idle"));
+    // The connection reads on, the year as it was.
+    expectSameRows(joined(), expected);
+    other->close();
 }
 
 }  // namespace
