@@ -296,46 +296,53 @@ TEST_P(ReportHeadRowsTest, TheLinesSessionEndsWithTheRead)
     }
 }
 
-// The lines' session cut in the middle of the read: the read says so and
-// stops, and the read's own connection is left with no transaction open.
-TEST_P(ReportHeadRowsTest, TheLinesSessionCutMidReadIsTold)
+// The lines' session cut in the middle of the read, alone or with the
+// read's own (as when the server stops): the read says so and stops, no
+// transaction is left open, and the connection reads on after.
+TEST_P(ReportHeadRowsTest, ASessionCutMidReadIsTold)
 {
     if (!server())
         GTEST_SKIP() << "one connection on the embedded file";
     const QList<QVariantList> expected = joined();
-    const long long own = yr().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
-    const auto stateOfOwn = [&] {
-        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {own}).toString();
-    };
-    const SmallBatches batches(16);
-    ReportBuilder::Reading reading(st(), definition(), selection(), ReportBuilder::Reading::Taken::AsShown);
-    ASSERT_TRUE(reading.read(10));
-    ASSERT_TRUE(reading.read(200));
-    EXPECT_EQ(stateOfOwn(), QStringLiteral("idle in transaction"));
-    const QString others = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                          "AND pid NOT IN (pg_backend_pid(), ?)");
-    ASSERT_EQ(other->value(others, {own}).toInt(), 1);
-    other->value(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
-                                "current_database() AND pid NOT IN (pg_backend_pid(), ?)"),
-                 {own});
-    for (int i = 0; i < 200 && other->value(others, {own}).toInt() > 0; ++i)
-        QThread::msleep(10);
-    QString told;
-    try {
-        while (reading.read(100)) {
+    const QString others =
+        QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() AND pid NOT IN (pg_backend_pid(), ?)");
+    for (const bool everySession : {false, true}) {
+        SCOPED_TRACE(everySession ? "every session" : "the lines' session");
+        const MessageRecorder rec;
+        const long long own = yr().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        const auto stateOfOwn = [&] {
+            return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {own}).toString();
+        };
+        const SmallBatches batches(16);
+        ReportBuilder::Reading reading(st(), definition(), selection(), ReportBuilder::Reading::Taken::AsShown);
+        ASSERT_TRUE(reading.read(10));
+        ASSERT_TRUE(reading.read(200));
+        EXPECT_EQ(stateOfOwn(), QStringLiteral("idle in transaction"));
+        ASSERT_EQ(other->value(QStringLiteral("SELECT count(*) ") + others, {own}).toInt(), 1);
+        other->value(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others,
+                     {everySession ? QVariant(0) : QVariant(own)});
+        for (int i = 0; i < 200 && other->value(QStringLiteral("SELECT count(*) ") + others, {own}).toInt() > 0; ++i)
+            QThread::msleep(10);
+        QString told;
+        try {
+            while (reading.read(100)) {
+            }
+        } catch (const ReportError& e) {
+            told = e.description();
         }
-    } catch (const ReportError& e) {
-        told = e.description();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("(Report BillLines) "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("terminat")) || told.contains(QStringLiteral("closed")))
+            << told.toStdString();
+        EXPECT_FALSE(reading.read(100));
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        EXPECT_EQ(stateOfOwn(), everySession ? QString() : QStringLiteral("idle"));
+        // The connection reads on (its next statement opens it again after a
+        // cut), the year as it was.
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), kBills + 1);
+        expectSameRows(joined(), expected);
+        EXPECT_EQ(rec.texts(), everySession ? QStringList{MsgConnectionReopened} : QStringList{});
     }
-    EXPECT_TRUE(told.startsWith(QStringLiteral("(Report BillLines) "))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("terminat")) || told.contains(QStringLiteral("closed")))
-        << told.toStdString();
-    EXPECT_FALSE(reading.read(100));
-    EXPECT_EQ(yr().transactionDepth(), 0);
-    EXPECT_EQ(stateOfOwn(), QStringLiteral("idle"));
-    // The connection reads on, the year as it was.
-    expectSameRows(joined(), expected);
     other->close();
 }
 
