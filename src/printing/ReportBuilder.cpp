@@ -2446,13 +2446,21 @@ struct Reading::Impl : Connection::OpenRead {
         std::vector<bool> put(std::size_t(count), false);
         ServerStatement* next = pending && pending->lines ? pending->lines.get() : nullptr;
         qsizetype taken = 0;
+        // A bill's lines mostly come one after another: its header found once for them.
+        std::optional<long long> lastKey;
+        int lastFirst = -1;
         for (bool more = std::exchange(sl.lineInHand, false); more; more = lines->next()) {
             if (next && (++taken & 255) == 0)
                 next->takeInput();
             if (lines->isNull(keyColumn))
                 continue;
-            const auto it = firstOf.constFind(lines->integer(keyColumn));
-            for (int b = it == firstOf.constEnd() ? -1 : *it; b >= 0; b = nextOf[std::size_t(b)]) {
+            const long long key = lines->integer(keyColumn);
+            if (key != lastKey) {
+                const auto it = firstOf.constFind(key);
+                lastFirst = it == firstOf.constEnd() ? -1 : *it;
+                lastKey = key;
+            }
+            for (int b = lastFirst; b >= 0; b = nextOf[std::size_t(b)]) {
                 for (int i = 0; i < fieldsOfRow; ++i)
                     takeServerValue(*lines, i, *rows, h.rowFields.at(i));
                 TypedRows::Cell* cell = cells.data() + std::size_t(b * width);
