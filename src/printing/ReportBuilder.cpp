@@ -2154,6 +2154,13 @@ struct Reading::Impl : Connection::OpenRead {
     // The rows' statements read, let go only where no round of the
     // connection's open reads can hold them (at the next read, or the end).
     std::vector<std::unique_ptr<ServerStatement>> kept;
+    // After the first two slices the rows come over a connection of their
+    // own in the read's snapshot, so that the server reads headers and rows
+    // in two processes at once. Opened for the read and closed at its end;
+    // when it cannot be opened the rows come over the read's own connection.
+    QString snapshotName;
+    ConnectionPtr beside;
+    std::vector<std::unique_ptr<ServerStatement>> keptBeside;  // as kept, of beside
 
     Impl(const AppState& st, const ReportDefinition& def) : st(st), def(def) {}
     ~Impl() override
@@ -2163,6 +2170,7 @@ struct Reading::Impl : Connection::OpenRead {
         } catch (const DbError&) {
             // The connection is gone or broken; its next statement says so.
         }
+        closeBeside();
     }
     bool holdsConnection() const override { return snapshot && !busy; }
     // While the read runs statements of its own on the connection.
@@ -2296,6 +2304,7 @@ struct Reading::Impl : Connection::OpenRead {
         int count = 0;
         QList<long long> keys;
         std::unique_ptr<ServerStatement> lines;
+        bool onBeside = false;
         bool lineInHand = false;
     };
     // The next slice's headers off the read; none when no header remained.
@@ -2337,9 +2346,44 @@ struct Reading::Impl : Connection::OpenRead {
     {
         if (sl.keys.isEmpty())
             return;
+        const QVariantList params = QVariantList{SqlText::idArray(sl.keys)} + q.headRows->rowsParams;
+        if (beside) {
+            sl.onBeside = true;
+            sl.lines = beside->readKeptOnce(q.headRows->rowsSql, params, step, true);
+            return;
+        }
         aside = std::make_unique<ServerStatement::ReadBeside>(server.get());
-        sl.lines = cn->readKeptOnce(q.headRows->rowsSql,
-                                    QVariantList{SqlText::idArray(sl.keys)} + q.headRows->rowsParams, step, true);
+        sl.lines = cn->readKeptOnce(q.headRows->rowsSql, params, step, true);
+    }
+    // The rows' own connection, its transaction in the read's snapshot.
+    void openBeside()
+    {
+        if (beside || snapshotName.isEmpty())
+            return;
+        const QString name = std::exchange(snapshotName, QString());
+        // The server's own name for it; never a value of the user's.
+        static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
+        if (!plain.match(name).hasMatch())
+            return;
+        try {
+            ConnectionPtr c = Connection::openPostgres(st.server, cn->name(), false);
+            c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
+                           .arg(name),
+                       step);
+            beside = std::move(c);
+        } catch (const DbError&) {
+            // Too many sessions, or the server going: the rows come over the
+            // read's own connection, which tells its own failure.
+        }
+    }
+    // Its statements let go, then the connection (its transaction ends with it).
+    void closeBeside()
+    {
+        if (pending && pending->onBeside)
+            pending.reset();
+        keptBeside.clear();
+        if (const ConnectionPtr c = std::exchange(beside, nullptr))
+            c->close();
     }
     // The slice's rows taken off the connection, which is free again.
     void receive(Slice& sl)
@@ -2354,13 +2398,14 @@ struct Reading::Impl : Connection::OpenRead {
     bool readSlice()
     {
         std::unique_ptr<Slice> now = std::move(pending);
+        const bool first = !now;
         struct Keep {
             Impl& m;
             std::unique_ptr<Slice>& s;
             ~Keep()
             {
                 if (s && s->lines)
-                    m.kept.push_back(std::move(s->lines));
+                    (s->onBeside ? m.keptBeside : m.kept).push_back(std::move(s->lines));
             }
         } keep{*this, now};
         if (!now) {
@@ -2371,8 +2416,11 @@ struct Reading::Impl : Connection::OpenRead {
         }
         receive(*now);
         pending = takeHeads();
-        if (pending)
+        if (pending) {
+            if (!first)
+                openBeside();
             ask(*pending);
+        }
         layOut(*now);
         return true;
     }
@@ -2398,13 +2446,21 @@ struct Reading::Impl : Connection::OpenRead {
         std::vector<bool> put(std::size_t(count), false);
         ServerStatement* next = pending && pending->lines ? pending->lines.get() : nullptr;
         qsizetype taken = 0;
+        // A bill's lines mostly come one after another: its header found once for them.
+        std::optional<long long> lastKey;
+        int lastFirst = -1;
         for (bool more = std::exchange(sl.lineInHand, false); more; more = lines->next()) {
             if (next && (++taken & 255) == 0)
                 next->takeInput();
             if (lines->isNull(keyColumn))
                 continue;
-            const auto it = firstOf.constFind(lines->integer(keyColumn));
-            for (int b = it == firstOf.constEnd() ? -1 : *it; b >= 0; b = nextOf[std::size_t(b)]) {
+            const long long key = lines->integer(keyColumn);
+            if (key != lastKey) {
+                const auto it = firstOf.constFind(key);
+                lastFirst = it == firstOf.constEnd() ? -1 : *it;
+                lastKey = key;
+            }
+            for (int b = lastFirst; b >= 0; b = nextOf[std::size_t(b)]) {
                 for (int i = 0; i < fieldsOfRow; ++i)
                     takeServerValue(*lines, i, *rows, h.rowFields.at(i));
                 TypedRows::Cell* cell = cells.data() + std::size_t(b * width);
@@ -2460,6 +2516,7 @@ struct Reading::Impl : Connection::OpenRead {
     {
         if (!std::exchange(snapshot, false))
             return;
+        closeBeside();
         // The rows asked for, then the headers' read (a batch still on its
         // way taken in as the cursor closes).
         if (pending && pending->lines) {
@@ -2544,6 +2601,7 @@ struct Reading::Impl : Connection::OpenRead {
     {
         statement.reset();
         snapshot = false;  // gone with the connection
+        closeBeside();
     }
 
     // The rows appended from `from` on given their looked-up values, the
@@ -2664,6 +2722,7 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             const FastStart fast(*m->cn, head, kind, step);
             m->cn->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
             m->snapshot = true;
+            m->snapshotName = m->cn->value(QStringLiteral("SELECT pg_export_snapshot()"), {}, step).toString();
             m->byHeads = true;
             m->server =
                 std::make_unique<ServerStatement>(*m->cn, head.sql, head.params, step, ServerStatement::Sent::Prepared,
@@ -2744,6 +2803,7 @@ bool Reading::read(qsizetype n)
     const qsizetype from = m->rows->size();
     const Impl::Busy own(*m);
     m->kept.clear();
+    m->keptBeside.clear();
     try {
         if (m->reading() && m->byHeads) {
             if (!m->readSlices(n)) {

@@ -6,9 +6,13 @@
 #include "support/SmallBatches.h"
 #include "support/TestSupport.h"
 
+#include "printing/ReportError.h"
+
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -247,6 +251,99 @@ TEST_P(ReportHeadRowsTest, AWriteOnTheReadsConnectionTakesTheRestInFirst)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SPDet WHERE Qty = 99")).toLongLong(), 40);
     EXPECT_TRUE(readOn(next, 100) != before);
     EXPECT_EQ(yr().transactionDepth(), 0);
+}
+
+// On the server the bills' lines come over a session of their own in the
+// read's snapshot, which ends with the read however it ends.
+TEST_P(ReportHeadRowsTest, TheLinesSessionEndsWithTheRead)
+{
+    if (!server())
+        GTEST_SKIP() << "one connection on the embedded file";
+    const QList<QVariantList> expected = joined();
+    const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
+    // A session's end reaches the server's list a moment after it closes.
+    const auto settlesAt = [&](int n) {
+        for (int i = 0; i < 200 && sessions() != n; ++i)
+            QThread::msleep(10);
+        return sessions();
+    };
+    const int alone = sessions();
+    enum class End { ReadToTheEnd, LeftUnread, CompanyClosed };
+    for (const End end : {End::ReadToTheEnd, End::LeftUnread, End::CompanyClosed}) {
+        SCOPED_TRACE(int(end));
+        const SmallBatches batches(16);
+        auto reading = std::make_unique<ReportBuilder::Reading>(st(), definition(), selection(),
+                                                                ReportBuilder::Reading::Taken::AsShown);
+        ASSERT_TRUE(reading->read(10));
+        ASSERT_TRUE(reading->read(200));
+        EXPECT_EQ(sessions(), alone + 1);
+        switch (end) {
+        case End::ReadToTheEnd:
+            expectSameRows(readOn(*reading, 100), expected);
+            EXPECT_EQ(settlesAt(alone), alone);
+            break;
+        case End::LeftUnread:
+            reading.reset();
+            EXPECT_EQ(settlesAt(alone), alone);
+            break;
+        case End::CompanyClosed:
+            yr().close();
+            EXPECT_EQ(settlesAt(0), 0);
+            EXPECT_FALSE(reading->read(100));
+            break;
+        }
+        EXPECT_EQ(yr().transactionDepth(), 0);
+    }
+}
+
+// The lines' session cut in the middle of the read, alone or with the
+// read's own (as when the server stops): the read says so and stops, no
+// transaction is left open, and the connection reads on after.
+TEST_P(ReportHeadRowsTest, ASessionCutMidReadIsTold)
+{
+    if (!server())
+        GTEST_SKIP() << "one connection on the embedded file";
+    const QList<QVariantList> expected = joined();
+    const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
+    const QString others =
+        QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() AND pid NOT IN (pg_backend_pid(), ?)");
+    for (const bool everySession : {false, true}) {
+        SCOPED_TRACE(everySession ? "every session" : "the lines' session");
+        const MessageRecorder rec;
+        const long long own = yr().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        const auto stateOfOwn = [&] {
+            return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {own}).toString();
+        };
+        const SmallBatches batches(16);
+        ReportBuilder::Reading reading(st(), definition(), selection(), ReportBuilder::Reading::Taken::AsShown);
+        ASSERT_TRUE(reading.read(10));
+        ASSERT_TRUE(reading.read(200));
+        EXPECT_EQ(stateOfOwn(), QStringLiteral("idle in transaction"));
+        ASSERT_EQ(other->value(QStringLiteral("SELECT count(*) ") + others, {own}).toInt(), 1);
+        other->value(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others,
+                     {everySession ? QVariant(0) : QVariant(own)});
+        for (int i = 0; i < 200 && other->value(QStringLiteral("SELECT count(*) ") + others, {own}).toInt() > 0; ++i)
+            QThread::msleep(10);
+        QString told;
+        try {
+            while (reading.read(100)) {
+            }
+        } catch (const ReportError& e) {
+            told = e.description();
+        }
+        EXPECT_TRUE(told.startsWith(QStringLiteral("(Report BillLines) "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("terminat")) || told.contains(QStringLiteral("closed")))
+            << told.toStdString();
+        EXPECT_FALSE(reading.read(100));
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        EXPECT_EQ(stateOfOwn(), everySession ? QString() : QStringLiteral("idle"));
+        // The connection reads on (its next statement opens it again after a
+        // cut), the year as it was.
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), kBills + 1);
+        expectSameRows(joined(), expected);
+        EXPECT_EQ(rec.texts(), everySession ? QStringList{MsgConnectionReopened} : QStringList{});
+    }
+    other->close();
 }
 
 }  // namespace
