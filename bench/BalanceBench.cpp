@@ -92,6 +92,23 @@ static void BM_LedgerOfTheYear(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerOfTheYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// What the ledger screen waits for now: the cash account's rows of the year
+// built, shown before their run is written.
+static void BM_LedgerBuiltYear(benchmark::State& state)
+{
+    AppState* on = VoucherData::YearOf(state);
+    if (!on)
+        return;
+    AppState& st = *on;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = LedgerBook::Build(st, {1, st.gdtFrDate, st.gdtToDate, 0}).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LedgerBuiltYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // What the ledger screen waits for: the year's ledger built into a run and
 // its first slice of rows read back (the rest follows on the screen).
 static void BM_LedgerFirstPage(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -73,7 +74,24 @@ void copyField(QByteArray& out, const QString& text)
         out += "\\N";
         return;
     }
-    const QByteArray bytes = text.toUtf8();
+    // A run's texts are mostly plain ASCII: copied as bytes up to the first
+    // character that needs escaping or encoding, the rest as before.
+    const qsizetype start = out.size();
+    const qsizetype size = text.size();
+    out.resize(start + size);
+    char* const to = out.data() + start;
+    const QChar* const from = text.constData();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t u = from[i].unicode();
+        if (u >= 0x80 || u == u'\\' || u == u'\t' || u == u'\n' || u == u'\r')
+            break;
+        to[i] = char(u);
+    }
+    out.truncate(start + i);
+    if (i == size)
+        return;
+    const QByteArray bytes = QStringView(text).sliced(i).toUtf8();
     for (const char ch : bytes) {
         switch (ch) {
         case '\\': out += "\\\\"; break;
@@ -175,17 +193,27 @@ public:
     void null() override { field({}); }
     void integer(long long v) override
     {
-        if (wholeColumn())
-            put(QByteArray::number(v));
-        else
+        if (!wholeColumn()) {
             value(v);
+            return;
+        }
+        char digits[24];
+        put(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
+    // The shortest text that reads back as the same double: a running
+    // balance's seventeen digits cost both ends more than its few.
     void real(double v) override
     {
-        if (realColumn())
-            put(QByteArray::number(v, 'g', 17));
-        else
+        if (!realColumn()) {
             value(v);
+            return;
+        }
+        if (!std::isfinite(v)) {
+            put(QByteArray::number(v, 'g', 17));
+            return;
+        }
+        char digits[32];
+        put(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
     void text(const QString& v) override
     {
@@ -194,7 +222,28 @@ public:
         else
             value(v);
     }
-    void date(const QDate& v) override { value(v.isValid() ? QVariant(v) : QVariant()); }
+    void date(const QDate& v) override
+    {
+        int y = 0, m = 0, d = 0;
+        if (type() == QMetaType::QDate)
+            v.getDate(&y, &m, &d);  // all 0 when v is not valid
+        if (y < 1 || y > 9999) {
+            value(v.isValid() ? QVariant(v) : QVariant());
+            return;
+        }
+        // yyyy-MM-dd, as the ISO text the other values take.
+        char text[10] = {char('0' + y / 1000),
+                         char('0' + y / 100 % 10),
+                         char('0' + y / 10 % 10),
+                         char('0' + y % 10),
+                         '-',
+                         char('0' + m / 10),
+                         char('0' + m % 10),
+                         '-',
+                         char('0' + d / 10),
+                         char('0' + d % 10)};
+        put(text, text + sizeof text);
+    }
     void value(const QVariant& v) override { field(plainElement(v, type())); }
     // Ends the row.
     void end()
@@ -218,12 +267,13 @@ private:
             m_out += '\t';
     }
     bool past() const { return m_at >= m_types.size(); }
-    void put(const QByteArray& plain)
+    void put(const QByteArray& plain) { put(plain.constData(), plain.constData() + plain.size()); }
+    void put(const char* from, const char* to)
     {
         if (past())
             return;
         separate();
-        m_out += plain;
+        m_out.append(from, to - from);
     }
     void field(const QString& text)
     {

@@ -10,6 +10,7 @@
 #include "accounts/ui/RptLedger.h"
 #include "accounts/ui/frmLedger.h"
 #include "core/ui/DateField.h"
+#include "core/ui/TreeFill.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/mdlKVWLvwPrnt.h"
 #include "printing/ReportRequest.h"
@@ -294,6 +295,62 @@ TEST_P(RptLedgerTest, ThePreviewTakesTheBuiltRowsAndIsTheReportOfTheirRun)
         EXPECT_TRUE(whole.contains(QStringLiteral("RAMA MEDICALS"))) << whole.toStdString();
     }
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The screen shows the rows as built, before their run is written: the run
+// written after holds the same lines in the same order with the same
+// balances, it replaces the last one, and a write that fails leaves the
+// screen's lines and says so.
+TEST_P(RptLedgerTest, TheScreenShowsTheBuiltRowsAndTheirRunIsWrittenAfter)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->screen = new frmLedger(st());
+    w->screen->setAttribute(Qt::WA_DeleteOnClose);
+    frmLedger& s = *w->screen;
+    const auto shownWhole = [&] {
+        TreeFill::Finish(s.lvwLedger);
+        return lines(s.lvwLedger);
+    };
+    const auto ofRun = [&](long long run) {
+        frmLedger fromRun(st());
+        fromRun.Form_Load(run);
+        TreeFill::Finish(fromRun.lvwLedger);
+        return lines(fromRun.lvwLedger);
+    };
+    w->cmdOk_Click();
+    const long long first = w->lngActLedgId;
+    ASSERT_GT(first, 0);
+    const QStringList rama = shownWhole();
+    ASSERT_EQ(rama.size(), 14);
+    EXPECT_EQ(rama.at(4), QStringLiteral("20/04/2026|J2|JV|(As per following detail)| | |250.00|150.00Cr|2|69"));
+    EXPECT_EQ(ofRun(first), rama);
+    EXPECT_EQ(runRows(first), 7);
+
+    w->txtActCode->setText(QStringLiteral("SITA"));
+    ASSERT_TRUE(w->txtActCode_Validate());
+    w->cmdOk_Click();
+    const QStringList sita = shownWhole();
+    EXPECT_EQ(sita.size(), 5);
+    EXPECT_EQ(ofRun(w->lngActLedgId), sita);
+    // The new run replaced the first.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), runRows(w->lngActLedgId));
+    EXPECT_EQ(runRows(w->lngActLedgId), 2);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+
+    const long long last = w->lngActLedgId;
+    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedg RENAME TO ActLedgAway"));
+    w->txtActCode->setText(QStringLiteral(" rama "));
+    ASSERT_TRUE(w->txtActCode_Validate());
+    w->cmdOk_Click();
+    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedgAway RENAME TO ActLedg"));
+    EXPECT_EQ(shownWhole(), rama);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Validating 4th Part) ")))
+        << rec.boxes[0].text.toStdString();
+    // The last run that was written stays the window's, to be deleted on close.
+    EXPECT_EQ(w->lngActLedgId, last);
+    EXPECT_EQ(ofRun(last), sita);
+    s.close();
 }
 
 TEST_P(RptLedgerTest, ClosingDeletesTheRun)

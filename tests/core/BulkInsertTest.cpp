@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <limits>
+
 class BulkInsertTest : public ScratchTableTest {
 protected:
     BulkInsertTest()
@@ -354,6 +356,71 @@ TEST_P(BulkInsertTest, TextsWithTheRowFormsMarksComeBackAsWritten)
         EXPECT_EQ(q.value(4).isNull(), typed);
     }
     EXPECT_EQ(n, 2 * texts.size());
+}
+
+// Typed values at the edges of their kinds come back exactly: doubles that
+// need all their digits or few, tiny and huge ones, whole numbers at the
+// ends of the range, the first and last days the dates take, and texts whose
+// first character past ASCII or first escape falls at the start, inside or
+// at the end (a pair of surrogates among them).
+TEST_P(BulkInsertTest, TypedValuesAtTheirEdgesComeBackExactly)
+{
+    const QList<double> amounts{0.1 + 0.2,
+                                1.0 / 3,
+                                -2.0 / 3 * 1e-5,
+                                123456789.125,
+                                1e22,
+                                -1.7976931348623157e308,
+                                2.2250738585072014e-308,
+                                4.9406564584124654e-324,
+                                9007199254740993.0,
+                                0,
+                                -1234567.891,
+                                100};
+    const QList<long long> wholes{std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), -1, 0,
+                                  10000000000LL};
+    const QList<QDate> days{QDate(1, 1, 1), QDate(9999, 12, 31), QDate(2026, 4, 9), QDate(1999, 10, 10), QDate()};
+    const QStringList texts{QString::fromUtf8("दवा first"),
+                            QString::fromUtf8("inside — dash"),
+                            QString::fromUtf8("at the end é"),
+                            QStringLiteral("tab\tthen \\ and\nlines\r"),
+                            QString::fromUtf8("पैरासिटामोल\t500 \\ 😀 done"),
+                            QStringLiteral("\\"),
+                            QString::fromUtf8("\t é"),
+                            QStringLiteral("plain")};
+    // Running sums, as a ledger's balances are.
+    QList<double> balances;
+    double sum = 0;
+    for (int i = 0; i < 50; ++i)
+        balances << (sum += 1234.56 * (i % 3 ? 1 : -1.5) + 0.01 * i);
+    const qsizetype count = 120;
+    const auto amount = [&](qsizetype i) {
+        return i < amounts.size() ? amounts.at(i) : balances.at(i % balances.size());
+    };
+    Transaction t(*cn);
+    BulkInsert::Insert(
+        *cn, "Bulk", columns, count,
+        [&](qsizetype i, BulkInsert::Values& v) {
+            v.integer(i);
+            v.text(texts.at(i % texts.size()));
+            v.date(days.at(i % days.size()));
+            v.real(amount(i));
+            v.integer(wholes.at(i % wholes.size()));
+        },
+        "Writing");
+    t.commit();
+    QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
+    qsizetype i = 0;
+    for (; q.next(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(q.value(0).toLongLong(), i);
+        EXPECT_EQ(q.value(1).toString(), texts.at(i % texts.size()));
+        EXPECT_EQ(toDate(q.value(2)), days.at(i % days.size()));
+        EXPECT_EQ(q.value(2).isNull(), !days.at(i % days.size()).isValid());
+        EXPECT_EQ(q.value(3).toDouble(), amount(i));
+        EXPECT_EQ(q.value(4).toLongLong(), wholes.at(i % wholes.size()));
+    }
+    EXPECT_EQ(i, count);
 }
 
 INSTANTIATE_BOTH_BACKENDS(BulkInsertTest);

@@ -31,6 +31,7 @@ RptLedger::RptLedger(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), QString())
 {
     m_reportFromRows = true;
+    m_screenFromRows = true;
 }
 
 RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType)
@@ -174,8 +175,12 @@ void RptLedger::showBeforeWriting()
     pg->hide();
     if (!built)
         return;
-    showScreen();
+    showRows(&m_rows);
+    // Painted now: the run is written before the event loop runs again.
+    screen->repaint();
     writeRun();
+    if (!m_keepRows)
+        m_rows.clear();
 }
 
 bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
@@ -246,7 +251,9 @@ void RptLedger::cmdOk_Click()
     LedgerText::WriteAndSend(path, PrintText(1), QString(), QStringLiteral("(Printing) "));
 }
 
-void RptLedger::showScreen()
+void RptLedger::showScreen() { showRows(m_keepRows ? &m_rows : nullptr); }
+
+void RptLedger::showRows(const QList<LedgerBook::Row>* rows)
 {
     const QString heading = printTitle() + accountName() + QStringLiteral("  From : ") +
                             DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
@@ -257,7 +264,11 @@ void RptLedger::showScreen()
                         [&] { address = LedgerBook::PrintAddress(*m_st.gcnMst, chosenId()); });
     address += QStringLiteral("  ");
     LedgerScreen::reuse(screen, m_st, QStringLiteral("frmLedger"));
-    screen->Form_Load(lngActLedgId, heading, address, heading + QLatin1Char(' ') + address + QLatin1Char('~'));
+    const QString printTag = heading + QLatin1Char(' ') + address + QLatin1Char('~');
+    if (rows)
+        screen->Form_Load(*rows, heading, address, printTag);
+    else
+        screen->Form_Load(lngActLedgId, heading, address, printTag);
     screen->show();
     screen->raise();
 }

@@ -50,6 +50,9 @@ protected:
     // The screen of the run, the text print's file for the printer, and the
     // print of "&Window Mode".
     virtual void showScreen();
+    // The ledger screen with the window's headings over the rows given, or
+    // (null) over the run read back.
+    void showRows(const QList<LedgerBook::Row>* rows);
     virtual QString textFileName() const { return QStringLiteral("Ledger.txt"); }
     virtual void reportFile(int firstPage);
     virtual QString accountName() const;
@@ -69,8 +72,8 @@ protected:
     // of reading its run back; the run still serves the report files.
     bool m_keepRows = false;
     QList<LedgerBook::Row> m_rows;
-    // The screen shows the kept rows, so "&Screen" shows them as soon as they
-    // are built and writes the run after (with m_keepRows).
+    // "&Screen" shows the rows as soon as they are built and writes the run
+    // after (the rows kept after that with m_keepRows).
     bool m_screenFromRows = false;
     // The report file's preview is run over the rows as built, no run written
     // for it (reportFile takes the kept rows, or the built ones).
@@ -81,8 +84,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     LedgerBook::Ask ask(long long actId) const;
-    // "&Screen" of a screen that shows the kept rows (m_screenFromRows): the
-    // rows built, shown, then written as the run.
+    // "&Screen" with m_screenFromRows: the rows built, shown, then written as
+    // the run.
     virtual void showBeforeWriting();
 
 private:

@@ -41,17 +41,32 @@ frmLedger::frmLedger(AppState& st, QWidget* parent)
 
 void frmLedger::Form_Load(long long runId, const QString& heading, const QString& heading2, const QString& printTag)
 {
+    QList<LedgerBook::Row> rows;
+    if (ErrorBox::guardStep(QStringLiteral("(Displaying) "),
+                            [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, runId); })) {
+        Form_Load(std::move(rows), heading, heading2, printTag);
+        return;
+    }
+    setHeadings(heading, heading2, printTag);
+    lvwLedger->clear();
+}
+
+void frmLedger::setHeadings(const QString& heading, const QString& heading2, const QString& printTag)
+{
     if (!heading.isEmpty())
         lblHdng->setText(heading);
     if (!heading2.isEmpty())
         lblHdng2->setText(heading2);
     if (!printTag.isEmpty())
         m_printTag = printTag;
+}
+
+void frmLedger::Form_Load(QList<LedgerBook::Row> built, const QString& heading, const QString& heading2,
+                          const QString& printTag)
+{
+    setHeadings(heading, heading2, printTag);
     lvwLedger->clear();
-    auto rows = std::make_shared<QList<LedgerBook::Row>>();
-    if (!ErrorBox::guardStep(QStringLiteral("(Displaying) "),
-                             [&] { *rows = LedgerBook::ReadRun(*m_st.gcnDatWk, runId); }))
-        return;
+    auto rows = std::make_shared<QList<LedgerBook::Row>>(std::move(built));
     double periodDr = 0, periodCr = 0, grandDr = 0, grandCr = 0;
     for (const LedgerBook::Row& r : std::as_const(*rows)) {
         if (r.DocIND.trimmed() != QLatin1String("0")) {

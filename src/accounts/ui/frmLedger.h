@@ -4,6 +4,7 @@
 // The ledger window and the bank book show it after a build.
 #pragma once
 
+#include "accounts/LedgerBook.h"
 #include "accounts/ui/LedgerScreen.h"
 
 class QRadioButton;
@@ -17,6 +18,9 @@ public:
     // line of the list print (empty texts leave the headings as they are).
     void Form_Load(long long runId, const QString& heading = {}, const QString& heading2 = {},
                    const QString& printTag = {});
+    // The same from rows in hand: a year's run need not be read back.
+    void Form_Load(QList<LedgerBook::Row> rows, const QString& heading = {}, const QString& heading2 = {},
+                   const QString& printTag = {});
     void cmdPrint_Click();
 
     QLabel* lblHdng2 = nullptr;
@@ -28,5 +32,7 @@ public:
     enum Column { ColBalance = LeadColumns, ColTrnId, ColDocId, ColMdlId, ColumnCount };
 
 private:
+    void setHeadings(const QString& heading, const QString& heading2, const QString& printTag);
+
     QString m_printTag;
 };
