@@ -178,8 +178,13 @@ public:
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
         links.sf1Id = r.sf1Id;
-        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}, &keys);
-        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id}, &keys);
+        // A new bill's two links, in one statement.
+        links.vchLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        links.stkLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        DocRows::Row::insertAll(yr, QStringLiteral("MdlsDefM"),
+                                {TradeDoc::LinkRowOf(st, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}),
+                                 TradeDoc::LinkRowOf(st, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id})},
+                                kCntStep);
         probe(Input::Probe::BeforeCommit);
         tyr.commit();
         try {
@@ -353,13 +358,14 @@ private:
         doc.roundedNet = net;
         double sales = net;
         const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
-        voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today);
+        QList<DocRows::Row> rows{voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today)};
         for (const DocVoucher::TaxLine& t : taxes)
-            voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+            rows << voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+        DocRows::Row::insertAll(yr, QStringLiteral("File2"), rows, kCntStep);
     }
 
     // The voucher's lines carry the cost centre, which its own writer's do not.
-    void voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
+    DocRows::Row voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
     {
         DocRows::Row line;
         line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
@@ -374,7 +380,7 @@ private:
         line.set("DocRmk", QStringLiteral(""));
         line.set("File2Ext", QStringLiteral(""));
         line.set("ACostId", kCntCostCentre);
-        line.insert(yr, QStringLiteral("File2"), kCntStep);
+        return line;
     }
 
     // The bill stands open for its party from its commit on, when the party
