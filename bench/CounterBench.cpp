@@ -91,7 +91,8 @@ void BM_FinaliseCounterDay(benchmark::State& state)
             }
             state.ResumeTiming();
             for (const CounterBill::Input& in : day) {
-                if (CounterBill::Validate(y.st, in) || !CounterBill::Finalise(y.st, in).saved()) {
+                CounterBill::Checked checked;
+                if (CounterBill::Validate(y.st, in, &checked) || !CounterBill::Finalise(y.st, in, &checked).saved()) {
                     state.SkipWithError("a slip was not billed");
                     break;
                 }

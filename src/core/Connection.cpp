@@ -1072,15 +1072,28 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     ++m_depth;
 }
 
-void Connection::beginRead()
+void Connection::beginRead() { beginRead(QString()); }
+
+void Connection::beginRead(const QString& settings)
 {
-    ensureOpen(QStringLiteral("Begin transaction"));
-    if (m_depth == 0)
-        execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN DEFERRED")
-                                            : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
-                QStringLiteral("Begin transaction"));
-    else
+    const QString step = QStringLiteral("Begin transaction");
+    ensureOpen(step);
+    if (m_depth > 0) {
         ++m_unsaved;
+        ++m_depth;
+        return;
+    }
+    if (m_backEnd == BackEnd::Files) {
+        execRaw(QStringLiteral("BEGIN DEFERRED"), step);
+    } else if (settings.isEmpty()) {
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+    } else {
+        // After the BEGIN: a statement ahead of it would take the snapshot,
+        // and the isolation level must be set before any. The driver reports
+        // the BEGIN's result; settings that failed would fail the
+        // transaction's first read.
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ") + settings, step);
+    }
     ++m_depth;
 }
 
@@ -1243,14 +1256,14 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
     m_cn.beginForWrite(durability, lockStep);
 }
 
-Transaction::Transaction(Connection& cn, Read) : m_cn(cn) { m_cn.beginRead(); }
+Transaction::Transaction(Connection& cn, Read, const QString& settings) : m_cn(cn) { m_cn.beginRead(settings); }
 
 LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups, Groups groups, Order order)
 {
     if (!cn.isServer() || cn.transactionDepth() > 0)
         return;
-    m_read.emplace(cn);
-    cn.execRaw(
+    m_read.emplace(
+        cn,
         QStringLiteral("select set_config('enable_hashjoin', 'off', true)") +
             (joins == Joins::ByIndex ? QStringLiteral(", set_config('enable_mergejoin', 'off', true)") : QString()) +
             (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
@@ -1260,8 +1273,7 @@ LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups
             (order == Order::ByIndex ? QStringLiteral(", set_config('enable_sort', 'off', true), "
                                                       "set_config('enable_bitmapscan', 'off', true), "
                                                       "set_config('enable_seqscan', 'off', true)")
-                                     : QString()),
-        QStringLiteral("Begin transaction"));
+                                     : QString()));
 }
 
 Transaction::~Transaction()

@@ -181,6 +181,10 @@ public:
     // commit takes that write back. A read that fails inside a save on the
     // server fails the save's transaction, as any statement of the save does.
     void beginRead();
+    // beginRead() with the transaction's own settings (a select of
+    // set_config(..., true)): on the server, when it begins the transaction,
+    // they go in the same message as the BEGIN. Nothing else sends them.
+    void beginRead(const QString& settings);
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -295,7 +299,7 @@ protected:
     // Begun with the connection's write lock (Connection::beginForWrite).
     Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep);
     struct Read {};
-    Transaction(Connection& cn, Read);
+    Transaction(Connection& cn, Read, const QString& settings = {});
 
 private:
     Connection& m_cn;
@@ -318,6 +322,8 @@ public:
 class ReadTransaction : public Transaction {
 public:
     explicit ReadTransaction(Connection& cn) : Transaction(cn, Read{}) {}
+    // With the server's settings for it (Connection::beginRead).
+    ReadTransaction(Connection& cn, const QString& settings) : Transaction(cn, Read{}, settings) {}
 };
 
 // A report's long read on the server, in a transaction of its own that

@@ -22,6 +22,24 @@ void ColumnRow::insert(Connection& cn, const QString& table, const QString& step
     cn.execute(SqlText::insert(table, cols), vals, step);
 }
 
+void ColumnRow::insertAll(Connection& cn, const QString& table, const QList<ColumnRow>& rows, const QString& step)
+{
+    if (rows.isEmpty())
+        return;
+    const QStringList& cols = rows.constFirst().cols;
+    QVariantList vals;
+    qsizetype n = 0;
+    for (const ColumnRow& r : rows) {
+        if (r.cols != cols) {
+            r.insert(cn, table, step);
+            continue;
+        }
+        vals += r.vals;
+        ++n;
+    }
+    cn.execute(SqlText::insertRows(table, cols, n), vals, step);
+}
+
 int ColumnRow::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
 {
     return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);

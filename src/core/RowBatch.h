@@ -19,6 +19,11 @@ struct ColumnRow {
     void set(const QString& col, const QVariant& v);
     void set(const char* col, const QVariant& v) { set(QString::fromLatin1(col), v); }
     void insert(Connection& cn, const QString& table, const QString& step = QStringLiteral("Saving")) const;
+    // A few rows of the same columns as one statement of bound values, kept
+    // prepared: on the server one round trip for them all. Rows of other
+    // columns than the first's go by a statement of their own.
+    static void insertAll(Connection& cn, const QString& table, const QList<ColumnRow>& rows,
+                          const QString& step = QStringLiteral("Saving"));
     // The rows changed.
     int update(Connection& cn, const QString& table, const QString& key, long long id,
                const QString& step = QStringLiteral("Saving")) const;

@@ -129,6 +129,13 @@ QString insert(const QString& table, const QStringList& columns)
         .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
 }
 
+QString insertRows(const QString& table, const QStringList& columns, qsizetype n)
+{
+    const QString marks = QLatin1Char('(') + placeholders(columns.size()) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", "))) +
+           QStringList(n, marks).join(QStringLiteral(", "));
+}
+
 QString update(const QString& table, const QStringList& columns, const QString& keyColumn)
 {
     return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")

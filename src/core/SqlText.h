@@ -15,6 +15,8 @@ QString placeholders(qsizetype n);
 
 // "INSERT INTO table (a, b) VALUES (?, ?)".
 QString insert(const QString& table, const QStringList& columns);
+// "INSERT INTO table (a, b) VALUES (?, ?), (?, ?)" for n rows.
+QString insertRows(const QString& table, const QStringList& columns, qsizetype n);
 
 // "UPDATE table SET a = ?, b = ? WHERE key = ?" (the key's value bound last).
 QString update(const QString& table, const QStringList& columns, const QString& keyColumn);

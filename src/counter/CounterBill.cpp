@@ -35,13 +35,22 @@ Msg::Box cntInfo(const QString& text, const QString& title)
     return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
 }
 
-// The first unit of each product of the lines, in one read.
-QHash<long long, int> cntFirstUnits(AppState& st, const QList<CounterSlips::Line>& lines)
+// The products of the lines, each once, in their order.
+QList<long long> cntProducts(const QList<CounterSlips::Line>& lines)
 {
-    QVariantList ids;
+    QList<long long> ids;
     for (const auto& l : lines)
         if (!ids.contains(l.prdId))
             ids << l.prdId;
+    return ids;
+}
+
+// The first unit of each product of the lines, in one read.
+QHash<long long, int> cntFirstUnits(AppState& st, const QList<long long>& prdIds)
+{
+    QVariantList ids;
+    for (long long id : prdIds)
+        ids << id;
     return DocRows::BaseUnits(*st.gcnMst, ids, kCntStep);
 }
 
@@ -111,8 +120,8 @@ cntTaxed cntWithTax(AppState& st, const Input& in)
 
 class cntWriter : DocRowsWriter {
 public:
-    cntWriter(AppState& st, const cntTaxed& t, Result& r)
-        : DocRowsWriter(st, kCntStep), in(t.in), gst(t.gst), r(r), wk(*st.gcnDatWk)
+    cntWriter(AppState& st, const cntTaxed& t, const Checked* checked, Result& r)
+        : DocRowsWriter(st, kCntStep), in(t.in), gst(t.gst), checked(checked), r(r), wk(*st.gcnDatWk)
     {
     }
 
@@ -178,8 +187,13 @@ public:
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
         links.sf1Id = r.sf1Id;
-        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}, &keys);
-        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id}, &keys);
+        // A new bill's two links, in one statement.
+        links.vchLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        links.stkLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        DocRows::Row::insertAll(yr, QStringLiteral("MdlsDefM"),
+                                {TradeDoc::LinkRowOf(st, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}),
+                                 TradeDoc::LinkRowOf(st, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id})},
+                                kCntStep);
         probe(Input::Probe::BeforeCommit);
         tyr.commit();
         try {
@@ -256,7 +270,8 @@ private:
 
     void lines()
     {
-        const auto units = cntFirstUnits(st, in.lines);
+        const QList<long long> prdIds = cntProducts(in.lines);
+        const auto units = checked && checked->prdIds == prdIds ? checked->firstUnits : cntFirstUnits(st, prdIds);
         TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
         for (int i = 0; i < in.lines.size(); ++i) {
             CounterSlips::Line l = in.lines[i];
@@ -353,13 +368,14 @@ private:
         doc.roundedNet = net;
         double sales = net;
         const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
-        voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today);
+        QList<DocRows::Row> rows{voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today)};
         for (const DocVoucher::TaxLine& t : taxes)
-            voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+            rows << voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
+        DocRows::Row::insertAll(yr, QStringLiteral("File2"), rows, kCntStep);
     }
 
     // The voucher's lines carry the cost centre, which its own writer's do not.
-    void voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
+    DocRows::Row voucherLine(long long grpId, long long actId, double amt, const QString& tag, const QDate& today)
     {
         DocRows::Row line;
         line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
@@ -374,7 +390,7 @@ private:
         line.set("DocRmk", QStringLiteral(""));
         line.set("File2Ext", QStringLiteral(""));
         line.set("ACostId", kCntCostCentre);
-        line.insert(yr, QStringLiteral("File2"), kCntStep);
+        return line;
     }
 
     // The bill stands open for its party from its commit on, when the party
@@ -391,6 +407,7 @@ private:
 
     const Input& in;
     const QList<std::optional<double>>& gst;
+    const Checked* checked;
     Result& r;
     Connection& wk;
     GstStates::Totals m_gst;
@@ -451,7 +468,7 @@ QList<Repaired> CloseBilledSlips(AppState& st, const QDate& date)
     return out;
 }
 
-std::optional<Refusal> Validate(AppState& st, const Input& in)
+std::optional<Refusal> Validate(AppState& st, const Input& in, Checked* checked)
 {
     const QString tVal = QStringLiteral("Validation Message");
     const QString tval = QStringLiteral("Validation message");
@@ -466,7 +483,10 @@ std::optional<Refusal> Validate(AppState& st, const Input& in)
             ? QHash<long long, StockMath::BatchBalance>{}
             : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, kCntGodown,
                                         st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
-    const auto units = cntFirstUnits(st, in.lines);
+    const QList<long long> prdIds = cntProducts(in.lines);
+    const auto units = cntFirstUnits(st, prdIds);
+    if (checked)
+        *checked = {prdIds, units};
     for (int i = 0; i < in.lines.size(); ++i) {
         const CounterSlips::Line& l = in.lines[i];
         if (cntMoney(l.total()) <= 0)
@@ -493,7 +513,7 @@ std::optional<Refusal> Validate(AppState& st, const Input& in)
     return std::nullopt;
 }
 
-Result Finalise(AppState& st, const Input& in)
+Result Finalise(AppState& st, const Input& in, const Checked* checked)
 {
     Result r;
     double net = 0;
@@ -501,7 +521,7 @@ Result Finalise(AppState& st, const Input& in)
         r = {};
         const cntTaxed t = cntWithTax(st, in);
         net = t.in.net();
-        cntWriter(st, t, r).run();
+        cntWriter(st, t, checked, r).run();
     };
     const SavePolicy::Boxes boxes{[](const DbError& e) { return SaveFailureBox(kCntStep, e); },
                                   [](const DbError& e) { return SaveFailureBox(kCntStep, e); }};

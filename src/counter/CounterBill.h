@@ -13,6 +13,7 @@
 #include "trade/DocChecks.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -47,8 +48,16 @@ struct Refusal {
     Msg::Box box;
     int line = -1;
 };
-// The checks before a bill is written; nothing when it may go on.
-std::optional<Refusal> Validate(AppState& st, const Input& in);
+// What the checks read that the bill's save needs again: the first unit of
+// each product of the lines checked. The save takes them only for lines of
+// the same products; lines changed since are read afresh.
+struct Checked {
+    QList<long long> prdIds;  // the lines' products, in their order
+    QHash<long long, int> firstUnits;
+};
+// The checks before a bill is written; nothing when it may go on. Fills
+// checked, when given, for Finalise.
+std::optional<Refusal> Validate(AppState& st, const Input& in, Checked* checked = nullptr);
 
 // Repaired: the slip's bill stood already (the counter stopped between the
 // bill's commit and the slip's); the slip is marked billed, no bill written.
@@ -67,7 +76,7 @@ QString TakenText(long long custNo);
 
 // Writes the bill under the save policy; a failure shows its box and leaves
 // the slip open and no bill. On success sets gdtDocDate.
-Result Finalise(AppState& st, const Input& in);
+Result Finalise(AppState& st, const Input& in, const Checked* checked = nullptr);
 
 // The bill and the slip live in two databases, committed one after the
 // other: a counter stopped between the two leaves the bill standing and its

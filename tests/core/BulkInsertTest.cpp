@@ -3,6 +3,7 @@
 // empty texts, dates, exact doubles, a column Null on every row), and a
 // failing insert reaches the caller with its step.
 #include "core/BulkInsert.h"
+#include "core/RowBatch.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -421,6 +422,47 @@ TEST_P(BulkInsertTest, TypedValuesAtTheirEdgesComeBackExactly)
         EXPECT_EQ(q.value(4).toLongLong(), wholes.at(i % wholes.size()));
     }
     EXPECT_EQ(i, count);
+}
+
+// A few rows of the same columns go as one statement and come back as
+// single inserts store them (Null, empty texts, dates, fractions); a row of
+// other columns among them is written too.
+TEST_P(BulkInsertTest, AFewRowsInOneStatementComeBackAsSingleInsertsStoreThem)
+{
+    const auto row = [](long long id, const QVariant& txt, const QVariant& day, const QVariant& amt) {
+        ColumnRow r;
+        r.set("Id", id);
+        r.set("Txt", txt);
+        r.set("Day", day);
+        r.set("Amt", amt);
+        return r;
+    };
+    ColumnRow other;
+    other.set("Id", 4);
+    other.set("Num", 7);
+    Transaction t(*cn);
+    ColumnRow::insertAll(*cn, "Bulk",
+                         {row(1, QStringLiteral("D'Souza, \\ \"x\""), QDate(2026, 4, 1), 0.1 + 0.2),
+                          row(2, QString(), QVariant(), -1234567.891), other,
+                          row(3, QStringLiteral("CGST"), QDate(2027, 3, 31), QVariant())},
+                         "Writing");
+    ColumnRow::insertAll(*cn, "Bulk", {}, "Writing");
+    t.commit();
+    QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
+    QStringList got;
+    while (q.next())
+        got << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(q.value(0).toLongLong())
+                   .arg(q.value(1).isNull() ? QStringLiteral("null") : q.value(1).toString())
+                   .arg(toDate(q.value(2)).toString(Qt::ISODate))
+                   .arg(q.value(3).isNull()
+                            ? QStringLiteral("null")
+                            : QString::number(q.value(3).toDouble(), 'g', QLocale::FloatingPointShortest))
+                   .arg(q.value(4).isNull() ? QStringLiteral("null") : q.value(4).toString())
+                   .arg(q.value(1).isNull() ? 0 : q.value(1).toString().size());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1|D'Souza, \\ \"x\"|2026-04-01|0.30000000000000004|null|14"),
+                                QStringLiteral("2|||-1234567.891|null|0"),
+                                QStringLiteral("3|CGST|2027-03-31|null|null|4"), QStringLiteral("4|null||null|7|0")}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(BulkInsertTest);

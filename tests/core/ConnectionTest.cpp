@@ -603,6 +603,35 @@ TEST_P(ConnectionTest, ALongReadsStatementsSeeOneState)
     EXPECT_EQ(count(), 2);
 }
 
+// A read transaction's settings go with its BEGIN and hold to its end;
+// settings that failed fail its first read, and once it ends the connection
+// reads and saves as before.
+TEST_P(ConnectionTest, AReadTransactionsSettingsHoldToItsEndAndAFailedOneFailsItsRead)
+{
+    if (files())
+        GTEST_SKIP() << "the settings go to the server only";
+    {
+        const ReadTransaction read(*cn, QStringLiteral("select 1 / (select count(*) from Item)"));
+        EXPECT_THROW(cn->value(QStringLiteral("SELECT count(*) FROM Item")), DbError);
+    }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
+    {
+        Transaction save(*cn);
+        cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
+        save.commit();
+    }
+    ConnectionPtr other = env->scratch();
+    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+    {
+        const ReadTransaction read(*cn, QStringLiteral("select set_config('enable_hashjoin', 'off', true)"));
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('enable_hashjoin')")).toString(), "off");
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('transaction_isolation')")).toString(),
+                  "repeatable read");
+    }
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('enable_hashjoin')")).toString(), "on");
+}
+
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
 {
     cn->close();

@@ -499,6 +499,54 @@ TEST_P(CounterBillTest, TheBillsOpenItemIsWrittenInsideItsSave)
     EXPECT_EQ(item(), QStringList{QStringLiteral("1|93|%1|40").arg(r.docNo)});
 }
 
+// The first units the checks read serve the save only while the lines are of
+// the same products: a slip changed between the check and the save (its line
+// now of a product counted in tablets) is billed in that product's units.
+TEST_P(CounterBillTest, TheChecksFirstUnitsServeTheSaveOnlyForTheProductsTheyChecked)
+{
+    const long long tabs = nextId(mst(), "PrdMst", "PrdId");
+    TestProduct(st())
+        .id(tabs)
+        .newId(newId)
+        .name(QStringLiteral("DOLO 650"))
+        .code(QStringLiteral("C%1").arg(tabs))
+        .grpId(1)
+        .units(TABLET, STRIP, BOX)
+        .noCtrl(QStringLiteral("0"))
+        .insert();
+    conversion(tabs, STRIP, TABLET, 10);
+    const auto s = slip(st());
+    CounterSlips::Line box = boxLine(s.salCntId, b2);
+    CounterSlips::SaveLine(st(), box);
+    const Input in = input(st(), s.salCntId);
+    CounterBill::Checked checked;
+    ASSERT_FALSE(CounterBill::Validate(st(), in, &checked).has_value());
+    EXPECT_EQ(checked.prdIds, QList<long long>{prd});
+
+    Input changed = in;
+    changed.lines[0] = looseLine(s.salCntId, 2, 20);
+    changed.lines[0].prdId = tabs;
+    changed.lines[0].srNo = 1;
+    const CounterBill::Result r = CounterBill::Finalise(st(), changed, &checked);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select PrdId, Qty, UnitId, BasQty from SPDet")),
+              QStringList{QStringLiteral("%1|2|%2|20").arg(tabs).arg(STRIP)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select Qty, BasQty from SF2")), QStringList{QStringLiteral("2|20")});
+
+    // Checked and saved unchanged, the box counts as ten strips and the strip more.
+    const auto t = slip(st());
+    CounterSlips::Line again = boxLine(t.salCntId, b2);
+    CounterSlips::SaveLine(st(), again);
+    const Input same = input(st(), t.salCntId);
+    ASSERT_FALSE(CounterBill::Validate(st(), same, &checked).has_value());
+    ASSERT_TRUE(CounterBill::Finalise(st(), same, &checked).saved())
+        << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select Qty, Qty1, UnitId, BasQty from SPDet where PrdId = %1").arg(prd)),
+              QStringList{QStringLiteral("1|1|%1|20").arg(BOX)});
+    EXPECT_DOUBLE_EQ(batchBalance(b2), 30);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 struct RefusalCase {
     const char* name;
     std::function<void(Input&)> change;

@@ -566,7 +566,8 @@ void FrmSalCounter::FinaliseCounterBill()
     in.drName = state.slip.drName;
     in.drActId = m_frame.ids.doctorId;
     std::optional<CounterBill::Refusal> refusal;
-    if (!ErrorBox::guard(QStringLiteral("Finalising"), [&] { refusal = CounterBill::Validate(m_st, in); }))
+    CounterBill::Checked checked;
+    if (!ErrorBox::guard(QStringLiteral("Finalising"), [&] { refusal = CounterBill::Validate(m_st, in, &checked); }))
         return;
     if (refusal) {
         Msg::show(refusal->box);
@@ -575,7 +576,7 @@ void FrmSalCounter::FinaliseCounterBill()
             moveTo(refusal->line, ColCode);
         return;
     }
-    const CounterBill::Result r = CounterBill::Finalise(m_st, in);
+    const CounterBill::Result r = CounterBill::Finalise(m_st, in, &checked);
     if (!r.saved()) {
         if (r.status == CounterBill::Status::Taken || r.status == CounterBill::Status::Repaired)
             backToDay();
