@@ -62,6 +62,40 @@ DocRows::Base cntBaseOf(AppState& st, const CounterSlips::Line& l, long long fir
                                l.rate, 2);
 }
 
+// The batches' balances at the counter's godown of the lines that keep batches.
+QHash<long long, StockMath::BatchBalance> cntBalances(AppState& st, const Input& in)
+{
+    QList<long long> batchIds;
+    for (const auto& l : in.lines)
+        if (l.batchControl())
+            batchIds << l.prdEntId;
+    if (batchIds.isEmpty())
+        return {};
+    return mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, kCntGodown,
+                                     st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
+}
+
+// Whether the line's batch holds less than the line takes (its free
+// quantity not counted), in the product's first unit.
+bool cntShort(AppState& st, const CounterSlips::Line& l, const QHash<long long, StockMath::BatchBalance>& balances,
+              const QHash<long long, int>& units)
+{
+    if (!l.batchControl())
+        return false;
+    const long long first = units.value(l.prdId);
+    const double need = first > 0 && l.unitId > 0 && l.unitId != first
+                            ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId),
+                                                   static_cast<int>(first), l.qty)
+                            : l.qty;
+    return balances.value(l.prdEntId).balance() < need;
+}
+
+Msg::Box cntShortBox()
+{
+    return {QStringLiteral("Message"), QStringLiteral("Product Quantity is more than balance quantity"),
+            Msg::Icon::Critical, Msg::Ok, Msg::Ok};
+}
+
 struct cntStanding {
     long long docNo = 0;
     double net = 0;
@@ -161,6 +195,19 @@ public:
             r.docNo = bill->docNo;
             return;
         }
+        // The batches checked again under the year's lock: another counter
+        // may have billed their last strips since this one's checks.
+        const QList<long long> prdIds = cntProducts(in.lines);
+        units = checked && checked->prdIds == prdIds ? checked->firstUnits : cntFirstUnits(st, prdIds);
+        const auto balances = cntBalances(st, in);
+        for (int i = 0; i < in.lines.size(); ++i)
+            if (cntShort(st, in.lines[i], balances, units)) {
+                tyr.rollback();
+                twk.rollback();
+                r.status = Status::Short;
+                r.line = i;
+                return;
+            }
         keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
                       {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
                       {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
@@ -270,8 +317,6 @@ private:
 
     void lines()
     {
-        const QList<long long> prdIds = cntProducts(in.lines);
-        const auto units = checked && checked->prdIds == prdIds ? checked->firstUnits : cntFirstUnits(st, prdIds);
         TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
         for (int i = 0; i < in.lines.size(); ++i) {
             CounterSlips::Line l = in.lines[i];
@@ -410,6 +455,7 @@ private:
     const Checked* checked;
     Result& r;
     Connection& wk;
+    QHash<long long, int> units;  // the products' first units
     GstStates::Totals m_gst;
     double m_taxTotal = 0;
 };
@@ -474,15 +520,7 @@ std::optional<Refusal> Validate(AppState& st, const Input& in, Checked* checked)
     const QString tval = QStringLiteral("Validation message");
     if (in.lines.isEmpty())
         return Refusal{cntInfo(QStringLiteral("Please select at least one product."), tval)};
-    QList<long long> batchIds;
-    for (const auto& l : in.lines)
-        if (l.batchControl())
-            batchIds << l.prdEntId;
-    const auto balances =
-        batchIds.isEmpty()
-            ? QHash<long long, StockMath::BatchBalance>{}
-            : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, kCntGodown,
-                                        st.gintLocId, QStringLiteral("CL"), mdlPhrmTmp::Read::Kept);
+    const auto balances = cntBalances(st, in);
     const QList<long long> prdIds = cntProducts(in.lines);
     const auto units = cntFirstUnits(st, prdIds);
     if (checked)
@@ -496,15 +534,8 @@ std::optional<Refusal> Validate(AppState& st, const Input& in, Checked* checked)
         for (int j = 0; j < in.lines.size(); ++j)
             if (j != i && in.lines[j].batchControl() && in.lines[j].prdEntId == l.prdEntId)
                 return Refusal{cntInfo(QStringLiteral("Product with same Batch no & Expiry date."), tVal), i};
-        const long long first = units.value(l.prdId);
-        const double need = first > 0 && l.unitId > 0 && l.unitId != first
-                                ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId),
-                                                       static_cast<int>(first), l.qty)
-                                : l.qty;
-        if (balances.value(l.prdEntId).balance() < need)
-            return Refusal{{QStringLiteral("Message"), QStringLiteral("Product Quantity is more than balance quantity"),
-                            Msg::Icon::Critical, Msg::Ok, Msg::Ok},
-                           i};
+        if (cntShort(st, l, balances, units))
+            return Refusal{cntShortBox(), i};
     }
     if (in.gross() <= 0)
         return Refusal{cntInfo(QStringLiteral("The gross value of voucher is zero."), tval)};
@@ -536,6 +567,10 @@ Result Finalise(AppState& st, const Input& in, const Checked* checked)
     }
     if (r.status == Status::Repaired) {
         Msg::show(cntInfo(RepairedText(in.custNo, r.docNo), TitleMessage));
+        return r;
+    }
+    if (r.status == Status::Short) {
+        Msg::show(cntShortBox());
         return r;
     }
     r.net = net;

@@ -61,8 +61,11 @@ std::optional<Refusal> Validate(AppState& st, const Input& in, Checked* checked 
 
 // Repaired: the slip's bill stood already (the counter stopped between the
 // bill's commit and the slip's); the slip is marked billed, no bill written.
-enum class Status { Saved, Taken, Repaired, Busy, Failed };
+// Short: a batch no longer holds what a line takes (another counter billed
+// it since the checks); nothing written, the slip stays open.
+enum class Status { Saved, Taken, Repaired, Short, Busy, Failed };
 struct Result : DocChecks::SaveStatus<Status> {
+    int line = -1;  // the short line
     long long spId = 0;
     long long docNo = 0;
     long long sf1Id = 0;

@@ -156,6 +156,45 @@ TEST_P(CounterBillTest, ASlipIsBilledOnceWhenTwoCountersFinaliseIt)
     EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
 }
 
+// Two counters check slips of the last strips of one batch at once: the one
+// that saves second finds the batch short under its save's lock, writes
+// nothing and keeps its slip open; billed for what is left, it saves.
+TEST_P(CounterBillTest, ABatchBilledOutByAnotherCounterSinceTheChecksStopsTheSave)
+{
+    auto other = otherStation();
+    const auto mineSlip = slip(st());
+    CounterSlips::Line l = batchLine(mineSlip.salCntId, b1, 60);
+    CounterSlips::SaveLine(st(), l);
+    const auto theirSlip = slip(*other);
+    CounterSlips::Line t = batchLine(theirSlip.salCntId, b1, 60);
+    CounterSlips::SaveLine(*other, t);
+    Input mine = input(st(), mineSlip.salCntId);
+    mine.custNo = mineSlip.custNo;
+    const Input theirs = input(*other, theirSlip.salCntId);
+    CounterBill::Checked checked;
+    ASSERT_FALSE(CounterBill::Validate(st(), mine, &checked).has_value());
+    ASSERT_FALSE(CounterBill::Validate(*other, theirs).has_value());
+    ASSERT_TRUE(CounterBill::Finalise(*other, theirs).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+
+    const CounterBill::Result late = CounterBill::Finalise(st(), mine, &checked);
+    EXPECT_EQ(late.status, CounterBill::Status::Short);
+    EXPECT_EQ(late.line, 0);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Product Quantity is more than balance quantity")});
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_EQ(count(yr(), QStringLiteral("File1")), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 40);
+    EXPECT_EQ(billed(mineSlip.salCntId), CounterSlips::Open);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+
+    mine.lines[0].qty = 40;
+    ASSERT_FALSE(CounterBill::Validate(st(), mine, &checked).has_value());
+    ASSERT_TRUE(CounterBill::Finalise(st(), mine, &checked).saved())
+        << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 0);
+    EXPECT_EQ(billed(mineSlip.salCntId), CounterSlips::Billed);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 // A power cut took back a slip's billed mark after its bill stood: the
 // patient row names the bill, so the slip is marked again, not billed
 // twice, and the box says what happened.

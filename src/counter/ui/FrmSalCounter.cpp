@@ -580,6 +580,10 @@ void FrmSalCounter::FinaliseCounterBill()
     if (!r.saved()) {
         if (r.status == CounterBill::Status::Taken || r.status == CounterBill::Status::Repaired)
             backToDay();
+        if (r.status == CounterBill::Status::Short) {
+            Fg->setFocus();
+            moveTo(r.line, ColCode);
+        }
         return;
     }
     state.finalised = true;
