@@ -249,14 +249,6 @@ TypedRowValues typed(const RowValues& row, QVariantList& params)
     };
 }
 
-// "INSERT INTO table (names) VALUES (?, ...), ..." for n rows.
-QString valuesStatement(const QString& table, const QStringList& names, qsizetype n)
-{
-    const QString marks = QLatin1Char('(') + SqlText::placeholders(names.size()) + QLatin1Char(')');
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", "))) +
-           QStringList(n, marks).join(QStringLiteral(", "));
-}
-
 // The embedded file's rows go many to a prepared statement: binding is
 // what costs here, and one statement a row pays its step and reset per row.
 // Under the file's limit of bound values.
@@ -264,7 +256,7 @@ void fileInsert(sqlite3* db, Connection& cn, const QString& table, const QString
                 const TypedRowValues& row, const QString& step)
 {
     const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
-    const auto statement = [&](qsizetype n) { return valuesStatement(table, names, n); };
+    const auto statement = [&](qsizetype n) { return SqlText::insert(table, names, n); };
     std::optional<FileStatement> full;
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
@@ -476,14 +468,14 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
     }
     // Well under the server's limit of bound values a statement.
     const qsizetype batch = std::clamp<qsizetype>(30000 / std::max<qsizetype>(1, columns.size()), 1, 500);
-    const QString full = valuesStatement(table, columns, std::min(batch, count));
+    const QString full = SqlText::insert(table, columns, std::min(batch, count));
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
         params.clear();
         params.reserve(n * columns.size());
         for (qsizetype i = from; i < from + n; ++i)
             params += rows.at(i);
-        cn.execute(n == std::min(batch, count) ? full : valuesStatement(table, columns, n), params, step);
+        cn.execute(n == std::min(batch, count) ? full : SqlText::insert(table, columns, n), params, step);
     }
 }
 

@@ -1072,15 +1072,32 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     ++m_depth;
 }
 
-void Connection::beginRead()
+void Connection::beginRead(const QString& settings)
 {
     ensureOpen(QStringLiteral("Begin transaction"));
-    if (m_depth == 0)
-        execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN DEFERRED")
-                                            : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
-                QStringLiteral("Begin transaction"));
-    else
+    if (m_depth > 0) {
         ++m_unsaved;
+        ++m_depth;
+        return;
+    }
+    if (m_backEnd == BackEnd::Files) {
+        execRaw(QStringLiteral("BEGIN DEFERRED"), QStringLiteral("Begin transaction"));
+    } else if (settings.isEmpty()) {
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
+                QStringLiteral("Begin transaction"));
+    } else {
+        // One round trip for the begin and the read's settings. The driver
+        // tells only the begin's failure: the settings' shows as the
+        // transaction left failed, which ends here.
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ") + settings,
+                QStringLiteral("Begin transaction"));
+        PGconn* conn = ServerStatement::handle(*this);
+        if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR) {
+            const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            throw DbError(DbError::Kind::Other, QStringLiteral("Begin transaction"), QStringLiteral("25P02"), why);
+        }
+    }
     ++m_depth;
 }
 
@@ -1243,14 +1260,14 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
     m_cn.beginForWrite(durability, lockStep);
 }
 
-Transaction::Transaction(Connection& cn, Read) : m_cn(cn) { m_cn.beginRead(); }
+Transaction::Transaction(Connection& cn, const Read& read) : m_cn(cn) { m_cn.beginRead(read.settings); }
 
 LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups, Groups groups, Order order)
 {
     if (!cn.isServer() || cn.transactionDepth() > 0)
         return;
-    m_read.emplace(cn);
-    cn.execRaw(
+    m_read.emplace(
+        cn,
         QStringLiteral("select set_config('enable_hashjoin', 'off', true)") +
             (joins == Joins::ByIndex ? QStringLiteral(", set_config('enable_mergejoin', 'off', true)") : QString()) +
             (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
@@ -1260,8 +1277,7 @@ LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups
             (order == Order::ByIndex ? QStringLiteral(", set_config('enable_sort', 'off', true), "
                                                       "set_config('enable_bitmapscan', 'off', true), "
                                                       "set_config('enable_seqscan', 'off', true)")
-                                     : QString()),
-        QStringLiteral("Begin transaction"));
+                                     : QString()));
 }
 
 Transaction::~Transaction()

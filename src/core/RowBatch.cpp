@@ -47,6 +47,15 @@ void RowBatch::flush()
 {
     if (m_rows == 0)
         return;
+    // A few rows on the server go as one statement of bound values, kept
+    // prepared: COPY waits for the server's answer before its rows are sent,
+    // a round trip more.
+    if (m_cn.isServer() && m_rows <= kFewServerRows) {
+        m_cn.execute(SqlText::insert(m_table, m_cols, m_rows), m_vals, m_step);
+        m_vals.clear();
+        m_rows = 0;
+        return;
+    }
     const qsizetype width = m_cols.size();
     BulkInsert::InsertValues(
         m_cn, m_table, m_cols, m_rows,

@@ -27,6 +27,8 @@ struct ColumnRow {
 class RowBatch {
 public:
     static constexpr qsizetype kRowsPerStatement = 100;
+    // Up to this many rows go to the server as one insert of bound values.
+    static constexpr qsizetype kFewServerRows = 16;
     // rows: how many gather before they are sent.
     RowBatch(Connection& cn, QString table, QString step, qsizetype rows = kRowsPerStatement);
     // A row with other columns than the rows gathered sends those first.

@@ -123,10 +123,11 @@ QString placeholders(qsizetype n)
     return s;
 }
 
-QString insert(const QString& table, const QStringList& columns)
+QString insert(const QString& table, const QStringList& columns, qsizetype rows)
 {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
+    const QString marks = QLatin1Char('(') + placeholders(columns.size()) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", "))) +
+           QStringList(std::max<qsizetype>(1, rows), marks).join(QStringLiteral(", "));
 }
 
 QString update(const QString& table, const QStringList& columns, const QString& keyColumn)
