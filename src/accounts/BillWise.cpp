@@ -784,12 +784,20 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
 
 void WriteOwnItem(Connection& cn, const BillDoc& d, long long grpId, SaveKeys* keys)
 {
+    // What others settled against the document and its own first item, in one read.
     const DocMatch mine = docMatch(d, true);
-    const double settled = cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE ") + mine.where, mine.params,
-                                    QStringLiteral("Read the document's adjustments"))
-                               .toDouble();
+    double settled = 0;
+    long long own = 0;
+    KeptRead::EachRow(cn,
+                      QStringLiteral("SELECT (SELECT sum(AdjAmt) FROM AgA2 WHERE %1), (SELECT AgA1Id FROM AgA1 WHERE "
+                                     "%1 ORDER BY AgA1Id LIMIT 1)")
+                          .arg(mine.where),
+                      mine.params + mine.params, QStringLiteral("Read the document's adjustments"),
+                      [&](const QSqlQuery& q) {
+                          settled = q.value(0).toDouble();
+                          own = q.value(1).toLongLong();
+                      });
     const double open = round2(d.amt - settled);
-    const long long own = OwnItemId(cn, d);
     if (own <= 0) {
         if (open > 0)
             AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())), QDate::currentDate(), keys);

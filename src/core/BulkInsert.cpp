@@ -9,7 +9,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -74,24 +73,7 @@ void copyField(QByteArray& out, const QString& text)
         out += "\\N";
         return;
     }
-    // A run's texts are mostly plain ASCII: copied as bytes up to the first
-    // character that needs escaping or encoding, the rest as before.
-    const qsizetype start = out.size();
-    const qsizetype size = text.size();
-    out.resize(start + size);
-    char* const to = out.data() + start;
-    const QChar* const from = text.constData();
-    qsizetype i = 0;
-    for (; i < size; ++i) {
-        const char16_t u = from[i].unicode();
-        if (u >= 0x80 || u == u'\\' || u == u'\t' || u == u'\n' || u == u'\r')
-            break;
-        to[i] = char(u);
-    }
-    out.truncate(start + i);
-    if (i == size)
-        return;
-    const QByteArray bytes = QStringView(text).sliced(i).toUtf8();
+    const QByteArray bytes = text.toUtf8();
     for (const char ch : bytes) {
         switch (ch) {
         case '\\': out += "\\\\"; break;
@@ -193,27 +175,17 @@ public:
     void null() override { field({}); }
     void integer(long long v) override
     {
-        if (!wholeColumn()) {
+        if (wholeColumn())
+            put(QByteArray::number(v));
+        else
             value(v);
-            return;
-        }
-        char digits[24];
-        put(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
     }
-    // The shortest text that reads back as the same double: a running
-    // balance's seventeen digits cost both ends more than its few.
     void real(double v) override
     {
-        if (!realColumn()) {
-            value(v);
-            return;
-        }
-        if (!std::isfinite(v)) {
+        if (realColumn())
             put(QByteArray::number(v, 'g', 17));
-            return;
-        }
-        char digits[32];
-        put(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+        else
+            value(v);
     }
     void text(const QString& v) override
     {
@@ -222,28 +194,7 @@ public:
         else
             value(v);
     }
-    void date(const QDate& v) override
-    {
-        int y = 0, m = 0, d = 0;
-        if (type() == QMetaType::QDate)
-            v.getDate(&y, &m, &d);  // all 0 when v is not valid
-        if (y < 1 || y > 9999) {
-            value(v.isValid() ? QVariant(v) : QVariant());
-            return;
-        }
-        // yyyy-MM-dd, as the ISO text the other values take.
-        char text[10] = {char('0' + y / 1000),
-                         char('0' + y / 100 % 10),
-                         char('0' + y / 10 % 10),
-                         char('0' + y % 10),
-                         '-',
-                         char('0' + m / 10),
-                         char('0' + m % 10),
-                         '-',
-                         char('0' + d / 10),
-                         char('0' + d % 10)};
-        put(text, text + sizeof text);
-    }
+    void date(const QDate& v) override { value(v.isValid() ? QVariant(v) : QVariant()); }
     void value(const QVariant& v) override { field(plainElement(v, type())); }
     // Ends the row.
     void end()
@@ -267,13 +218,12 @@ private:
             m_out += '\t';
     }
     bool past() const { return m_at >= m_types.size(); }
-    void put(const QByteArray& plain) { put(plain.constData(), plain.constData() + plain.size()); }
-    void put(const char* from, const char* to)
+    void put(const QByteArray& plain)
     {
         if (past())
             return;
         separate();
-        m_out.append(from, to - from);
+        m_out += plain;
     }
     void field(const QString& text)
     {
@@ -306,7 +256,7 @@ void fileInsert(sqlite3* db, Connection& cn, const QString& table, const QString
                 const TypedRowValues& row, const QString& step)
 {
     const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
-    const auto statement = [&](qsizetype n) { return SqlText::insertRows(table, names, n); };
+    const auto statement = [&](qsizetype n) { return SqlText::insert(table, names, n); };
     std::optional<FileStatement> full;
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
@@ -518,14 +468,14 @@ void InsertValues(Connection& cn, const QString& table, const QStringList& colum
     }
     // Well under the server's limit of bound values a statement.
     const qsizetype batch = std::clamp<qsizetype>(30000 / std::max<qsizetype>(1, columns.size()), 1, 500);
-    const QString full = SqlText::insertRows(table, columns, std::min(batch, count));
+    const QString full = SqlText::insert(table, columns, std::min(batch, count));
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
         params.clear();
         params.reserve(n * columns.size());
         for (qsizetype i = from; i < from + n; ++i)
             params += rows.at(i);
-        cn.execute(n == std::min(batch, count) ? full : SqlText::insertRows(table, columns, n), params, step);
+        cn.execute(n == std::min(batch, count) ? full : SqlText::insert(table, columns, n), params, step);
     }
 }
 

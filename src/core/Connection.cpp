@@ -1072,27 +1072,31 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     ++m_depth;
 }
 
-void Connection::beginRead() { beginRead(QString()); }
-
 void Connection::beginRead(const QString& settings)
 {
-    const QString step = QStringLiteral("Begin transaction");
-    ensureOpen(step);
+    ensureOpen(QStringLiteral("Begin transaction"));
     if (m_depth > 0) {
         ++m_unsaved;
         ++m_depth;
         return;
     }
     if (m_backEnd == BackEnd::Files) {
-        execRaw(QStringLiteral("BEGIN DEFERRED"), step);
+        execRaw(QStringLiteral("BEGIN DEFERRED"), QStringLiteral("Begin transaction"));
     } else if (settings.isEmpty()) {
-        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
+                QStringLiteral("Begin transaction"));
     } else {
-        // After the BEGIN: a statement ahead of it would take the snapshot,
-        // and the isolation level must be set before any. The driver reports
-        // the BEGIN's result; settings that failed would fail the
-        // transaction's first read.
-        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ") + settings, step);
+        // One round trip for the begin and the read's settings. The driver
+        // tells only the begin's failure: the settings' shows as the
+        // transaction left failed, which ends here.
+        execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ") + settings,
+                QStringLiteral("Begin transaction"));
+        PGconn* conn = ServerStatement::handle(*this);
+        if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR) {
+            const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            throw DbError(DbError::Kind::Other, QStringLiteral("Begin transaction"), QStringLiteral("25P02"), why);
+        }
     }
     ++m_depth;
 }
@@ -1256,7 +1260,7 @@ Transaction::Transaction(Connection& cn, Connection::Durability durability, cons
     m_cn.beginForWrite(durability, lockStep);
 }
 
-Transaction::Transaction(Connection& cn, Read, const QString& settings) : m_cn(cn) { m_cn.beginRead(settings); }
+Transaction::Transaction(Connection& cn, const Read& read) : m_cn(cn) { m_cn.beginRead(read.settings); }
 
 LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups, Groups groups, Order order)
 {

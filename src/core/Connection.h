@@ -180,11 +180,10 @@ public:
     // made inside it takes a savepoint first, so that its end without a
     // commit takes that write back. A read that fails inside a save on the
     // server fails the save's transaction, as any statement of the save does.
-    void beginRead();
-    // beginRead() with the transaction's own settings (a select of
-    // set_config(..., true)): on the server, when it begins the transaction,
-    // they go in the same message as the BEGIN. Nothing else sends them.
-    void beginRead(const QString& settings);
+    // An outermost one on the server runs settings (statements of the read's
+    // own settings, "select set_config(...)") in the same message as its
+    // begin; settings that fail leave no transaction open.
+    void beginRead(const QString& settings = {});
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -298,8 +297,10 @@ public:
 protected:
     // Begun with the connection's write lock (Connection::beginForWrite).
     Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep);
-    struct Read {};
-    Transaction(Connection& cn, Read, const QString& settings = {});
+    struct Read {
+        QString settings;
+    };
+    Transaction(Connection& cn, const Read& read);
 
 private:
     Connection& m_cn;
@@ -322,8 +323,8 @@ public:
 class ReadTransaction : public Transaction {
 public:
     explicit ReadTransaction(Connection& cn) : Transaction(cn, Read{}) {}
-    // With the server's settings for it (Connection::beginRead).
-    ReadTransaction(Connection& cn, const QString& settings) : Transaction(cn, Read{}, settings) {}
+    // Begun with the server's settings of the read in the same message (Connection::beginRead).
+    ReadTransaction(Connection& cn, const QString& settings) : Transaction(cn, Read{settings}) {}
 };
 
 // A report's long read on the server, in a transaction of its own that

@@ -22,24 +22,6 @@ void ColumnRow::insert(Connection& cn, const QString& table, const QString& step
     cn.execute(SqlText::insert(table, cols), vals, step);
 }
 
-void ColumnRow::insertAll(Connection& cn, const QString& table, const QList<ColumnRow>& rows, const QString& step)
-{
-    if (rows.isEmpty())
-        return;
-    const QStringList& cols = rows.constFirst().cols;
-    QVariantList vals;
-    qsizetype n = 0;
-    for (const ColumnRow& r : rows) {
-        if (r.cols != cols) {
-            r.insert(cn, table, step);
-            continue;
-        }
-        vals += r.vals;
-        ++n;
-    }
-    cn.execute(SqlText::insertRows(table, cols, n), vals, step);
-}
-
 int ColumnRow::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
 {
     return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
@@ -65,6 +47,15 @@ void RowBatch::flush()
 {
     if (m_rows == 0)
         return;
+    // A few rows on the server go as one statement of bound values, kept
+    // prepared: COPY waits for the server's answer before its rows are sent,
+    // a round trip more.
+    if (m_cn.isServer() && m_rows <= kFewServerRows) {
+        m_cn.execute(SqlText::insert(m_table, m_cols, m_rows), m_vals, m_step);
+        m_vals.clear();
+        m_rows = 0;
+        return;
+    }
     const qsizetype width = m_cols.size();
     BulkInsert::InsertValues(
         m_cn, m_table, m_cols, m_rows,

@@ -19,11 +19,6 @@ struct ColumnRow {
     void set(const QString& col, const QVariant& v);
     void set(const char* col, const QVariant& v) { set(QString::fromLatin1(col), v); }
     void insert(Connection& cn, const QString& table, const QString& step = QStringLiteral("Saving")) const;
-    // A few rows of the same columns as one statement of bound values, kept
-    // prepared: on the server one round trip for them all. Rows of other
-    // columns than the first's go by a statement of their own.
-    static void insertAll(Connection& cn, const QString& table, const QList<ColumnRow>& rows,
-                          const QString& step = QStringLiteral("Saving"));
     // The rows changed.
     int update(Connection& cn, const QString& table, const QString& key, long long id,
                const QString& step = QStringLiteral("Saving")) const;
@@ -32,6 +27,8 @@ struct ColumnRow {
 class RowBatch {
 public:
     static constexpr qsizetype kRowsPerStatement = 100;
+    // Up to this many rows go to the server as one insert of bound values.
+    static constexpr qsizetype kFewServerRows = 16;
     // rows: how many gather before they are sent.
     RowBatch(Connection& cn, QString table, QString step, qsizetype rows = kRowsPerStatement);
     // A row with other columns than the rows gathered sends those first.

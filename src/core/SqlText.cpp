@@ -123,17 +123,11 @@ QString placeholders(qsizetype n)
     return s;
 }
 
-QString insert(const QString& table, const QStringList& columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
-}
-
-QString insertRows(const QString& table, const QStringList& columns, qsizetype n)
+QString insert(const QString& table, const QStringList& columns, qsizetype rows)
 {
     const QString marks = QLatin1Char('(') + placeholders(columns.size()) + QLatin1Char(')');
     return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", "))) +
-           QStringList(n, marks).join(QStringLiteral(", "));
+           QStringList(std::max<qsizetype>(1, rows), marks).join(QStringLiteral(", "));
 }
 
 QString update(const QString& table, const QStringList& columns, const QString& keyColumn)

@@ -13,10 +13,8 @@ namespace SqlText {
 // "?, ?, ?" for n values ("" for none).
 QString placeholders(qsizetype n);
 
-// "INSERT INTO table (a, b) VALUES (?, ?)".
-QString insert(const QString& table, const QStringList& columns);
-// "INSERT INTO table (a, b) VALUES (?, ?), (?, ?)" for n rows.
-QString insertRows(const QString& table, const QStringList& columns, qsizetype n);
+// "INSERT INTO table (a, b) VALUES (?, ?)"; of rows rows: "VALUES (?, ?), (?, ?)".
+QString insert(const QString& table, const QStringList& columns, qsizetype rows = 1);
 
 // "UPDATE table SET a = ?, b = ? WHERE key = ?" (the key's value bound last).
 QString update(const QString& table, const QStringList& columns, const QString& keyColumn);

@@ -6,6 +6,7 @@
 #include "core/DbError.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
+#include "core/RowBatch.h"
 #include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
@@ -234,13 +235,10 @@ public:
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
         links.sf1Id = r.sf1Id;
-        // A new bill's two links, in one statement.
-        links.vchLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
-        links.stkLinkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
-        DocRows::Row::insertAll(yr, QStringLiteral("MdlsDefM"),
-                                {TradeDoc::LinkRowOf(st, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}),
-                                 TradeDoc::LinkRowOf(st, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id})},
-                                kCntStep);
+        TradeDoc::WriteLinks(st, yr,
+                             {{&links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}},
+                              {&links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id}}},
+                             keys);
         probe(Input::Probe::BeforeCommit);
         tyr.commit();
         try {
@@ -413,10 +411,11 @@ private:
         doc.roundedNet = net;
         double sales = net;
         const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
-        QList<DocRows::Row> rows{voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today)};
+        RowBatch rows(yr, QStringLiteral("File2"), kCntStep);
+        rows.add(voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today));
         for (const DocVoucher::TaxLine& t : taxes)
-            rows << voucherLine(t.grpId, t.actId, t.amount, t.tag, today);
-        DocRows::Row::insertAll(yr, QStringLiteral("File2"), rows, kCntStep);
+            rows.add(voucherLine(t.grpId, t.actId, t.amount, t.tag, today));
+        rows.flush();
     }
 
     // The voucher's lines carry the cost centre, which its own writer's do not.

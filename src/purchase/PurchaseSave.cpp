@@ -182,13 +182,16 @@ public:
         writeBatches();
         flushRows();
         probe(Probe::LinesWritten);
+        // The voucher's and the stock journal's links go together.
+        QList<std::pair<long long*, TradeDoc::LinkRow>> links;
         if (hasVoucher(h.docId)) {
             r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id, &keys, m_freshVoucher);
-            link(r.links.vchLinkId, 1, r.links.file1Id);
             openItem();
+            links.append({&r.links.vchLinkId, link(1, r.links.file1Id)});
         }
         if (!isOrder(h.docId))
-            link(r.links.stkLinkId, 2, r.links.sf1Id);
+            links.append({&r.links.stkLinkId, link(2, r.links.sf1Id)});
+        TradeDoc::WriteLinks(st, yr, links, keys);
         commitSaved(tr, Probe::BeforeCommit);
     }
 
@@ -462,9 +465,10 @@ private:
                                   h.newDoc ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
-    void link(long long& linkId, int engine, long long engineId)
+    // The document's link to its voucher (engine 1) or stock journal (2).
+    TradeDoc::LinkRow link(int engine, long long engineId) const
     {
-        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId}, &keys);
+        return {r.spId, h.docDate, h.docDate, engine, engineId};
     }
 
     RetailCodes::Settings m_codes;

@@ -154,8 +154,10 @@ public:
         voucher();
         openItem();
         probe(Probe::VoucherWritten);
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, 20}, &keys);
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, 20}, &keys);
+        TradeDoc::WriteLinks(st, yr,
+                             {{&r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, 20}},
+                              {&r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, 20}}},
+                             keys);
         commitSaved(tr, Probe::BeforeCommit);
     }
 

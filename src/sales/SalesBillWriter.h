@@ -75,10 +75,10 @@ public:
                                                        r.links.file1Id, LibFun01::RoundAmount(h.totals.roundedNet, 2)},
                                                       false),
                                   h.newDoc ? 0 : h.loadedActId, &this->keys, &this->m_partyRead);
-        TradeDoc::WriteLink(st, yr, r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, m_linkModule},
-                            &this->keys);
-        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, m_linkModule},
-                            &this->keys);
+        TradeDoc::WriteLinks(st, yr,
+                             {{&r.links.vchLinkId, {r.spId, h.docDate, h.docDate, 1, r.links.file1Id, m_linkModule}},
+                              {&r.links.stkLinkId, {r.spId, h.docDate, h.docDate, 2, r.links.sf1Id, m_linkModule}}},
+                             this->keys);
         this->commitSaved(tr, Probe::BeforeCommit);
     }
 

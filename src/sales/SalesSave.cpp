@@ -77,11 +77,15 @@ public:
             writeLine(line);
         flushRows();
         probe(Probe::LinesWritten);
+        // The voucher's and the stock journal's links go together.
+        QList<std::pair<long long*, TradeDoc::LinkRow>> links;
         if (hasVoucher(h.docId)) {
             voucher();
             openItem();
+            links.append({&r.links.vchLinkId, link(1, r.links.file1Id)});
         }
-        link(r.links.stkLinkId, 2, r.links.sf1Id);
+        links.append({&r.links.stkLinkId, link(2, r.links.sf1Id)});
+        TradeDoc::WriteLinks(st, yr, links, keys);
         const InBillReturn& rtn = in.inBillReturn;
         if (rtn.spIdTemp > 0)
             r.inBillReturn =
@@ -299,7 +303,6 @@ private:
                                 QStringLiteral("1"), yr, f.roundedNet, QStringLiteral("1"));
         LibFin01::UpdateAccount(2, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
                                 QStringLiteral("1"), yr, f.roundedNet, QStringLiteral("2"));
-        link(r.links.vchLinkId, 1, r.links.file1Id);
     }
 
     // The party's bill stands open from its commit on; the bill-wise dialog
@@ -315,9 +318,10 @@ private:
             h.addMode ? 0 : h.loadedPartyId, &keys, &m_partyRead);
     }
 
-    void link(long long& linkId, int engine, long long engineId)
+    // The bill's link to its voucher (engine 1) or stock journal (2).
+    TradeDoc::LinkRow link(int engine, long long engineId) const
     {
-        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId}, &keys);
+        return {r.spId, h.docDate, h.docDate, engine, engineId};
     }
 
     QHash<mdlPhrmTmp::BatchUnit, QList<double>> m_rates;  // Rate1, Rate2 by batch and unit

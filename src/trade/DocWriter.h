@@ -313,16 +313,17 @@ protected:
             TradeRecords::BatchMoveOf(st, at, keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
                                       prdEntId, 0, sf2Id, {qty, 0.0, base, qty, 0.0, 0.0, 0.0, 0.0, 0.0, QString()})));
     }
-    // The first unit of each of the lines' products, read into m_baseUnit.
+    // The first unit of each of the lines' products, read into m_baseUnit;
+    // a product this save has read already is not read again.
     template <class Lines>
     void readBaseUnits(const Lines& lines, const QString& step)
     {
         QVariantList prdIds;
         for (const auto& l : lines)
-            if (!prdIds.contains(l.prdId()))
+            if (!m_baseUnit.contains(l.prdId()) && !prdIds.contains(l.prdId()))
                 prdIds << l.prdId();
         if (!prdIds.isEmpty())
-            m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, step);
+            m_baseUnit.insert(DocRows::BaseUnits(*st.gcnMst, prdIds, step));
     }
     // The voucher's (d's) identity as the document's: kind docId, its id,
     // number and date, its voucher so far (fresh when its key was taken for

@@ -1,6 +1,8 @@
 #include "trade/TradeDoc.h"
 
 #include "core/LibFun01.h"
+#include "core/RowBatch.h"
+#include "core/SaveKeys.h"
 #include "core/SqlText.h"
 #include "stock/StockSql.h"
 #include "trade/DocRows.h"
@@ -227,14 +229,34 @@ DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l)
     return row;
 }
 
+namespace {
+// An edited document's link written over its row; false when it has none.
+bool linkRewritten(AppState& st, Connection& yr, long long linkId, const LinkRow& l)
+{
+    return linkId > 0 &&
+           LinkRowOf(st, 0, l).update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0;
+}
+}  // namespace
+
 void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, SaveKeys* keys)
 {
-    if (linkId > 0 &&
-        LinkRowOf(st, 0, l).update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
+    if (linkRewritten(st, yr, linkId, l))
         return;
     linkId = keys ? keys->take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"))
                   : yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kSaveStep);
     LinkRowOf(st, linkId, l).insert(yr, QStringLiteral("MdlsDefM"));
+}
+
+void WriteLinks(AppState& st, Connection& yr, const QList<std::pair<long long*, LinkRow>>& links, SaveKeys& keys)
+{
+    RowBatch added(yr, QStringLiteral("MdlsDefM"), kSaveStep);
+    for (const auto& [linkId, l] : links) {
+        if (linkRewritten(st, yr, *linkId, l))
+            continue;
+        *linkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        added.add(LinkRowOf(st, *linkId, l));
+    }
+    added.flush();
 }
 
 void DeleteWritten(Connection& yr, long long spId, const Links& l, bool withLines)

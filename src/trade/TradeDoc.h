@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace TradeDoc {
 
 // An entry of a list: its id and the name shown.
@@ -119,6 +121,9 @@ struct LinkRow {
 // The link row's columns, under linkId when above 0.
 DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l);
 void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, SaveKeys* keys = nullptr);
+// The links of one document (each its id and row) written as WriteLink writes
+// them, under the save's keys: the new ones' rows in one statement.
+void WriteLinks(AppState& st, Connection& yr, const QList<std::pair<long long*, LinkRow>>& links, SaveKeys& keys);
 
 // Deletes the rows a document's save wrote: its lines and header (withLines),
 // its batch movements, stock journal, voucher and both link rows. An id of 0

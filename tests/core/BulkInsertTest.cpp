@@ -424,7 +424,7 @@ TEST_P(BulkInsertTest, TypedValuesAtTheirEdgesComeBackExactly)
     EXPECT_EQ(i, count);
 }
 
-// A few rows of the same columns go as one statement and come back as
+// A few rows of the same columns (one statement on the server) come back as
 // single inserts store them (Null, empty texts, dates, fractions); a row of
 // other columns among them is written too.
 TEST_P(BulkInsertTest, AFewRowsInOneStatementComeBackAsSingleInsertsStoreThem)
@@ -441,12 +441,13 @@ TEST_P(BulkInsertTest, AFewRowsInOneStatementComeBackAsSingleInsertsStoreThem)
     other.set("Id", 4);
     other.set("Num", 7);
     Transaction t(*cn);
-    ColumnRow::insertAll(*cn, "Bulk",
-                         {row(1, QStringLiteral("D'Souza, \\ \"x\""), QDate(2026, 4, 1), 0.1 + 0.2),
-                          row(2, QString(), QVariant(), -1234567.891), other,
-                          row(3, QStringLiteral("CGST"), QDate(2027, 3, 31), QVariant())},
-                         "Writing");
-    ColumnRow::insertAll(*cn, "Bulk", {}, "Writing");
+    RowBatch rows(*cn, "Bulk", "Writing");
+    for (const ColumnRow& r : {row(1, QStringLiteral("D'Souza, \\ \"x\""), QDate(2026, 4, 1), 0.1 + 0.2),
+                               row(2, QString(), QVariant(), -1234567.891), other,
+                               row(3, QStringLiteral("CGST"), QDate(2027, 3, 31), QVariant())})
+        rows.add(r);
+    rows.flush();
+    rows.flush();
     t.commit();
     QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
     QStringList got;

@@ -603,33 +603,36 @@ TEST_P(ConnectionTest, ALongReadsStatementsSeeOneState)
     EXPECT_EQ(count(), 2);
 }
 
-// A read transaction's settings go with its BEGIN and hold to its end;
-// settings that failed fail its first read, and once it ends the connection
-// reads and saves as before.
-TEST_P(ConnectionTest, AReadTransactionsSettingsHoldToItsEndAndAFailedOneFailsItsRead)
+// A read begun with its settings runs them in its own transaction: they hold
+// for its statements and are gone after it. Settings that fail throw and
+// leave no transaction open: the next statement runs, a begin too.
+TEST_P(ConnectionTest, AReadsSettingsHoldInItAloneAndAFailedOneLeavesNoTransaction)
 {
     if (files())
-        GTEST_SKIP() << "the settings go to the server only";
+        GTEST_SKIP() << "the file takes no settings for a read";
+    const auto seqscan = [&] {
+        return cn->value(QStringLiteral("SELECT current_setting('enable_seqscan')")).toString();
+    };
+    ASSERT_EQ(seqscan(), QStringLiteral("on"));
     {
-        const ReadTransaction read(*cn, QStringLiteral("select 1 / (select count(*) from Item)"));
-        EXPECT_THROW(cn->value(QStringLiteral("SELECT count(*) FROM Item")), DbError);
+        const LongRead read(*cn, LongRead::Workers::None, LongRead::Joins::ByIndex, LongRead::Lookups::AsPlanned,
+                            LongRead::Groups::AsPlanned, LongRead::Order::ByIndex);
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        EXPECT_EQ(seqscan(), QStringLiteral("off"));
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('transaction_isolation')")).toString(),
+                  QStringLiteral("repeatable read"));
     }
+    EXPECT_EQ(cn->transactionDepth(), 0);
+    EXPECT_EQ(seqscan(), QStringLiteral("on"));
+    EXPECT_THROW(cn->beginRead(QStringLiteral("select 1 / (select count(*) - count(*) from Item)")), DbError);
     EXPECT_EQ(cn->transactionDepth(), 0);
     EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 0);
     {
-        Transaction save(*cn);
+        Transaction t(*cn);
         cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1)");
-        save.commit();
+        t.commit();
     }
-    ConnectionPtr other = env->scratch();
-    EXPECT_EQ(other->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
-    {
-        const ReadTransaction read(*cn, QStringLiteral("select set_config('enable_hashjoin', 'off', true)"));
-        EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('enable_hashjoin')")).toString(), "off");
-        EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('transaction_isolation')")).toString(),
-                  "repeatable read");
-    }
-    EXPECT_EQ(cn->value(QStringLiteral("SELECT current_setting('enable_hashjoin')")).toString(), "on");
+    EXPECT_EQ(env->scratch()->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
 }
 
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)

@@ -154,6 +154,38 @@ TEST_P(TradeRecordsTest, ABatchOfRowsWithOtherColumnsIsSentApart)
     EXPECT_EQ(described(back[1]), described(b));
 }
 
+// A batch of any count, a few rows (one statement of bound values on the
+// server), many (COPY) and more than a statement takes, comes back row for
+// row as it was written: its empty texts, dates and fractions.
+TEST_P(TradeRecordsTest, ABatchOfAnyCountComesBackRowForRow)
+{
+    long long id = 0;
+    for (const qsizetype count : {qsizetype(1), qsizetype(2), RowBatch::kFewServerRows, RowBatch::kFewServerRows + 1,
+                                  qsizetype(100), qsizetype(101)}) {
+        const long long prdEntId = 1000 + count;
+        RowBatch batch(yr(), QStringLiteral("PrdEntDet"), QStringLiteral("Test"));
+        QList<TR::BatchMove> written;
+        for (int i = 0; i < count; ++i) {
+            TR::BatchMove m;
+            m.prdEntDetId = ++id;
+            m.prdEntId = prdEntId;
+            m.prdQty = i + 0.125;
+            m.rate1 = 1.0 / 3 + i;
+            m.ext = i % 2 ? QStringLiteral("R-%1").arg(i) : QString();
+            m.docDate = QDate(2026, 4, 1).addDays(i);
+            batch.add(TR::RowOf(m));
+            written << m;
+        }
+        batch.flush();
+        const QList<TR::BatchMove> back =
+            TR::Read<TR::BatchMove>(yr(), QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntId"), prdEntId,
+                                    QStringLiteral("PrdEntDetId"), QStringLiteral("Test"));
+        ASSERT_EQ(back.size(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(described(back[i]), described(written[i])) << count << " rows, row " << i;
+    }
+}
+
 TEST_P(TradeRecordsTest, ADocumentIsReadWithItsLinesOnlyWhenItIsOfTheKindAskedAndHasLines)
 {
     TR::Header h = fullHeader(11);
