@@ -375,6 +375,7 @@ YearCounts GenerateYear(AppState& st, const YearRecipe& r, const std::function<v
     QRandomGenerator rng(r.seed + 1);
     const int days = int(st.gdtFrDate.daysTo(st.gdtToDate)) + 1;
     const int busyEvery = r.busyPartyBills > 0 ? std::max(1, r.bills / r.busyPartyBills) : 0;
+    int nextAnalyze = 100;
     for (int b = 1; b <= r.bills; ++b) {
         Bill bill;
         bill.date = st.gdtFrDate.addDays((long long)(b - 1) * days / r.bills);
@@ -409,6 +410,13 @@ YearCounts GenerateYear(AppState& st, const YearRecipe& r, const std::function<v
         SaveBill(st, bill);
         ++n.bills;
         n.lines += bill.lines.size();
+        // As a server's autovacuum would (the test servers run without it):
+        // the statements and triggers planned while the year was small are
+        // planned again as it grows, else each bill scans the whole journal.
+        if (yr.isServer() && b >= nextAnalyze) {
+            yr.execRaw(QStringLiteral("ANALYZE"), QStringLiteral("Synthetic data"));
+            nextAnalyze = b + std::max(100, b / 4);
+        }
         if (progress && b % 1000 == 0)
             progress(b);
     }
