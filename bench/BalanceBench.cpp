@@ -162,7 +162,7 @@ BENCHMARK(BM_LedgerFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kM
 
 // The cash account's ledger of the year in the report file's preview, up
 // to its first page laid out: the report read from a run built once (0), or
-// the run built first as the window does (1).
+// the run built first as the window did (1).
 static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using WindowBuild::named;
 
 RptLedger::RptLedger(AppState& st, QWidget* parent)
@@ -200,8 +202,9 @@ void RptLedger::cmdOk_Click()
 
 void RptLedger::showScreen()
 {
+    // Only the screen holds the rows, so closing it frees a year of them.
     if (buildRows())
-        showRows(m_rows);
+        showRows(std::exchange(m_rows, {}));
 }
 
 void RptLedger::showRows(const QList<LedgerBook::Row>& rows)
