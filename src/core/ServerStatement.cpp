@@ -153,6 +153,48 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A text of at most 18 digits (a voucher's kind is kept as text), read as
+// the driver's text converts, without making the text; false for any other.
+bool plainWhole(const char* p, int n, long long& v)
+{
+    if (n < 1 || n > 18 || !std::all_of(p, p + n, isDigit))
+        return false;
+    std::from_chars(p, p + n, v);
+    return true;
+}
+
+// A decimal of at most 15 digits ("-12345.67"), as the server writes most
+// amounts: the whole of its digits over a power of ten, both exact, so the
+// one division rounds as a full conversion rounds; false for any other text
+// (an exponent, more digits), which takes the full conversion.
+bool plainDecimal(const char* p, int n, double& v)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* const end = p + n;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    long long whole = 0;
+    int digits = 0, decimals = -1;
+    for (; p != end; ++p) {
+        if (*p == '.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!isDigit(*p) || ++digits > 15)
+            return false;
+        whole = whole * 10 + (*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (digits == 0 || decimals == 0)
+        return false;
+    const double value = decimals > 0 ? double(whole) / kTens[decimals] : double(whole);
+    v = negative ? -value : value;
+    return true;
+}
+
 // The first batch serves a report's first page; later ones grow, the
 // next one asked for while a batch is read: a run left on its first page
 // has had the server make a few thousand rows at most.
@@ -838,8 +880,12 @@ std::string_view ServerStatement::bytes(int c) const { return {raw(c), std::size
 
 long long ServerStatement::integer(int c) const
 {
-    if (m_kinds[std::size_t(c)] != Kind::Integer)
+    if (m_kinds[std::size_t(c)] != Kind::Integer) {
+        long long v = 0;
+        if (m_kinds[std::size_t(c)] == Kind::Text && plainWhole(raw(c), length(c), v))
+            return v;
         return value(c).toLongLong();
+    }
     // A number's text is never empty: only a null's is.
     const int n = length(c);
     if (n == 0)
@@ -867,6 +913,8 @@ double ServerStatement::real(int c) const
         return double(v);
     }
     double v = 0;
+    if (plainDecimal(p, n, v))
+        return v;
     if (std::from_chars(p, p + n, v).ec != std::errc())
         return value(c).toDouble();
     return v;
