@@ -141,10 +141,31 @@ private:
     QString m_docNo;
 };
 
+// A text into a row written over: left as it is when it holds the very same
+// text already (the row before often named the same account or kind), as a
+// copy counts its references up and down. Null stays apart from empty: a
+// null text is written as Null.
+void take(QString& to, const QString& from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size() || to.isNull() != from.isNull())
+        to = from;
+}
+void blank(QString& to)
+{
+    if (!to.isNull())
+        to = QString();
+}
+
 // A text as a row gives it, at most n characters: the text itself, shared,
 // when it is no longer (a row's texts are mostly so). Trimmed as well, by
 // shown, when an end is blank.
-void cut(QString& to, const QString& from, qsizetype n) { to = from.size() <= n ? from : from.left(n); }
+void cut(QString& to, const QString& from, qsizetype n)
+{
+    if (from.size() <= n)
+        take(to, from);
+    else
+        to = from.left(n);
+}
 void shown(QString& to, const QString& from, qsizetype n)
 {
     if (!from.isEmpty() && (from.front().isSpace() || from.back().isSpace()))
@@ -168,8 +189,13 @@ public:
             m_rows.clear();
         Row& open = next();
         open.DocDate = ask.from;
+        blank(open.DocNo);
+        blank(open.DocType);
         open.DocIND = QStringLiteral("0");
         open.Particulars = QStringLiteral("Opening Balance");
+        blank(open.Narration);
+        blank(open.ChNo);
+        blank(open.ChBank);
         open.DrAmt = opening >= 0 ? opening : 0;
         open.CrAmt = opening < 0 ? -opening : 0;
         if (ask.book != Book::Bank) {
@@ -197,21 +223,27 @@ public:
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
-    // The next row, as a new row is but for its report number (DocPref,
-    // DocNoRpt), which numbered() gives: one of the list's own rows emptied,
-    // or a new one.
+    // The next row, its numbers as a new row's: a new one, or one of the
+    // list's own rows whose texts and report number (DocPref, DocNoRpt) its
+    // maker writes over, every one of them (blank() for a text a new row
+    // leaves null; numbered() for the report number).
     Row& next()
     {
         if (m_used == m_rows.size()) {
             ++m_used;
             return m_rows.emplace_back();
         }
-        // Fresh but for the report number's variants, which numbered() writes over.
         Row& r = m_rows.data()[m_used++];
-        QVariant pref = std::move(r.DocPref), no = std::move(r.DocNoRpt);
-        r = Row();
-        r.DocPref = std::move(pref);
-        r.DocNoRpt = std::move(no);
+        r.PageNo = 1;
+        r.DocDate = QDate();
+        r.InnerCol = 0;
+        r.DrAmt = 0;
+        r.CrAmt = 0;
+        r.BalAmt = 0;
+        r.TrnId = 0;
+        r.DocId = 0;
+        r.MdlId = 0;
+        r.RowNo = 0;
         return r;
     }
 
@@ -247,8 +279,8 @@ private:
     {
         Row& r = next();
         r.DocDate = h.docDate;
-        r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
-        r.DocType = m_texts.type(h.docId);
+        take(r.DocNo, m_texts.docNo(h.file1Id, h.docPref, h.docNo));
+        take(r.DocType, m_texts.type(h.docId));
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
         r.DocId = h.docId;
@@ -297,12 +329,16 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
 
     Row& r = voucherRow(h);
     if (postings == 1) {
-        r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
+        take(r.Particulars, names.name(headerIsAccount ? first->lineAct : h.headerAct));
         static const QString none;
         shown(r.Narration, isBlank(h.rmk1) && !bank ? first->rmk2 : h.rmk1, 255);
         cut(r.ChNo, h.chq1.isEmpty() ? (lineCheques && !bank ? first->chq2 : none) : h.chq1, 20);
-        r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
-                                    : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
+        if (h.drawnBank1 > 0)
+            take(r.ChBank, names.bank(h.drawnBank1));
+        else if (lineCheques && !bank)
+            take(r.ChBank, names.bank(first->drawnBank2));
+        else
+            blank(r.ChBank);
         putAmount(r, own, m_balance);
         return;
     }
@@ -310,23 +346,30 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     r.Particulars = QStringLiteral("(As per following detail)");
     shown(r.Narration, h.rmk1, 255);
     cut(r.ChNo, h.chq1, 20);
-    r.ChBank = names.bank(h.drawnBank1);
+    take(r.ChBank, names.bank(h.drawnBank1));
     putAmount(r, own, m_balance);
     for (const Line* p = first; p != lines + count; ++p) {
         if (!posted(*p))
             continue;
         const bool isFirst = p == first;
         Row& in = next();
+        blank(in.DocNo);
+        blank(in.DocType);
         in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
-        in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
+        take(in.Particulars, names.name(headerIsAccount ? p->lineAct : h.headerAct));
         const bool told = !bank || isFirst;
         if (told)
             shown(in.Narration, p->rmk2, 255);
+        else
+            blank(in.Narration);
         if (lineCheques && told) {
             cut(in.ChNo, p->chq2, 20);
-            in.ChBank = names.bank(p->drawnBank2);
+            take(in.ChBank, names.bank(p->drawnBank2));
+        } else {
+            blank(in.ChNo);
+            blank(in.ChBank);
         }
         const bool debit = isEffect(p->lineEffect, u'1');
         const bool credit = isEffect(p->lineEffect, u'2');
