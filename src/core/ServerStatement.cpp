@@ -153,13 +153,20 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A text of at most 18 digits (a voucher's kind is kept as text), read as
-// the driver's text converts, without making the text; false for any other.
-bool plainWhole(const char* p, int n, long long& v)
+// At most 18 digits, read in one pass (ids, and a voucher's kind kept as
+// text): the value the driver's conversion gives, without making the text;
+// false for any other text.
+bool digitsOf(const char* p, int n, long long& v)
 {
-    if (n < 1 || n > 18 || !std::all_of(p, p + n, isDigit))
+    if (n < 1 || n > 18)
         return false;
-    std::from_chars(p, p + n, v);
+    long long whole = 0;
+    for (const char* const end = p + n; p != end; ++p) {
+        if (!isDigit(*p))
+            return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    v = whole;
     return true;
 }
 
@@ -882,7 +889,7 @@ long long ServerStatement::integer(int c) const
 {
     if (m_kinds[std::size_t(c)] != Kind::Integer) {
         long long v = 0;
-        if (m_kinds[std::size_t(c)] == Kind::Text && plainWhole(raw(c), length(c), v))
+        if (m_kinds[std::size_t(c)] == Kind::Text && digitsOf(raw(c), length(c), v))
             return v;
         return value(c).toLongLong();
     }
@@ -892,6 +899,8 @@ long long ServerStatement::integer(int c) const
         return 0;
     long long v = 0;
     const char* p = raw(c);
+    if (p[0] == '-' ? digitsOf(p + 1, n - 1, v) : digitsOf(p, n, v))
+        return p[0] == '-' ? -v : v;
     std::from_chars(p, p + n, v);
     return v;
 }
