@@ -13,7 +13,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace LedgerBook {
 
@@ -57,11 +59,20 @@ private:
     std::vector<Shown> m_names;
 };
 
-// Document type codes by kind, made once a run instead of once a row.
+// Document type codes by kind, made once a run instead of once a row; the
+// kinds, all small, by their number.
 class TypeCodes {
 public:
     const QString& of(int docId)
     {
+        if (docId >= 0 && docId < kSmall) {
+            Code& c = m_small[static_cast<std::size_t>(docId)];
+            if (!c.made) {
+                c.code = FurModTemp::DocTypeCode(docId).left(10);
+                c.made = true;
+            }
+            return c.code;
+        }
         auto it = m_codes.constFind(docId);
         if (it == m_codes.cend())
             it = m_codes.insert(docId, FurModTemp::DocTypeCode(docId).left(10));
@@ -69,6 +80,12 @@ public:
     }
 
 private:
+    static constexpr int kSmall = 512;
+    struct Code {
+        QString code;
+        bool made = false;
+    };
+    std::vector<Code> m_small = std::vector<Code>(kSmall);
     QHash<int, QString> m_codes;
 };
 
@@ -145,12 +162,12 @@ private:
 // text already (the row before often named the same account or kind), as a
 // copy counts its references up and down. Null stays apart from empty: a
 // null text is written as Null.
-void take(QString& to, const QString& from)
+Q_ALWAYS_INLINE void take(QString& to, const QString& from)
 {
     if (to.constData() != from.constData() || to.size() != from.size() || to.isNull() != from.isNull())
         to = from;
 }
-void blank(QString& to)
+Q_ALWAYS_INLINE void blank(QString& to)
 {
     if (!to.isNull())
         to = QString();
@@ -214,6 +231,9 @@ public:
     Ledger& operator=(const Ledger&) = delete;
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
+    // The number texts of a store's vouchers by their place, made as first
+    // asked for: a voucher is shown in the ledger of each of its accounts.
+    void numbers(QString* docNos) { m_docNos = docNos; }
 
     // A voucher of the account: its header and its count lines, of which the
     // account's postings are every one when the header names the account,
@@ -273,13 +293,27 @@ private:
             r.DocNoRpt = QVariant();
     }
 
+    template <typename Header>
+    const QString& docNo(const Header& h)
+    {
+        if constexpr (std::is_same_v<Header, ActBal::PostingStore::Voucher>) {
+            if (m_docNos) {
+                QString& text = m_docNos[h.place];
+                if (text.isNull())
+                    text = docNoText(h.docPref, h.docNo);
+                return text;
+            }
+        }
+        return m_texts.docNo(h.file1Id, h.docPref, h.docNo);
+    }
+
     // The voucher's row, added.
     template <typename Header>
     Row& voucherRow(const Header& h)
     {
         Row& r = next();
         r.DocDate = h.docDate;
-        take(r.DocNo, m_texts.docNo(h.file1Id, h.docPref, h.docNo));
+        take(r.DocNo, docNo(h));
         take(r.DocType, m_texts.type(h.docId));
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
@@ -295,6 +329,7 @@ private:
     double m_balance;
     QList<Row>& m_rows;
     qsizetype m_used = 0;  // rows of the list that are the ledger's
+    QString* m_docNos = nullptr;
 };
 
 template <typename Header, typename Line>
@@ -598,6 +633,9 @@ struct LedgerSet::Shared {
     // The most rows an account's ledger may have: the list of rows is given
     // that room once rather than grown account by account.
     qsizetype mostRows = 0;
+    // The number texts of the vouchers of the store they were made for.
+    const ActBal::PostingStore* numbered = nullptr;
+    std::vector<QString> docNos;
 };
 
 namespace {
@@ -636,6 +674,7 @@ void LedgerSet::readAll()
     m_all = std::make_unique<ActBal::PostingStore>(*m_st.gcnYear, m_actIds, m_ask.from, m_ask.to,
                                                    yearBooksOf(m_st, m_ask.costId));
     m_first.reset();
+    m_shared->numbered = nullptr;
     m_shared->mostRows = mostRowsOf(*m_all, m_actIds);
 }
 
@@ -653,6 +692,11 @@ void LedgerSet::rows(qsizetype i, QList<Row>& rows)
     one.actId = m_actIds.at(i);
     Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
     ledger.reserve(m_shared->mostRows);
+    if (m_shared->numbered != &postings) {
+        m_shared->docNos.assign(static_cast<std::size_t>(postings.vouchers()), QString());
+        m_shared->numbered = &postings;
+    }
+    ledger.numbers(m_shared->docNos.data());
     postings.eachVoucherLines(one.actId,
                               [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
                                   qsizetype count) { ledger.voucher(v, lines, count); });
