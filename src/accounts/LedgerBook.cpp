@@ -13,7 +13,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace LedgerBook {
 
@@ -57,11 +59,20 @@ private:
     std::vector<Shown> m_names;
 };
 
-// Document type codes by kind, made once a run instead of once a row.
+// Document type codes by kind, made once a run instead of once a row; the
+// kinds, all small, by their number.
 class TypeCodes {
 public:
     const QString& of(int docId)
     {
+        if (docId >= 0 && docId < kSmall) {
+            Code& c = m_small[static_cast<std::size_t>(docId)];
+            if (!c.made) {
+                c.code = FurModTemp::DocTypeCode(docId).left(10);
+                c.made = true;
+            }
+            return c.code;
+        }
         auto it = m_codes.constFind(docId);
         if (it == m_codes.cend())
             it = m_codes.insert(docId, FurModTemp::DocTypeCode(docId).left(10));
@@ -69,6 +80,12 @@ public:
     }
 
 private:
+    static constexpr int kSmall = 512;
+    struct Code {
+        QString code;
+        bool made = false;
+    };
+    std::vector<Code> m_small = std::vector<Code>(kSmall);
     QHash<int, QString> m_codes;
 };
 
@@ -141,10 +158,31 @@ private:
     QString m_docNo;
 };
 
+// A text into a row written over: left as it is when it holds the very same
+// text already (the row before often named the same account or kind), as a
+// copy counts its references up and down. Null stays apart from empty: a
+// null text is written as Null.
+Q_ALWAYS_INLINE void take(QString& to, const QString& from)
+{
+    if (to.constData() != from.constData() || to.size() != from.size() || to.isNull() != from.isNull())
+        to = from;
+}
+Q_ALWAYS_INLINE void blank(QString& to)
+{
+    if (!to.isNull())
+        to = QString();
+}
+
 // A text as a row gives it, at most n characters: the text itself, shared,
 // when it is no longer (a row's texts are mostly so). Trimmed as well, by
 // shown, when an end is blank.
-void cut(QString& to, const QString& from, qsizetype n) { to = from.size() <= n ? from : from.left(n); }
+void cut(QString& to, const QString& from, qsizetype n)
+{
+    if (from.size() <= n)
+        take(to, from);
+    else
+        to = from.left(n);
+}
 void shown(QString& to, const QString& from, qsizetype n)
 {
     if (!from.isEmpty() && (from.front().isSpace() || from.back().isSpace()))
@@ -168,8 +206,13 @@ public:
             m_rows.clear();
         Row& open = next();
         open.DocDate = ask.from;
+        blank(open.DocNo);
+        blank(open.DocType);
         open.DocIND = QStringLiteral("0");
         open.Particulars = QStringLiteral("Opening Balance");
+        blank(open.Narration);
+        blank(open.ChNo);
+        blank(open.ChBank);
         open.DrAmt = opening >= 0 ? opening : 0;
         open.CrAmt = opening < 0 ? -opening : 0;
         if (ask.book != Book::Bank) {
@@ -188,6 +231,9 @@ public:
     Ledger& operator=(const Ledger&) = delete;
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
+    // The number texts of a store's vouchers by their place, made as first
+    // asked for: a voucher is shown in the ledger of each of its accounts.
+    void numbers(QString* docNos) { m_docNos = docNos; }
 
     // A voucher of the account: its header and its count lines, of which the
     // account's postings are every one when the header names the account,
@@ -197,21 +243,27 @@ public:
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
-    // The next row, as a new row is but for its report number (DocPref,
-    // DocNoRpt), which numbered() gives: one of the list's own rows emptied,
-    // or a new one.
+    // The next row, its numbers as a new row's: a new one, or one of the
+    // list's own rows whose texts and report number (DocPref, DocNoRpt) its
+    // maker writes over, every one of them (blank() for a text a new row
+    // leaves null; numbered() for the report number).
     Row& next()
     {
         if (m_used == m_rows.size()) {
             ++m_used;
             return m_rows.emplace_back();
         }
-        // Fresh but for the report number's variants, which numbered() writes over.
         Row& r = m_rows.data()[m_used++];
-        QVariant pref = std::move(r.DocPref), no = std::move(r.DocNoRpt);
-        r = Row();
-        r.DocPref = std::move(pref);
-        r.DocNoRpt = std::move(no);
+        r.PageNo = 1;
+        r.DocDate = QDate();
+        r.InnerCol = 0;
+        r.DrAmt = 0;
+        r.CrAmt = 0;
+        r.BalAmt = 0;
+        r.TrnId = 0;
+        r.DocId = 0;
+        r.MdlId = 0;
+        r.RowNo = 0;
         return r;
     }
 
@@ -241,14 +293,28 @@ private:
             r.DocNoRpt = QVariant();
     }
 
+    template <typename Header>
+    const QString& docNo(const Header& h)
+    {
+        if constexpr (std::is_same_v<Header, ActBal::PostingStore::Voucher>) {
+            if (m_docNos) {
+                QString& text = m_docNos[h.place];
+                if (text.isNull())
+                    text = docNoText(h.docPref, h.docNo);
+                return text;
+            }
+        }
+        return m_texts.docNo(h.file1Id, h.docPref, h.docNo);
+    }
+
     // The voucher's row, added.
     template <typename Header>
     Row& voucherRow(const Header& h)
     {
         Row& r = next();
         r.DocDate = h.docDate;
-        r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
-        r.DocType = m_texts.type(h.docId);
+        take(r.DocNo, docNo(h));
+        take(r.DocType, m_texts.type(h.docId));
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
         r.DocId = h.docId;
@@ -263,6 +329,7 @@ private:
     double m_balance;
     QList<Row>& m_rows;
     qsizetype m_used = 0;  // rows of the list that are the ledger's
+    QString* m_docNos = nullptr;
 };
 
 template <typename Header, typename Line>
@@ -297,12 +364,16 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
 
     Row& r = voucherRow(h);
     if (postings == 1) {
-        r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
+        take(r.Particulars, names.name(headerIsAccount ? first->lineAct : h.headerAct));
         static const QString none;
         shown(r.Narration, isBlank(h.rmk1) && !bank ? first->rmk2 : h.rmk1, 255);
         cut(r.ChNo, h.chq1.isEmpty() ? (lineCheques && !bank ? first->chq2 : none) : h.chq1, 20);
-        r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
-                                    : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
+        if (h.drawnBank1 > 0)
+            take(r.ChBank, names.bank(h.drawnBank1));
+        else if (lineCheques && !bank)
+            take(r.ChBank, names.bank(first->drawnBank2));
+        else
+            blank(r.ChBank);
         putAmount(r, own, m_balance);
         return;
     }
@@ -310,23 +381,30 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     r.Particulars = QStringLiteral("(As per following detail)");
     shown(r.Narration, h.rmk1, 255);
     cut(r.ChNo, h.chq1, 20);
-    r.ChBank = names.bank(h.drawnBank1);
+    take(r.ChBank, names.bank(h.drawnBank1));
     putAmount(r, own, m_balance);
     for (const Line* p = first; p != lines + count; ++p) {
         if (!posted(*p))
             continue;
         const bool isFirst = p == first;
         Row& in = next();
+        blank(in.DocNo);
+        blank(in.DocType);
         in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
-        in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
+        take(in.Particulars, names.name(headerIsAccount ? p->lineAct : h.headerAct));
         const bool told = !bank || isFirst;
         if (told)
             shown(in.Narration, p->rmk2, 255);
+        else
+            blank(in.Narration);
         if (lineCheques && told) {
             cut(in.ChNo, p->chq2, 20);
-            in.ChBank = names.bank(p->drawnBank2);
+            take(in.ChBank, names.bank(p->drawnBank2));
+        } else {
+            blank(in.ChNo);
+            blank(in.ChBank);
         }
         const bool debit = isEffect(p->lineEffect, u'1');
         const bool credit = isEffect(p->lineEffect, u'2');
@@ -555,6 +633,9 @@ struct LedgerSet::Shared {
     // The most rows an account's ledger may have: the list of rows is given
     // that room once rather than grown account by account.
     qsizetype mostRows = 0;
+    // The number texts of the vouchers of the store they were made for.
+    const ActBal::PostingStore* numbered = nullptr;
+    std::vector<QString> docNos;
 };
 
 namespace {
@@ -593,6 +674,7 @@ void LedgerSet::readAll()
     m_all = std::make_unique<ActBal::PostingStore>(*m_st.gcnYear, m_actIds, m_ask.from, m_ask.to,
                                                    yearBooksOf(m_st, m_ask.costId));
     m_first.reset();
+    m_shared->numbered = nullptr;
     m_shared->mostRows = mostRowsOf(*m_all, m_actIds);
 }
 
@@ -610,6 +692,11 @@ void LedgerSet::rows(qsizetype i, QList<Row>& rows)
     one.actId = m_actIds.at(i);
     Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
     ledger.reserve(m_shared->mostRows);
+    if (m_shared->numbered != &postings) {
+        m_shared->docNos.assign(static_cast<std::size_t>(postings.vouchers()), QString());
+        m_shared->numbered = &postings;
+    }
+    ledger.numbers(m_shared->docNos.data());
     postings.eachVoucherLines(one.actId,
                               [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
                                   qsizetype count) { ledger.voucher(v, lines, count); });

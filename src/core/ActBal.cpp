@@ -761,6 +761,7 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
                                       });
     if (!plainDays) {
         m_vouchers.clear();
+        m_kept = 0;
         return readVouchers(yr, reads, false);
     }
     if (byId.empty())
@@ -844,7 +845,9 @@ PostingStore::Voucher& PostingStore::newVoucher()
 {
     if (m_vouchers.empty() || m_vouchers.back().size() == m_vouchers.back().capacity())
         m_vouchers.emplace_back().reserve(kBlock);
-    return m_vouchers.back().emplace_back();
+    Voucher& v = m_vouchers.back().emplace_back();
+    v.place = static_cast<int>(m_kept++);
+    return v;
 }
 
 PostingStore::Line& PostingStore::newLine(Voucher& v)

@@ -153,6 +153,58 @@ bool foundWhenPrepared(const char* state)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The readers below take a value's text to its end: the server's texts
+// end in a zero byte and hold none, so its length need not be asked for.
+
+// At most 18 digits, read in one pass (ids, and a voucher's kind kept as
+// text): the value the driver's conversion gives, without making the text;
+// false for any other text.
+bool digitsOf(const char* p, long long& v)
+{
+    long long whole = 0;
+    int digits = 0;
+    for (; *p; ++p) {
+        if (!isDigit(*p) || ++digits > 18)
+            return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    if (digits == 0)
+        return false;
+    v = whole;
+    return true;
+}
+
+// A decimal of at most 15 digits ("-12345.67"), as the server writes most
+// amounts: the whole of its digits over a power of ten, both exact, so the
+// one division rounds as a full conversion rounds; false for any other text
+// (an exponent, more digits), which takes the full conversion.
+bool plainDecimal(const char* p, double& v)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    long long whole = 0;
+    int digits = 0, decimals = -1;
+    for (; *p; ++p) {
+        if (*p == '.' && decimals < 0 && digits > 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!isDigit(*p) || ++digits > 15)
+            return false;
+        whole = whole * 10 + (*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (digits == 0 || decimals == 0)
+        return false;
+    const double value = decimals > 0 ? double(whole) / kTens[decimals] : double(whole);
+    v = negative ? -value : value;
+    return true;
+}
+
 // The first batch serves a report's first page; later ones grow, the
 // next one asked for while a batch is read: a run left on its first page
 // has had the server make a few thousand rows at most.
@@ -838,15 +890,20 @@ std::string_view ServerStatement::bytes(int c) const { return {raw(c), std::size
 
 long long ServerStatement::integer(int c) const
 {
-    if (m_kinds[std::size_t(c)] != Kind::Integer)
+    if (m_kinds[std::size_t(c)] != Kind::Integer) {
+        long long v = 0;
+        if (m_kinds[std::size_t(c)] == Kind::Text && digitsOf(raw(c), v))
+            return v;
         return value(c).toLongLong();
+    }
     // A number's text is never empty: only a null's is.
-    const int n = length(c);
-    if (n == 0)
+    const char* p = raw(c);
+    if (*p == '\0')
         return 0;
     long long v = 0;
-    const char* p = raw(c);
-    std::from_chars(p, p + n, v);
+    if (p[0] == '-' ? digitsOf(p + 1, v) : digitsOf(p, v))
+        return p[0] == '-' ? -v : v;
+    std::from_chars(p, p + length(c), v);
     return v;
 }
 
@@ -857,16 +914,18 @@ double ServerStatement::real(int c) const
         const QVariant v = value(c);
         return v.isNull() ? 0.0 : v.toDouble();
     }
-    const int n = length(c);
-    if (n == 0)
-        return 0.0;  // a null
     const char* p = raw(c);
-    if (kind == Kind::Integer) {
-        long long v = 0;
-        std::from_chars(p, p + n, v);
-        return double(v);
-    }
+    if (*p == '\0')
+        return 0.0;  // a null
     double v = 0;
+    if (kind == Kind::Real && plainDecimal(p, v))
+        return v;
+    const int n = length(c);
+    if (kind == Kind::Integer) {
+        long long whole = 0;
+        std::from_chars(p, p + n, whole);
+        return double(whole);
+    }
     if (std::from_chars(p, p + n, v).ec != std::errc())
         return value(c).toDouble();
     return v;

@@ -338,6 +338,20 @@ QStringList everyColumn(const QList<LedgerBook::Row>& rows)
     return out;
 }
 
+// Which of each row's texts are Null (written as Null, not as an empty
+// text): "n" for a Null one, "." for any other.
+QStringList nullTexts(const QList<LedgerBook::Row>& rows)
+{
+    QStringList out;
+    for (const LedgerBook::Row& r : rows) {
+        QString flags;
+        for (const QString* t : {&r.DocNo, &r.DocType, &r.DocIND, &r.Particulars, &r.Narration, &r.ChNo, &r.ChBank})
+            flags += t->isNull() ? u'n' : u'.';
+        out << flags;
+    }
+    return out;
+}
+
 // The ledgers of several accounts built at once are, run by run, the runs
 // each account's own build writes: same rows, same columns, same order.
 TEST_P(LedgerBookTest, LedgersOfSeveralAccountsAreEachAccountsOwnRun)
@@ -499,13 +513,15 @@ TEST_P(LedgerBookTest, ALedgerMadeOverAnothersRowsKeepsNothingOfThem)
     const LedgerBook::Ask bank{0, QDate(2026, 4, 6), yearEnd(), 0, LedgerBook::Book::Bank};
     LedgerBook::LedgerSet ledgers(st(), accounts, ledger, LedgerBook::Reads::AllAtOnce);
     LedgerBook::LedgerSet banks(st(), accounts, bank, LedgerBook::Reads::AllAtOnce);
-    QList<QStringList> freshLedgers, freshBanks;
+    QList<QStringList> freshLedgers, freshBanks, freshLedgerNulls, freshBankNulls;
     for (qsizetype i = 0; i < accounts.size(); ++i) {
         QList<LedgerBook::Row> a, b;
         ledgers.rows(i, a);
         banks.rows(i, b);
         freshLedgers << everyColumn(a);
         freshBanks << everyColumn(b);
+        freshLedgerNulls << nullTexts(a);
+        freshBankNulls << nullTexts(b);
     }
     ASSERT_GT(freshLedgers.at(1).size(), 3);
     for (qsizetype before = 0; before < accounts.size(); ++before)
@@ -515,10 +531,13 @@ TEST_P(LedgerBookTest, ALedgerMadeOverAnothersRowsKeepsNothingOfThem)
             ledgers.rows(before, list);
             ledgers.rows(i, list);
             EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            EXPECT_EQ(nullTexts(list), freshLedgerNulls.at(i));
             banks.rows(i, list);
             EXPECT_EQ(everyColumn(list), freshBanks.at(i));
+            EXPECT_EQ(nullTexts(list), freshBankNulls.at(i));
             ledgers.rows(i, list);
             EXPECT_EQ(everyColumn(list), freshLedgers.at(i));
+            EXPECT_EQ(nullTexts(list), freshLedgerNulls.at(i));
             const QList<LedgerBook::Row> held = list;
             banks.rows(before, list);
             EXPECT_EQ(everyColumn(list), freshBanks.at(before));

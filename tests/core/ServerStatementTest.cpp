@@ -127,6 +127,62 @@ TEST_P(ServerStatementTest, EveryKindOfValueReadsAsTheDriversQueryGivesIt)
                       {});
 }
 
+// Amounts at the edges of a plain decimal (its digits, its sign, an
+// exponent, the shortest texts that need all seventeen digits) and texts of
+// digits (a voucher's kind is kept so) read as the driver's query gives
+// them, a row at a time and in batches.
+TEST_P(ServerStatementTest, AmountsAndTextsOfDigitsReadAsTheDriversQueryGivesThem)
+{
+    if (!cn->isServer())
+        GTEST_SKIP() << "the server's texts";
+    const QStringList amounts{
+        QStringLiteral("0"),
+        QStringLiteral("-0"),
+        QStringLiteral("0.1"),
+        QStringLiteral("0.3"),
+        QStringLiteral("-0.05"),
+        QStringLiteral("12345.67"),
+        QStringLiteral("99999999999.99"),
+        QStringLiteral("123456789012345"),
+        QStringLiteral("-12345678901.2345"),
+        QStringLiteral("0.000000000000001"),
+        QStringLiteral("1234567890123456"),
+        QStringLiteral("10.283064049720561"),
+        QStringLiteral("1543012939.2480001"),
+        QStringLiteral("11454019933.558765"),
+        QStringLiteral("1e-07"),
+        QStringLiteral("1e+22"),
+        QStringLiteral("1e+300"),
+        QStringLiteral("5e-324"),
+        QStringLiteral("Infinity"),
+        QStringLiteral("-Infinity"),
+    };
+    const QStringList digits{QStringLiteral("93"),
+                             QStringLiteral("0"),
+                             QStringLiteral("007"),
+                             QStringLiteral("-5"),
+                             QStringLiteral("+5"),
+                             QStringLiteral(" 12"),
+                             QStringLiteral("12 "),
+                             QStringLiteral("12a"),
+                             QStringLiteral(""),
+                             QStringLiteral("999999999999999999"),
+                             QStringLiteral("9223372036854775807"),
+                             QStringLiteral("99999999999999999999")};
+    QStringList rows;
+    for (qsizetype i = 0; i < std::max(amounts.size(), digits.size()); ++i)
+        rows << QStringLiteral("(%1, '%2'::float8, '%3'::text)")
+                    .arg(i)
+                    .arg(amounts.value(i, QStringLiteral("1")), digits.value(i, QStringLiteral("1")));
+    // The amounts as numbers of ten decimals too, where they are finite and fit.
+    const QString sql =
+        QStringLiteral("SELECT r, t, CASE WHEN abs(r) < 1e15 THEN r::numeric(30, 10) END FROM (VALUES %1) v(k, r, t) "
+                       "ORDER BY k")
+            .arg(rows.join(QStringLiteral(", ")));
+    expectAsTheDriver(sql, {});
+    expectAsTheDriver(sql, {}, true);
+}
+
 // Values bound to the statement reach the server as the driver's do:
 // numbers, amounts, texts with quotes and other scripts, dates and times,
 // null texts and dates, flags.
