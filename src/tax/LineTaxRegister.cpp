@@ -1074,8 +1074,14 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->paging.next = serverPage > 0 ? serverPage : kServerPage;
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
-        d->q = std::make_unique<ServerStatement>(*st.gcnYear, sql + from + order, binds, label,
-                                                 ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches);
+        // The bills by their date index, each bill's lines by its own: the
+        // rows come as they are found, where a sort would hold back the
+        // first until every line of the year was joined (a bill's lines are
+        // put in order as it is walked, as on the file).
+        d->q = std::make_unique<ServerStatement>(
+            *st.gcnYear, sql + from + QStringLiteral(" ORDER BY S.DocDate, S.SPId"), binds, label,
+            ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
+            QByteArrayList{QByteArrayLiteral("enable_sort = off")});
     }
 }
 
