@@ -8,8 +8,6 @@
 #include "tax/TaxDetails.h"
 #include "tax/TaxRegister.h"
 
-#include <QFile>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,11 +41,8 @@ TaxRegister::Params salesOfTheYear(YearData::Year& y)
 // in (a row a line, its cells between tabs), to compare builds byte for byte.
 void keepRows(const TaxRegister::Result& r)
 {
-    const QString keep = qEnvironmentVariable("KV_BENCH_TAXREG_KEEP");
-    if (keep.isEmpty())
-        return;
-    QFile f(keep);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile f;
+    if (!YearData::openKeep(f, "KV_BENCH_TAXREG_KEEP"))
         return;
     f.write((r.headingRow.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
     for (const QStringList& row : r.rows)
