@@ -37,11 +37,8 @@ LineTaxRegister::Params yearOfLines(YearData::Year& y)
 // builds byte for byte.
 void keepRows(const LineTaxRegister::Result& r)
 {
-    const QString keep = qEnvironmentVariable("KV_BENCH_LINETAX_KEEP");
-    if (keep.isEmpty())
-        return;
-    QFile f(keep);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile f;
+    if (!YearData::openKeep(f, "KV_BENCH_LINETAX_KEEP"))
         return;
     for (qsizetype i = 0; i < r.rows.size(); ++i) {
         const LineTaxRegister::Row row = r.rows.at(i);

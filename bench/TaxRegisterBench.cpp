@@ -37,21 +37,37 @@ TaxRegister::Params salesOfTheYear(YearData::Year& y)
     return p;
 }
 
+// KV_BENCH_TAXREG_KEEP names a file to keep the last run's rows and totals
+// in (a row a line, its cells between tabs), to compare builds byte for byte.
+void keepRows(const TaxRegister::Result& r)
+{
+    QFile f;
+    if (!YearData::openKeep(f, "KV_BENCH_TAXREG_KEEP"))
+        return;
+    f.write((r.headingRow.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    for (const QStringList& row : r.rows)
+        f.write((row.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+    f.write((r.totals.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+}
+
 void BM_TaxRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         const TaxDetails::Row choice = everyColumn();
         const TaxRegister::Params p = salesOfTheYear(y);
         long long bills = 0;
+        TaxRegister::Result last;
         for (auto _ : state) {
-            const TaxRegister::Result r = TaxRegister::Run(y.st, p, choice, [](long long, long long) {});
+            TaxRegister::Result r = TaxRegister::Run(y.st, p, choice, [](long long, long long) {});
             // The cells of the first page, the rows the window shows at once.
             for (qsizetype i = 0; i < std::min<qsizetype>(r.rows.size(), 500); ++i)
                 benchmark::DoNotOptimize(r.rows.at(i));
             bills = r.bills;
             benchmark::DoNotOptimize(r.totals);
+            last = std::move(r);
         }
         state.counters["bills"] = double(bills);
+        keepRows(last);
     });
 }
 

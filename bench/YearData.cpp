@@ -335,4 +335,13 @@ std::shared_ptr<const ReportDocument> FirstPage(AppState& st, const QString& fil
     return doc;
 }
 
+bool openKeep(QFile& f, const char* variable)
+{
+    const QString keep = qEnvironmentVariable(variable);
+    if (keep.isEmpty())
+        return false;
+    f.setFileName(keep);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
 }  // namespace YearData

@@ -11,6 +11,7 @@
 #include "core/DbError.h"
 #include "printing/ReportRequest.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <exception>
 #include <functional>
@@ -103,5 +104,10 @@ void OnYear(State& state, Body&& body)
         state.SkipWithError(e.what());
     }
 }
+
+// The file the environment variable names, to keep a run's last rows in and
+// compare builds byte for byte, opened empty; false when none is named or it
+// does not open.
+bool openKeep(QFile& f, const char* variable);
 
 }  // namespace YearData

@@ -162,7 +162,7 @@ struct ColumnsFrom {
     QString text(int c) const { return q.text(at + c); }
 };
 
-// The bill's values of the current row (FileStatement or QueryColumns).
+// The bill's values of the current row (FileStatement or ServerStatement).
 template <typename Columns>
 void readBillValues(const Columns& q, Line& l, bool others)
 {
@@ -682,12 +682,12 @@ struct Walk::State {
                              });
     }
     // The embedded file's bills and each bill's lines straight from their
-    // statements; the lines joined to their bills through Qt's query on the
-    // server.
+    // statements; on the server the lines joined to their bills as a long
+    // read in batches.
     std::unique_ptr<FileStatement> file, lineFile;
     bool billOpen = false;  // lineFile reads the lines of the bill in line
     bool others = false;    // the read has the other models' columns
-    QSqlQuery q;
+    std::unique_ptr<ServerStatement> q;
     Line line;                    // the row last read
     bool pending = false;         // it opens the next bill
     std::vector<Line> billLines;  // the bill being walked
@@ -764,9 +764,11 @@ struct Walk::State {
             if (!nextPaged())
                 return false;
         } else {
-            if (!q.isActive() || !q.next())
+            if (!q || !q->next()) {
+                q.reset();
                 return false;
-            readLine(QueryColumns(q), line, others);
+            }
+            readLine(*q, line, others);
         }
         lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
@@ -821,7 +823,7 @@ struct Walk::State {
         done = true;
         file.reset();
         lineFile.reset();
-        q = QSqlQuery();
+        q.reset();
         paging.lines.clear();
         paging.at = 0;
     }
@@ -1072,7 +1074,14 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->paging.next = serverPage > 0 ? serverPage : kServerPage;
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
-        d->q = st.gcnYear->exec(sql + from + order, binds, label);
+        // The bills by their date index, each bill's lines by its own: the
+        // rows come as they are found, where a sort would hold back the
+        // first until every line of the year was joined (a bill's lines are
+        // put in order as it is walked, as on the file).
+        d->q = std::make_unique<ServerStatement>(
+            *st.gcnYear, sql + from + QStringLiteral(" ORDER BY S.DocDate, S.SPId"), binds, label,
+            ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
+            QByteArrayList{QByteArrayLiteral("enable_sort = off")});
     }
 }
 

@@ -767,6 +767,8 @@ struct Walk::State {
     Result res;
     int levies = 0;
     QString date, step, order;
+    // The rest of the year's lines on the server by their bills' ids (see read).
+    bool linesById = false;
     SqlText::Where w;  // the period's start and end first (kPeriodFrom, kPeriodTo)
     static constexpr qsizetype kPeriodFrom = 0, kPeriodTo = 1;
     bool wip = false, retail = false, standard = false, model4 = false, pharma = false;
@@ -820,12 +822,14 @@ void Walk::State::read(qsizetype limit)
     // both reads go in the same order, and the bills count for the progress.
     // A window's first bills and their lines are read each time it opens:
     // those statements stay prepared on the server's connection, and their
-    // rows run nothing else (not even the progress) meanwhile.
+    // rows run nothing else (not even the progress) meanwhile. The rest of
+    // the year comes as a long read (on the server in batches, not a result
+    // a row).
     const auto each = [&](const QString& sql, const QVariantList& params, auto&& row) {
         if (limit > 0)
             FileStatement::eachRowKept(yr, sql, params, step, row);
         else
-            FileStatement::eachRow(yr, sql, params, step, row);
+            FileStatement::eachRowOfALongRead(yr, sql, params, step, row);
     };
     each(
 
@@ -880,8 +884,8 @@ void Walk::State::read(qsizetype limit)
               : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
                                             "D.STVal, S.STaxVal")
                          : QString()) +
-             QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() + order +
-             QStringLiteral(", D.SPDetId"),
+             QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() +
+             (limit <= 0 && linesById ? QStringLiteral(" ORDER BY D.SPId") : order) + QStringLiteral(", D.SPDetId"),
          lines.params, [&](const auto& q) {
              const long long spId = q.integer(LSPId);
              if (!cur || cur->spId != spId) {
@@ -1006,6 +1010,12 @@ Walk::Walk(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     s.taxMode = Options::OptNum(res1, 25);
     s.step = QStringLiteral("(Populating) ");
     s.order = QStringLiteral(" ORDER BY ") + s.date + QStringLiteral(", S.SPId");
+    // A line adds to its own bill's amounts alone, so the bills' order does
+    // not matter to their lines: the server merges the year's lines with
+    // their bills in the order of the ids, where by the date it would sort
+    // them all before the first row. Not for the retail bills, whose line
+    // rate carries from one line to the next.
+    s.linesById = !embedded && !s.retail;
     // Which keys show, decided once for the run.
     for (const Key& k : kKeys)
         if (keyShown(k, choice, p, s.levies))

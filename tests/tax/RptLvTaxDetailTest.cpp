@@ -518,6 +518,18 @@ TEST_P(RptLvTaxDetailTest, ABillsLinesReadOutOfTheirOrderShowInIt)
         while (q.next())
             stored << q.value(0).toString();
         ASSERT_EQ(stored, (QStringList{"3", "1", "2"}));
+    } else {
+        // The server's whole run reads the lines as its bills' index finds
+        // them: by the bill alone, they come as stored.
+        QStringList byBill;
+        QSqlQuery ix = yr().exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'spdet' AND "
+                                                "indexdef LIKE '%(spid, srno%'"));
+        while (ix.next())
+            byBill << ix.value(0).toString();
+        ASSERT_FALSE(byBill.isEmpty());
+        for (const QString& name : byBill)
+            yr().execRaw(QStringLiteral("DROP INDEX ") + name, QStringLiteral("Test"));
+        yr().execRaw(QStringLiteral("CREATE INDEX SPDet_SPId ON SPDet (SPId)"), QStringLiteral("Test"));
     }
     TaxBills::setColumns(yr(), {"BillNo", "PrdCode", "Qty", "FDisc1Val", "NetAmt"});
     const LTR::Result whole = LTR::Run(st(), may());

@@ -458,6 +458,44 @@ TEST_P(TaxRegisterTest, FirstBillsThenTheRestGiveTheWholeRun)
     }
 }
 
+// Bills saved out of their dates' order, each with lines saved apart from
+// its serial order: every bill keeps its own lines' amounts, in date order,
+// read whole and after a first page.
+TEST_P(TaxRegisterTest, BillsSavedOutOfTheirDatesOrderKeepTheirOwnLines)
+{
+    bill(21, 93, QStringLiteral("WS"), 21, QDate(2017, 7, 20), 1, header(),
+         {line(2, 10, "1", 0, 0, {{"SrNo", 2}}), line(3, 5, "1", 0, 0, {{"SrNo", 1}})});
+    bill(22, 93, QStringLiteral("WS"), 22, QDate(2017, 5, 2), 1, header(1), {line(1, 7, "1", 0, 0)});
+    bill(23, 93, QStringLiteral("WS"), 23, QDate(2017, 6, 10), 1, header(),
+         {line(4, 2.5, "1", 0, 0), line(1, 1, "1", 2.5, 0.05), line(6, 0.5, "1", 0, 0)});
+    bill(24, 93, QStringLiteral("WS"), 24, QDate(2017, 5, 2), 1, header(), {line(5, 3, "1", 0, 0)});
+    struct Shown {
+        const char *date, *no, *qty, *amount, *net;
+    };
+    const Shown expected[] = {{"02-May-2017", "WS22", "1.00", "7.00", "8.00"},
+                              {"02-May-2017", "WS24", "5.00", "15.00", "15.00"},
+                              {"10-Jun-2017", "WS23", "11.00", "14.00", "14.05"},
+                              {"20-Jul-2017", "WS21", "5.00", "35.00", "35.00"}};
+    for (const qsizetype first : {0, 1, 3}) {
+        SCOPED_TRACE(first);
+        TaxRegister::Walk w(st(), params(1), choice);
+        if (first > 0)
+            w.first(first);
+        w.rest();
+        const TaxRegister::Result& r = w.result();
+        ASSERT_EQ(r.rows.size(), 4);
+        for (qsizetype i = 0; i < 4; ++i) {
+            const QStringList row = r.rows.at(i);
+            EXPECT_EQ(row[1], QString::fromLatin1(expected[i].date));
+            EXPECT_EQ(row[2], QString::fromLatin1(expected[i].no));
+            EXPECT_EQ(row[6], QString::fromLatin1(expected[i].qty));
+            EXPECT_EQ(row[8], QString::fromLatin1(expected[i].amount));
+            EXPECT_EQ(row.constLast(), QString::fromLatin1(expected[i].net));
+        }
+        EXPECT_EQ(r.totals.constLast(), QStringLiteral("72.05"));
+    }
+}
+
 // The parties of a register are looked up in slices bound to a few sizes (a
 // slice padded with its last id): every party comes once, with its own name
 // and numbers, whatever the slice's size and in whatever order the look-ups
