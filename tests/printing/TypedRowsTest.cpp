@@ -259,6 +259,16 @@ private:
     std::shared_ptr<const ReportBuilder::RowSource> m_of;
 };
 
+// The run of a definition over the fields T.A and T.B grown over source at once.
+std::shared_ptr<ReportDocument> grownWhole(const ReportDefinition& def,
+                                           std::shared_ptr<const ReportBuilder::RowSource> source)
+{
+    ReportBuilder::Growing g(def, {QStringLiteral("T.A"), QStringLiteral("T.B")}, {}, std::move(source));
+    g.grown();
+    g.finish();
+    return g.document();
+}
+
 QByteArray writtenText(const ReportDocument& doc, const QString& fileName)
 {
     ReportOutput::writeFile(doc, fileName, 2);
@@ -296,12 +306,8 @@ totals "Total"
             rows->append(1, values[k].typeId() == QMetaType::QDateTime ? QVariant(1.5) : values[k]);
         }
     rows->done();
-    const QStringList fields{QStringLiteral("T.A"), QStringLiteral("T.B")};
     const auto whole = [&](std::shared_ptr<const ReportBuilder::RowSource> source) {
-        ReportBuilder::Growing g(def, fields, {}, std::move(source));
-        g.grown();
-        g.finish();
-        return g.document();
+        return grownWhole(def, std::move(source));
     };
     const std::shared_ptr<ReportDocument> kept = whole(rows);
     const std::shared_ptr<ReportDocument> asked = whole(std::make_shared<ValuesOnly>(rows));
@@ -418,12 +424,8 @@ totals "Total"
             rows->appendReal(1, 0.25 * double(k + 1));
         }
     rows->done();
-    const QStringList fields{QStringLiteral("T.A"), QStringLiteral("T.B")};
     const auto whole = [&](std::shared_ptr<const ReportBuilder::RowSource> source) {
-        ReportBuilder::Growing g(def, fields, {}, std::move(source));
-        g.grown();
-        g.finish();
-        return g.document();
+        return grownWhole(def, std::move(source));
     };
     const QString kept = whole(rows)->text();
     EXPECT_EQ(kept, whole(std::make_shared<ValuesOnly>(rows))->text());
