@@ -235,6 +235,14 @@ QString FileStatement::text(int c) const
 
 void FileStatement::read(int c, Cell& out) const
 {
+    std::string_view utf8;
+    read(c, out, utf8);
+    if (out.type == Type::Text)
+        out.text = storedText(utf8, c);
+}
+
+void FileStatement::read(int c, Cell& out, std::string_view& utf8) const
+{
     sqlite3_value* const cell = sqlite3_column_value(m_stmt, c);
     switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER:
@@ -247,10 +255,12 @@ void FileStatement::read(int c, Cell& out) const
         return;
     case SQLITE_NULL: out.type = Type::Null; return;
     case SQLITE_BLOB: out.type = Type::Bytes; return;
-    default:
+    default: {
         out.type = Type::Text;
-        out.text = storedText(cell, c);
+        const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        utf8 = std::string_view(s ? s : "", std::size_t(sqlite3_value_bytes(cell)));
         return;
+    }
     }
 }
 
@@ -258,9 +268,15 @@ QString FileStatement::storedText(int c) const { return storedText(sqlite3_colum
 
 QString FileStatement::storedText(sqlite3_value* cell, int c) const
 {
-    static const QString empty = QStringLiteral("");
     const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(cell));
-    const int n = sqlite3_value_bytes(cell);
+    return storedText(std::string_view(s ? s : "", std::size_t(sqlite3_value_bytes(cell))), c);
+}
+
+QString FileStatement::storedText(std::string_view utf8, int c) const
+{
+    static const QString empty = QStringLiteral("");
+    const char* const s = utf8.data();
+    const int n = int(utf8.size());
     if (n == 0)
         return empty;
     // One ASCII character (an effect, a status, a kind) is shared from a

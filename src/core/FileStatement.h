@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // in text (as storedText gives it); Null and Bytes by their kind alone.
     using Cell = StatementCell;
     void read(int c, Cell& out) const;
+    // The same with a Text's UTF-8 bytes put in utf8 (good until the next
+    // step) instead of a text: a reader that keeps each text once makes it
+    // only when it has not met those bytes before.
+    void read(int c, Cell& out, std::string_view& utf8) const;
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
     // The column as the driver's value: a whole number, a double, a text or
@@ -107,6 +112,7 @@ private:
                               ServerStatement::Sent sent, Each& each,
                               ServerStatement::Fetch fetch = ServerStatement::Fetch::RowByRow);
     QString storedText(sqlite3_value* cell, int c) const;
+    QString storedText(std::string_view utf8, int c) const;
     [[noreturn]] void fail() const;
     void check(int rc) const;
     void bindBytes(int at, const char* bytes, qsizetype n);

@@ -521,12 +521,14 @@ private:
         }
 
         // source: where the totalled values are read when row holds only
-        // the groups' and ages' fields (none: row holds them all).
-        void add(int r, const QVariantList& row, QList<BodyLine>& out, const RowSource* source = nullptr)
+        // the groups' and ages' fields (none: row holds them all); sameGroups:
+        // the row's groups' values are those of the row added before it.
+        void add(int r, const QVariantList& row, QList<BodyLine>& out, const RowSource* source = nullptr,
+                 bool sameGroups = false)
         {
             const int levels = int(m_groupIndex.size());
             int changed = levels;
-            for (int g = 0; g < levels; ++g) {
+            for (int g = 0; g < levels && !(sameGroups && m_started); ++g) {
                 const int i = m_groupIndex[g];
                 const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
                 // Equal values are equal keys; others are compared as texts.
@@ -560,7 +562,10 @@ private:
                 if (col.total == ReportColumn::Total::Count) {
                 } else if (source && !col.aged) {
                     const int i = m_l.m_colIndex[c];
-                    const std::optional<double> n = i >= 0 ? source->number(r, i) : std::nullopt;
+                    // Kept rows' numbers read inline: a year's lines sum seven columns each.
+                    const std::optional<double> n = i < 0               ? std::nullopt
+                                                    : source == m_typed ? m_typed->number(r, i)
+                                                                        : source->number(r, i);
                     add = n ? *n : i >= 0 ? LibFun01::Val(source->value(r, i)) : 0.0;
                 } else {
                     add = LibFun01::Val(m_l.cell(c, row));
@@ -571,6 +576,11 @@ private:
             }
             m_previous = r;
         }
+
+        // The row added last; -1 before the first.
+        int previous() const { return m_started ? m_previous : -1; }
+        // A source whose numbers are read without a virtual call.
+        void readsFrom(const RowSource* source) { m_typed = dynamic_cast<const TypedRows*>(source); }
 
         // The last groups' footers and the grand totals.
         void close(QList<BodyLine>& out)
@@ -604,6 +614,7 @@ private:
         bool m_started = false;
         int m_previous = -1;
         int m_serial = 0;
+        const TypedRows* m_typed = nullptr;
     };
 
     // The body's lines in order, with the group and grand totals summed.
@@ -1125,8 +1136,11 @@ public:
             if (i >= 0 && i < m_fieldCount)
                 wanted[i] = true;
         };
-        for (const ReportGroup& g : m_def.groups)
-            want(m_index.value(key(g.field), -1));
+        for (const ReportGroup& g : m_def.groups) {
+            m_groupFields << m_index.value(key(g.field), -1);
+            want(m_groupFields.last());
+        }
+        m_body->readsFrom(m_source.get());
         // The other totalled values are read as numbers as they are summed.
         for (int c = 0; c < m_columns.size(); ++c) {
             if (m_columns[c].aged) {
@@ -1165,15 +1179,23 @@ public:
         if (const qsizetype want = body.size() + (n - m_taken) + 16; !m_def.summaryOnly && body.capacity() < want)
             body.reserve(qMax(want, body.capacity() * 2));
         QVariantList values(m_fieldCount);
+        // Without ages the body reads only the groups' fields: a row whose
+        // groups' values are kept as the row's before needs none of them.
+        const bool groupsOnly = !m_aged;
         for (qsizetype r = m_taken; r < n; ++r) {
             const QVariantList* row = m_source->row(r);
             const RowSource* totals = nullptr;
+            bool same = false;
             if (!row) {
-                m_source->values(r, m_bodyFields, values);
+                same = groupsOnly && r > 0 && m_body->previous() == r - 1 &&
+                       std::all_of(m_groupFields.cbegin(), m_groupFields.cend(),
+                                   [&](int i) { return i < 0 || m_source->sameAs(r - 1, r, i); });
+                if (!same)
+                    m_source->values(r, m_bodyFields, values);
                 row = &values;
                 totals = m_source.get();
             }
-            m_body->add(int(r), *row, m_pager->body, totals);
+            m_body->add(int(r), *row, m_pager->body, totals, same);
         }
         m_taken = n;
         m_pager->breakPages(false);
@@ -1215,8 +1237,9 @@ private:
     std::shared_ptr<Pager> m_pager;
     ReportPages m_pages;
     std::optional<Body> m_body;
-    QList<int> m_bodyFields;  // the fields the body reads from a row
-    QList<int> m_lineFields;  // the fields a line reads from a row
+    QList<int> m_bodyFields;   // the fields the body reads from a row
+    QList<int> m_groupFields;  // each group's field; -1 when the rows lack it
+    QList<int> m_lineFields;   // the fields a line reads from a row
     // A detail line's values, kept from line to line: a year's day book is a
     // million lines, made one at a time.
     mutable QVariantList m_lineValues;
@@ -2104,6 +2127,7 @@ struct Reading::Impl : Connection::OpenRead {
     // The embedded file's statement, stepped a slice at a time.
     std::unique_ptr<FileStatement> statement;
     FileStatement::Cell cell;  // the value in hand
+    std::string_view utf8;     // its text's bytes
     // The server's read, its rows taken off the connection a slice at a
     // time. Kept until the end: a connection's round of its open reads may
     // still hold it when this read is taken in.
@@ -2282,7 +2306,7 @@ struct Reading::Impl : Connection::OpenRead {
                 break;
             }
             case QMetaType::Double: return to.appendReal(i, s.real(c));
-            case QMetaType::QString: return to.appendText(i, s.text(c));
+            case QMetaType::QString: return to.appendUtf8(i, s.bytes(c));
             case QMetaType::QDate: {
                 const QDate d = s.date(c);
                 if (d.isValid())
@@ -2542,11 +2566,11 @@ struct Reading::Impl : Connection::OpenRead {
         const int n = int(q.fields.size());
         for (int i = 0; i < n; ++i) {
             // The kind and the value as it is stored, in one call.
-            statement->read(i, cell);
+            statement->read(i, cell, utf8);
             switch (cell.type) {
             case FileStatement::Type::Integer: rows->appendInteger(i, cell.whole); break;
             case FileStatement::Type::Real: rows->appendReal(i, cell.real); break;
-            case FileStatement::Type::Text: rows->appendText(i, cell.text); break;
+            case FileStatement::Type::Text: rows->appendUtf8(i, utf8); break;
             case FileStatement::Type::Null: rows->appendText(i, QString()); break;
             case FileStatement::Type::Bytes: rows->append(i, statement->value(i)); break;
             }

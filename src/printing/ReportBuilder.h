@@ -7,12 +7,15 @@
 #include "printing/ReportDefinition.h"
 #include "printing/ReportDocument.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace ReportBuilder {
 
@@ -112,6 +115,10 @@ public:
         out.type = QMetaType::User;
         out.other = value(row, field);
     }
+    // Whether the two rows hold the very same value of the field as they
+    // are kept (false: not known), so that a day's lines need not be
+    // compared value by value for their group.
+    virtual bool sameAs(qsizetype, qsizetype, int) const { return false; }
 };
 
 // Rows given as lists of values.
@@ -164,6 +171,10 @@ public:
         appendCell(field, {Real, bits});
     }
     void appendText(int field, const QString& s);
+    // A text given as its UTF-8 bytes: a text met before in the column is
+    // kept once, made into a text only the first time (a year's lines repeat
+    // their batches' numbers).
+    void appendUtf8(int field, std::string_view utf8);
     // An int and a valid date, as append() puts them.
     void appendInt(int field, int v) { appendCell(field, {Whole, quint64(qint64(v))}); }
     void appendDate(int field, const QDate& d);
@@ -204,6 +215,16 @@ public:
         }
     }
     void typed(qsizetype row, int field, Typed& out) const override;
+    // The same kind and bits: the same number, day or kept text.
+    bool sameAs(qsizetype a, qsizetype b, int field) const final
+    {
+        if (field < 0 || std::size_t(field) >= m_columns.size())
+            return false;
+        const Column& c = m_columns[std::size_t(field)];
+        if (a < 0 || b < 0 || a >= c.count() || b >= c.count())
+            return false;
+        return c.kinds[std::size_t(a)] == c.kinds[std::size_t(b)] && c.bits[std::size_t(a)] == c.bits[std::size_t(b)];
+    }
     // The values in the field's column: the rows counted and those appended since.
     qsizetype filled(int field) const
     {
@@ -294,6 +315,24 @@ private:
         const void* lastText = nullptr;  // the data of texts.last()
         bool lookedUp = false;
         QHash<const void*, quint32> textAt;  // a looked-up field's texts by their shared data
+        // appendUtf8's texts by their bytes, and the last one's; given up on
+        // a column whose texts seldom come again. Open addressing in small
+        // slots (a year's batches are looked up at random): a slot holds
+        // part of the bytes' hash and the text's place in texts plus one (0
+        // a free slot); the bytes lie together, each text's by its place.
+        struct KeptBytes {
+            quint32 hash = 0;
+            quint32 at = 0;
+        };
+        std::vector<KeptBytes> bytesSlots;
+        std::vector<quint64> bytesOf;  // by text: the offset in bytesKeptText, then the length
+        std::string bytesKeptText;
+        qsizetype bytesCount = 0;
+        QByteArray lastBytes;
+        quint32 lastBytesAt = 0;
+        bool hasLastBytes = false;
+        bool bytesKept = true;
+        qsizetype bytesAsked = 0, bytesFound = 0;
         qsizetype count() const { return qsizetype(kinds.size()); }
     };
     std::vector<Column> m_columns;

@@ -78,6 +78,102 @@ void TypedRows::appendText(int field, const QString& s)
     appendCell(field, {Text, at});
 }
 
+namespace {
+
+quint64 bytesHash(std::string_view s)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const char ch : s) {
+        h ^= quint64(static_cast<unsigned char>(ch));
+        h *= 1099511628211ULL;
+    }
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void TypedRows::appendUtf8(int field, std::string_view utf8)
+{
+    Column& c = m_columns[std::size_t(field)];
+    const auto n = qsizetype(utf8.size());
+    if (c.hasLastBytes && c.lastBytes.size() == n &&
+        std::memcmp(c.lastBytes.constData(), utf8.data(), utf8.size()) == 0)
+        return appendCell(field, {Text, c.lastBytesAt});
+    // Room for a year's batch numbers; once full, a column whose texts came
+    // again less than once in four is not worth the look-ups.
+    constexpr qsizetype kMostKept = 1 << 16;
+    constexpr std::size_t kMostBytes = std::size_t(4) << 20;
+    quint32 at = 0;
+    bool found = false;
+    Column::KeptBytes* open = nullptr;
+    const quint64 hash = c.bytesKept ? bytesHash(utf8) : 0;
+    const auto tag = quint32(hash >> 32);
+    if (c.bytesKept) {
+        ++c.bytesAsked;
+        if (c.bytesSlots.empty())
+            c.bytesSlots.resize(1024);
+        const std::size_t mask = c.bytesSlots.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Column::KeptBytes& slot = c.bytesSlots[i];
+            if (slot.at == 0) {
+                open = &slot;
+                break;
+            }
+            if (slot.hash != tag)
+                continue;
+            const quint64 place = c.bytesOf[slot.at - 1];
+            if (quint32(place) == utf8.size() &&
+                std::memcmp(c.bytesKeptText.data() + (place >> 32), utf8.data(), utf8.size()) == 0) {
+                at = slot.at - 1;
+                found = true;
+                ++c.bytesFound;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        at = quint32(c.texts.size());
+        // An empty text is empty, not null, whatever its bytes' address.
+        c.texts << (n == 0 ? QStringLiteral("") : QString::fromUtf8(utf8.data(), n));
+        if (c.bytesKept) {
+            if (c.bytesCount < kMostKept && c.bytesKeptText.size() + utf8.size() <= kMostBytes) {
+                c.bytesOf.resize(std::size_t(at) + 1);
+                c.bytesOf[at] = (quint64(c.bytesKeptText.size()) << 32) | quint64(utf8.size());
+                c.bytesKeptText.append(utf8);
+                *open = {tag, at + 1};
+                // At most half full, so that a search ends soon at a free slot.
+                if (++c.bytesCount * 2 > qsizetype(c.bytesSlots.size())) {
+                    std::vector<Column::KeptBytes> slots(c.bytesSlots.size() * 2);
+                    const std::size_t mask = slots.size() - 1;
+                    for (const Column::KeptBytes& k : c.bytesSlots) {
+                        if (k.at == 0)
+                            continue;
+                        const quint64 place = c.bytesOf[k.at - 1];
+                        const quint64 h = bytesHash(
+                            std::string_view(c.bytesKeptText.data() + (place >> 32), std::size_t(quint32(place))));
+                        std::size_t i = std::size_t(h) & mask;
+                        while (slots[i].at != 0)
+                            i = (i + 1) & mask;
+                        slots[i] = k;
+                    }
+                    c.bytesSlots = std::move(slots);
+                }
+            } else if (c.bytesFound * 4 < c.bytesAsked) {
+                c.bytesKept = false;
+                c.bytesSlots = {};
+                c.bytesOf = {};
+                c.bytesKeptText = {};
+            }
+        }
+    }
+    c.lastBytes.resize(n);
+    if (n > 0)
+        std::memcpy(c.lastBytes.data(), utf8.data(), utf8.size());
+    c.lastBytesAt = at;
+    c.hasLastBytes = true;
+    appendCell(field, {Text, at});
+}
+
 void TypedRows::append(const QVariantList& row)
 {
     for (int i = 0; i < row.size() && i < fieldCount(); ++i)

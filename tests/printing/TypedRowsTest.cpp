@@ -259,6 +259,16 @@ private:
     std::shared_ptr<const ReportBuilder::RowSource> m_of;
 };
 
+// The run of a definition over the fields T.A and T.B grown over source at once.
+std::shared_ptr<ReportDocument> grownWhole(const ReportDefinition& def,
+                                           std::shared_ptr<const ReportBuilder::RowSource> source)
+{
+    ReportBuilder::Growing g(def, {QStringLiteral("T.A"), QStringLiteral("T.B")}, {}, std::move(source));
+    g.grown();
+    g.finish();
+    return g.document();
+}
+
 QByteArray writtenText(const ReportDocument& doc, const QString& fileName)
 {
     ReportOutput::writeFile(doc, fileName, 2);
@@ -296,12 +306,8 @@ totals "Total"
             rows->append(1, values[k].typeId() == QMetaType::QDateTime ? QVariant(1.5) : values[k]);
         }
     rows->done();
-    const QStringList fields{QStringLiteral("T.A"), QStringLiteral("T.B")};
     const auto whole = [&](std::shared_ptr<const ReportBuilder::RowSource> source) {
-        ReportBuilder::Growing g(def, fields, {}, std::move(source));
-        g.grown();
-        g.finish();
-        return g.document();
+        return grownWhole(def, std::move(source));
     };
     const std::shared_ptr<ReportDocument> kept = whole(rows);
     const std::shared_ptr<ReportDocument> asked = whole(std::make_shared<ValuesOnly>(rows));
@@ -320,6 +326,110 @@ totals "Total"
     const QByteArray file = writtenText(*whole(rows), dir.filePath(QStringLiteral("kept.txt")));
     EXPECT_EQ(file, writtenText(*asked, dir.filePath(QStringLiteral("asked.txt"))));
     EXPECT_EQ(QString::fromUtf8(file), kept->text().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+// Texts put as their UTF-8 bytes come back as the texts those bytes make,
+// whether met just before, earlier in the column or never; also past the
+// point where a column of ever new texts stops looking its texts up.
+TEST(TypedRowsTest, TextsPutAsTheirBytesComeBackAsTheTextsOfThoseBytes)
+{
+    const QStringList texts{QString(""),
+                            QStringLiteral("S"),
+                            QStringLiteral("B-1042"),
+                            QStringLiteral("B-1042 "),
+                            QStringLiteral("B-104"),
+                            QString(3, QChar(0x0915)),
+                            QString(5000, QLatin1Char('x')) + QChar(0x0939),
+                            QStringLiteral("B-1043")};
+    ReportBuilder::TypedRows rows(1);
+    QStringList want;
+    const auto put = [&](const QString& t) {
+        const QByteArray bytes = t.toUtf8();
+        rows.appendUtf8(0, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        want << t;
+    };
+    // Each after itself, after every other and out of order.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < texts.size(); ++i) {
+            put(texts[(i * (round + 3)) % texts.size()]);
+            if (round == 1)
+                put(texts[(i * (round + 3)) % texts.size()]);
+        }
+    // A column of ever new texts, then the first of them and those above again.
+    constexpr int kNew = 70000;
+    for (int i = 0; i < kNew; ++i)
+        put(QStringLiteral("N%1").arg(i));
+    for (int i = 0; i < 100; ++i)
+        put(i % 2 ? QStringLiteral("N%1").arg(i) : texts[i % texts.size()]);
+    rows.done();
+    ASSERT_EQ(rows.size(), want.size());
+    for (qsizetype r = 0; r < want.size(); ++r) {
+        expectSame(rows.value(r, 0), want[r], QStringLiteral("row %1").arg(r));
+        ReportBuilder::RowSource::Typed t;
+        rows.typed(r, 0, t);
+        ASSERT_EQ(t.type, QMetaType::QString) << r;
+        ASSERT_FALSE(t.text.isNull()) << r;
+    }
+    // Cut and grown again: the texts put after the cut are theirs.
+    rows.truncate(3);
+    put(texts[2]);
+    put(QStringLiteral("after the cut"));
+    rows.done();
+    expectSame(rows.value(3, 0), texts[2], QStringLiteral("after the cut, met before"));
+    expectSame(rows.value(4, 0), QStringLiteral("after the cut"), QStringLiteral("after the cut, new"));
+}
+
+// A growing run's groups where the rows keep a group's value as the row
+// before's are those of the same values asked as QVariants: equal values
+// kept apart, values of other kinds with the same text, nulls and empty texts.
+TEST(TypedRowsTest, GroupsOfKeptRowsAreThoseOfTheirValues)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Groups"), QStringLiteral(R"(
+title "Groups of every kind"
+data datawork
+from T
+group T.A header "Key {T.A}" footer "Key total"
+column serial "Sr" width 4
+column T.A "Key" width 12
+column T.B "Amount" width 12 amount sum
+totals "Total"
+)"));
+    const QByteArray day = "2026-04-01", other = "2026-04-02";
+    const auto bytes = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+    const std::function<void(ReportBuilder::TypedRows&)> puts[] = {
+        [&](auto& r) { r.appendUtf8(0, bytes(day)); },
+        [&](auto& r) { r.appendUtf8(0, bytes(day)); },
+        [&](auto& r) { r.appendText(0, QString::fromLatin1(day)); },  // the same text kept apart
+        [&](auto& r) { r.appendUtf8(0, bytes(other)); },
+        [&](auto& r) { r.appendUtf8(0, bytes(day)); },  // met before, not just before
+        [](auto& r) { r.appendInt(0, 7); },
+        [](auto& r) { r.appendInt(0, 7); },
+        [](auto& r) { r.appendReal(0, 7.0); },  // another kind, the same text
+        [](auto& r) { r.appendText(0, QStringLiteral("7")); },
+        [](auto& r) { r.appendReal(0, -0.0); },
+        [](auto& r) { r.appendReal(0, 0.0); },
+        [](auto& r) { r.appendText(0, QString()); },
+        [](auto& r) { r.appendText(0, QString()); },
+        [](auto& r) { r.appendText(0, QString("")); },
+        [](auto& r) { r.append(0, QVariant()); },
+        [](auto& r) { r.append(0, QVariant()); },
+        [](auto& r) { r.appendDate(0, QDate(2026, 4, 1)); },
+        [](auto& r) { r.appendDate(0, QDate(2026, 4, 1)); },
+        [](auto& r) { r.appendInteger(0, 7); },
+    };
+    auto rows = std::make_shared<ReportBuilder::TypedRows>(2);
+    for (int i = 0; i < 30; ++i)
+        for (std::size_t k = 0; k < std::size(puts); ++k) {
+            puts[(k + std::size_t(i / 3)) % std::size(puts)](*rows);
+            rows->appendReal(1, 0.25 * double(k + 1));
+        }
+    rows->done();
+    const auto whole = [&](std::shared_ptr<const ReportBuilder::RowSource> source) {
+        return grownWhole(def, std::move(source));
+    };
+    const QString kept = whole(rows)->text();
+    EXPECT_EQ(kept, whole(std::make_shared<ValuesOnly>(rows))->text());
+    EXPECT_GT(kept.count(QStringLiteral("Key total")), 100);
 }
 
 // 3,000 godowns whose place holds on the file texts, doubles and nulls
