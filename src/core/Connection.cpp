@@ -740,6 +740,9 @@ QVariant Connection::bindable(const QVariant& v) const
 
 void Connection::usePlanMode(Plan plan, const QString& step)
 {
+    // A transaction that plans once plans every statement so.
+    if (m_planOnceInTransaction)
+        return;
     const QString mode = plan == Plan::Once         ? QStringLiteral("force_generic_plan")
                          : m_plans == Plans::Reused ? QStringLiteral("auto")
                                                     : QStringLiteral("force_custom_plan");
@@ -825,6 +828,9 @@ std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, co
         it = m_keptOnce.emplace(sql, std::move(kept)).first;
     }
     KeptOnce& kept = *it->second;
+    // Inside a transaction that plans once the mode and the workers are
+    // already the read's: nothing to set, nor to put back.
+    const bool asTransaction = m_planOnceInTransaction;
     const QString back = m_planMode.isEmpty()
                              ? (m_plans == Plans::Reused ? QStringLiteral("auto") : QStringLiteral("force_custom_plan"))
                              : m_planMode;
@@ -834,18 +840,22 @@ std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, co
     try {
         s = std::make_unique<ServerStatement>(
             *this, sql, params, step,
-            ServerStatement::Kept{kept.name, !kept.prepared, QByteArrayLiteral("force_generic_plan"), back.toLatin1(),
+            ServerStatement::Kept{kept.name, !kept.prepared,
+                                  asTransaction ? QByteArray() : QByteArrayLiteral("force_generic_plan"),
+                                  asTransaction ? QByteArray() : back.toLatin1(),
                                   // Prepared in a run of its own first, so that it stands prepared.
                                   deferred && kept.prepared});
     } catch (const DbError&) {
         // The mode the failure left is not known for sure; nor whether the statement was prepared.
-        m_planMode.clear();
+        if (!asTransaction)
+            m_planMode.clear();
         if (!kept.prepared)
             m_keptOnce.erase(it);
         throw;
     }
     kept.prepared = true;
-    m_planMode = back;
+    if (!asTransaction)
+        m_planMode = back;
     return s;
 }
 
@@ -1045,7 +1055,7 @@ constexpr qint64 kWriteLock = 0x4b565752;
 const QLatin1StringView kSerialWrites("set_config('max_parallel_workers_per_gather', '0', true)");
 }  // namespace
 
-void Connection::beginForWrite(Durability durability, const QString& step)
+void Connection::beginForWrite(Durability durability, const QString& step, Plan plan)
 {
     const bool lazy = durability == Durability::Lazy;
     if (m_backEnd != BackEnd::Server || m_depth > 0) {
@@ -1063,13 +1073,30 @@ void Connection::beginForWrite(Durability durability, const QString& step)
     // begins, so the lock is held to its end; a lock refused ends the message
     // there, with no transaction begun. The key is the program's constant.
     ensureOpen(QStringLiteral("Begin transaction"));
-    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1), %2%3; BEGIN")
+    const bool once = plan == Plan::Once;
+    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1), %2%3%4; BEGIN")
                 .arg(kWriteLock)
                 .arg(kSerialWrites)
-                .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString()),
+                .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString())
+                .arg(once ? QStringLiteral(", set_config('plan_cache_mode', 'force_generic_plan', true)") : QString()),
             step.isEmpty() ? QStringLiteral("Write lock") : step);
     m_lazy = lazy;
+    if (once) {
+        // Set for the transaction alone: the server puts the session's back
+        // as it ends, however it ends.
+        m_planOnceInTransaction = true;
+        m_planModeOutside = m_planMode;
+        m_planMode = QStringLiteral("force_generic_plan");
+    }
     ++m_depth;
+}
+
+void Connection::endPlanOnce()
+{
+    if (!m_planOnceInTransaction || m_depth > 0)
+        return;
+    m_planOnceInTransaction = false;
+    m_planMode = m_planModeOutside;
 }
 
 void Connection::beginRead(const QString& settings)
@@ -1139,6 +1166,7 @@ void Connection::commit()
     --m_depth;
     if (m_depth == 0)
         m_planModeInTransaction = false;
+    endPlanOnce();
 }
 
 void Connection::rollback()
@@ -1156,6 +1184,7 @@ void Connection::rollback()
         m_planMode.clear();
     if (m_depth == 0)
         m_planModeInTransaction = false;
+    endPlanOnce();
     // A cut connection took its transaction with it: nothing is left to undo.
     if (m_cut) {
         if (m_depth == 0)
@@ -1255,9 +1284,11 @@ LargePageCache::~LargePageCache()
 
 Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
 
-Transaction::Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep) : m_cn(cn)
+Transaction::Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep,
+                         Connection::Plan plan)
+    : m_cn(cn)
 {
-    m_cn.beginForWrite(durability, lockStep);
+    m_cn.beginForWrite(durability, lockStep, plan);
 }
 
 Transaction::Transaction(Connection& cn, const Read& read) : m_cn(cn) { m_cn.beginRead(read.settings); }

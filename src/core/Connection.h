@@ -169,8 +169,12 @@ public:
     enum class Durability { Full, Lazy };
     void begin(Durability durability = Durability::Full);
     // begin() with the write lock (lockForWrite) taken in it; a lock not
-    // taken leaves no transaction open (nor savepoint).
-    void beginForWrite(Durability durability, const QString& step = {});
+    // taken leaves no transaction open (nor savepoint). On the server, plan
+    // Once plans every statement of the transaction once for any values, the
+    // statements of the triggers its writes fire too, until it ends: a save
+    // of a few rows by their keys, whose plans for each run's values cost
+    // more than running them. Inside an open transaction the plan is that one's.
+    void beginForWrite(Durability durability, const QString& step = {}, Plan plan = Plan::AsConnection);
     // A transaction for reads that must see one state of the database: it
     // takes no write lock (SQLite's deferred BEGIN; the server's repeatable read).
     // Inside an open transaction it sends nothing and reads what that one
@@ -250,6 +254,10 @@ private:
     // rollback takes back what was set in the transaction).
     QString m_planMode;
     bool m_planModeInTransaction = false;
+    // The open transaction plans once (beginForWrite); the mode outside it.
+    bool m_planOnceInTransaction = false;
+    QString m_planModeOutside;
+    void endPlanOnce();
     void usePlanMode(Plan plan, const QString& step);
     // The server's reads planned once, by text: each kept prepared on the
     // session under a name of ours and run with its plan mode for it alone.
@@ -296,7 +304,8 @@ public:
 
 protected:
     // Begun with the connection's write lock (Connection::beginForWrite).
-    Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep);
+    Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep,
+                Connection::Plan plan = Connection::Plan::AsConnection);
     struct Read {
         QString settings;
     };
@@ -312,8 +321,9 @@ private:
 class WriteTransaction : public Transaction {
 public:
     explicit WriteTransaction(Connection& cn, const QString& step = {},
-                              Connection::Durability durability = Connection::Durability::Full)
-        : Transaction(cn, durability, step)
+                              Connection::Durability durability = Connection::Durability::Full,
+                              Connection::Plan plan = Connection::Plan::AsConnection)
+        : Transaction(cn, durability, step, plan)
     {
     }
 };

@@ -392,10 +392,13 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     const QByteArray back = "SELECT set_config('max_parallel_workers_per_gather', current_setting('kv.workers'), "
                             "false), set_config('plan_cache_mode', '" +
                             kept.modeBack + "', false)";
-    sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const bool setsMode = !kept.mode.isEmpty();
+    if (setsMode)
+        sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     sent(PQsendQueryPrepared(conn, kept.name.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0));
     m_rowsOf = m_pipelined - 1;
-    sent(PQsendQueryParams(conn, back.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (setsMode)
+        sent(PQsendQueryParams(conn, back.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     if (!PQpipelineSync(conn))
         fail(nullptr, true);
     m_synced = true;
@@ -479,6 +482,10 @@ PGresult* ServerStatement::declared()
     // first's may come a row a result, as the driver asked for its own).
     PGresult* rows = nullptr;
     PGresult* failed = nullptr;
+    const int rowsOf = m_rowsOf < 0 ? m_pipelined - 1 : m_rowsOf;
+    // The pipeline's first statement may come a row a result: its rows
+    // gathered into one result, as the others come.
+    PGresult* single = nullptr;
     for (int nulls = 0; nulls <= m_pipelined;) {
         PGresult* res = PQgetResult(m_conn);
         if (!res) {
@@ -492,13 +499,30 @@ PGresult* ServerStatement::declared()
             PQclear(res);
             break;
         }
-        if (status == PGRES_TUPLES_OK && nulls == (m_rowsOf < 0 ? m_pipelined - 1 : m_rowsOf) && !failed)
+        if (status == PGRES_SINGLE_TUPLE && nulls == rowsOf && !failed) {
+            if (!single) {
+                single = res;
+                continue;
+            }
+            const int row = PQntuples(single);
+            for (int c = 0; c < PQnfields(res); ++c)
+                PQsetvalue(single, row, c, PQgetisnull(res, 0, c) ? nullptr : PQgetvalue(res, 0, c),
+                           PQgetisnull(res, 0, c) ? -1 : PQgetlength(res, 0, c));
+            PQclear(res);
+            continue;
+        }
+        if (status == PGRES_TUPLES_OK && nulls == rowsOf && !failed && single) {
+            PQclear(res);
+            rows = single;
+            single = nullptr;
+        } else if (status == PGRES_TUPLES_OK && nulls == rowsOf && !failed)
             rows = res;
         else if (status == PGRES_FATAL_ERROR && !failed)
             failed = res;
         else
             PQclear(res);
     }
+    PQclear(single);
     PQexitPipelineMode(m_conn);
     m_declaring = false;
     m_fetching = false;

@@ -181,7 +181,9 @@ public:
         taken.finish();
         probe(Input::Probe::SlipTaken);
 
-        WriteTransaction tyr(yr, kCntStep);
+        // Every statement of the bill is by keys, its triggers' too: planned
+        // once for any values, not for each bill's.
+        WriteTransaction tyr(yr, kCntStep, Connection::Durability::Full, Connection::Plan::Once);
         const auto standing =
             cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
         if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {

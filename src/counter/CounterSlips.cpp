@@ -518,18 +518,26 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
     // The batch's last inward line.
     QHash<long long, std::optional<double>> inward;
     if (!batchIds.isEmpty()) {
+        Connection& yr = *st.gcnYear;
+        const bool server = yr.isServer();
         SqlText::Where w;
         w.add(QStringLiteral("d.NewId = ?"), st.gintNewId);
         w.add(QStringLiteral("d.OldId = ?"), st.gintOldId);
-        w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
+        // On the server one text whatever the batches (one bound array),
+        // planned once: a plan for each bill's values cost more than the
+        // read. Its kinds written out, so that the plan made once still
+        // takes the batches' inward rows alone (index PrdEntDet BatchInward).
+        if (server)
+            w.add(mdlPhrmTmp::KindsCondition(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds));
+        else
+            w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
         w.add(QStringLiteral("d.DocDate < ?"), date.addDays(1));
-        w.addIn(QStringLiteral("d.PrdEntId"), batchIds);
-        // Kept prepared: read for every bill, the batches as one array.
-        QSqlQuery& q = st.gcnYear->execKept(
+        w.addIds(QStringLiteral("d.PrdEntId"), batchIds, server);
+        QSqlQuery& q = yr.execKept(
             QStringLiteral("Select d.PrdEntId, coalesce(l.ExRate, 0), coalesce(l.SGSTRate, 0), coalesce(l.IGSTRate, 0) "
                            "from PrdEntDet d inner join SPDet l on l.SPDetId = d.SPDetId") +
                 w.sql() + QStringLiteral(" order by d.PrdEntId, d.DocDate desc, d.PrdEntDetId desc"),
-            w.params, kCntLines);
+            w.params, kCntLines, server ? Connection::Plan::Once : Connection::Plan::AsConnection);
         while (q.next())
             if (!inward.contains(q.value(0).toLongLong()))
                 inward.insert(q.value(0).toLongLong(),

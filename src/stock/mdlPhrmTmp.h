@@ -33,16 +33,19 @@ inline QString LatestMoveOrder(const QString& p = {}, const QString& rate = QStr
     return p + QStringLiteral("DocDate DESC, ") + p + rate + QStringLiteral("1 DESC NULLS LAST, ") + p + rate +
            QStringLiteral("2 DESC NULLS LAST, ") + p + QStringLiteral("PrdEntDetId DESC");
 }
-// The condition of the partial index PrdEntDet BatchInward (year.schema),
-// its kinds written as constants as there: the server's planner takes the
-// index only for a condition it can see implies the index's own.
-inline QString BatchInwardCondition()
+// `column IN (...)` with the kinds written as constants: the server's
+// planner takes the partial index PrdEntDet BatchInward (year.schema) only
+// for a condition it can see implies the index's own, in a plan made once
+// for any values too.
+inline QString KindsCondition(const QString& column, const QList<int>& kinds)
 {
-    QStringList kinds;
-    for (int k : kBatchRateKinds)
-        kinds << QString::number(k);
-    return QStringLiteral("DocId IN (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList texts;
+    for (int k : kinds)
+        texts << QString::number(k);
+    return column + QStringLiteral(" IN (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
+// The condition of that index itself.
+inline QString BatchInwardCondition() { return KindsCondition(QStringLiteral("DocId"), kBatchRateKinds); }
 inline const QList<int> kBatchInRateKinds{92, 94, 96, 99, 101, 117, 119};
 inline const QList<int> kBatchPurKinds{92, 94, 96};
 inline const QList<int> kBatchSalKinds{93, 95, 97, 210};

@@ -194,6 +194,57 @@ TEST_P(ConnectionTest, AKeptReadPlannedOnceLeavesTheConnectionsPlanModeAsItWas)
     EXPECT_EQ(mode(), custom);
 }
 
+// A write transaction that plans once plans every statement of it for any
+// values (its kept reads planned once too, with the same rows), and the
+// session plans as before once it ends, committed or taken back.
+TEST_P(ConnectionTest, AWriteTransactionThatPlansOncePlansAllItsStatementsSoUntilItEnds)
+{
+    if (files())
+        GTEST_SKIP() << "the server's planner only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1.25), (2, 'two', 2)");
+    const auto setting = [&](const char* name) {
+        return cn->value(QStringLiteral("SELECT current_setting('%1') FROM Item WHERE ItemId = ?").arg(name), {1})
+            .toString()
+            .toStdString();
+    };
+    const std::string custom = setting("plan_cache_mode"), workers = setting("max_parallel_workers_per_gather");
+    const QString kept =
+        QStringLiteral("SELECT ItemName, current_setting('plan_cache_mode') FROM Item WHERE ItemId >= ? "
+                       "ORDER BY ItemId");
+    const auto read = [&] {
+        QStringList out;
+        QSqlQuery& q = cn->execKept(kept, {1}, {}, Connection::Plan::Once);
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+        q.finish();
+        return out.join(QLatin1Char(','));
+    };
+    const QString asRead = QStringLiteral("one|force_generic_plan,two|force_generic_plan");
+    EXPECT_EQ(read(), asRead);
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "taken back");
+        {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once);
+            EXPECT_EQ(setting("plan_cache_mode"), "force_generic_plan");
+            EXPECT_EQ(read(), asRead);
+            EXPECT_EQ(setting("plan_cache_mode"), "force_generic_plan");
+            EXPECT_EQ(setting("max_parallel_workers_per_gather"), "0");
+            cn->execute("UPDATE Item SET Amt = Amt + 1 WHERE ItemId = ?", {2});
+            if (commit)
+                t.commit();
+        }
+        EXPECT_EQ(setting("plan_cache_mode"), custom);
+        EXPECT_EQ(setting("max_parallel_workers_per_gather"), workers);
+        EXPECT_EQ(read(), asRead);
+        EXPECT_EQ(setting("plan_cache_mode"), custom);
+    }
+    EXPECT_DOUBLE_EQ(cn->value("SELECT Amt FROM Item WHERE ItemId = 2").toDouble(), 3);
+    {
+        WriteTransaction t(*cn, "Save item");
+        EXPECT_EQ(setting("plan_cache_mode"), custom);
+    }
+}
+
 TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
 {
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");

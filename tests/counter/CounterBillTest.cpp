@@ -138,6 +138,35 @@ TEST_P(CounterBillTest, TheBillsRowsAreWrittenColumnByColumnAsBefore)
     EXPECT_TRUE(rowsAsGolden(yr(), QStringLiteral("counter-bill-rows"), GetParam()));
 }
 
+// On the server the bill's statements, its triggers' too, are planned once
+// for any values inside its save, and the year's connection plans for each
+// statement's values again after it.
+TEST_P(CounterBillTest, TheBillsSaveIsPlannedOnceOnTheServerAndTheConnectionPlansAsBeforeAfterIt)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "the server's planner only";
+    const auto mode = [&] {
+        return yr().value(QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString();
+    };
+    const QString before = mode();
+    const auto asha = slip(st(), QStringLiteral("ASHA"));
+    CounterSlips::Line a1 = batchLine(asha.salCntId, b1, 10);
+    CounterSlips::SaveLine(st(), a1);
+    Input in = input(st(), asha.salCntId);
+    QString inSave;
+    in.probe = [&](Input::Probe p) {
+        if (p == Input::Probe::BeforeCommit)
+            inSave = mode();
+    };
+    CounterBill::Checked checked;
+    ASSERT_FALSE(CounterBill::Validate(st(), in, &checked).has_value());
+    ASSERT_TRUE(CounterBill::Finalise(st(), in, &checked).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(inSave, QStringLiteral("force_generic_plan"));
+    EXPECT_EQ(mode(), before);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 90);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 // The second counter to bill a slip finds it billed and writes nothing.
 TEST_P(CounterBillTest, ASlipIsBilledOnceWhenTwoCountersFinaliseIt)
 {
