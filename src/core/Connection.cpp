@@ -844,7 +844,7 @@ std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, co
                                   asTransaction ? QByteArray() : QByteArrayLiteral("force_generic_plan"),
                                   asTransaction ? QByteArray() : back.toLatin1(),
                                   // Prepared in a run of its own first, so that it stands prepared.
-                                  deferred && kept.prepared});
+                                  deferred && kept.prepared, m_depth > 0});
     } catch (const DbError&) {
         // The mode the failure left is not known for sure; nor whether the statement was prepared.
         if (!asTransaction)

@@ -385,13 +385,12 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     // keys brings a few rows, and a generic plan's estimates may start
     // workers whose start costs more than the read. The session's own
     // setting is kept aside and put back with the plan mode.
-    const QByteArray mode = "SELECT set_config('kv.workers', current_setting('max_parallel_workers_per_gather'), "
-                            "false), set_config('max_parallel_workers_per_gather', '0', false), "
-                            "set_config('plan_cache_mode', '" +
-                            kept.mode + "', false)";
-    const QByteArray back = "SELECT set_config('max_parallel_workers_per_gather', current_setting('kv.workers'), "
-                            "false), set_config('plan_cache_mode', '" +
-                            kept.modeBack + "', false)";
+    const QByteArray local = kept.inTransaction ? "true" : "false";
+    const QByteArray mode = "SELECT set_config('kv.workers', current_setting('max_parallel_workers_per_gather'), " +
+                            local + "), set_config('max_parallel_workers_per_gather', '0', " + local +
+                            "), set_config('plan_cache_mode', '" + kept.mode + "', false)";
+    const QByteArray back = "SELECT set_config('max_parallel_workers_per_gather', current_setting('kv.workers'), " +
+                            local + "), set_config('plan_cache_mode', '" + kept.modeBack + "', false)";
     const bool setsMode = !kept.mode.isEmpty();
     if (setsMode)
         sent(PQsendQueryParams(conn, mode.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));

@@ -76,6 +76,9 @@ public:
         // Sent only: its rows are taken at the first next() (or before any
         // other statement), so that the server makes them meanwhile.
         bool deferred = false;
+        // Inside a transaction the workers are set and put back for it alone:
+        // a session-wide setting there would outlive a transaction's own.
+        bool inTransaction = false;
     };
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                     const Kept& kept);

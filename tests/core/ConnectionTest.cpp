@@ -245,6 +245,56 @@ TEST_P(ConnectionTest, AWriteTransactionThatPlansOncePlansAllItsStatementsSoUnti
     }
 }
 
+// A read planned once inside a write's transaction (whose workers are off
+// for it alone) leaves the session's workers as they were for the reports
+// after it, whether the write is kept or taken back.
+TEST_P(ConnectionTest, AReadPlannedOnceInsideAWriteLeavesTheSessionsWorkers)
+{
+    if (files())
+        GTEST_SKIP() << "the server's settings only";
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1.25)");
+    const auto workers = [&] {
+        return cn
+            ->value(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather') FROM Item "
+                                   "WHERE ItemId = ?"),
+                    {1})
+            .toString()
+            .toStdString();
+    };
+    const QString kept = QStringLiteral("SELECT ItemName, current_setting('max_parallel_workers_per_gather') FROM Item "
+                                        "WHERE ItemId = ?");
+    const auto read = [&] {
+        QSqlQuery& q = cn->execKept(kept, {1}, {}, Connection::Plan::Once);
+        const QString out = q.next() ? q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() : QString();
+        q.finish();
+        return out.toStdString();
+    };
+    cn->execRaw(QStringLiteral("SET max_parallel_workers_per_gather = 3"));
+    EXPECT_EQ(read(), "one|0");
+    EXPECT_EQ(workers(), "3");
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "taken back");
+        {
+            WriteTransaction t(*cn, "Save item");
+            EXPECT_EQ(workers(), "0");
+            EXPECT_EQ(read(), "one|0");
+            EXPECT_EQ(workers(), "0");
+            cn->execute("UPDATE Item SET Amt = Amt + 1 WHERE ItemId = ?", {1});
+            if (commit)
+                t.commit();
+        }
+        EXPECT_EQ(workers(), "3");
+    }
+    {
+        Transaction t(*cn);
+        EXPECT_EQ(read(), "one|0");
+        EXPECT_EQ(workers(), "3");
+        t.commit();
+    }
+    EXPECT_EQ(workers(), "3");
+    EXPECT_DOUBLE_EQ(cn->value("SELECT Amt FROM Item WHERE ItemId = 1").toDouble(), 2.25);
+}
+
 TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
 {
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");
