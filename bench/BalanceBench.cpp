@@ -70,10 +70,8 @@ static void BM_BalanceOfTheSalesAccount(benchmark::State& state)
 BENCHMARK(BM_BalanceOfTheSalesAccount)->Unit(benchmark::kMillisecond);
 
 // A ledger over the whole year built into a run of the work table and read
-// back as the screen read it: a party (0) and the cash account (1), which
-// has a header or a line in a large share of the vouchers. The windows now
-// write no run: BM_LedgerBuiltYear, BM_LedgerTextOfTheYear and
-// BM_CashBookYear/b/2 time what they do.
+// back as the screen reads it: a party (0) and the cash account (1), which
+// has a header or a line in a large share of the vouchers.
 static void BM_LedgerOfTheYear(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -94,36 +92,6 @@ static void BM_LedgerOfTheYear(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerOfTheYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The cash account's ledger of the year as the ledger window's text print
-// and file get it: built into a run, read back and printed (0, as the
-// window did), or printed from the rows as built, no run written (1, as it
-// does now).
-static void BM_LedgerTextOfTheYear(benchmark::State& state)
-{
-    AppState* on = VoucherData::YearOf(state);
-    if (!on)
-        return;
-    AppState& st = *on;
-    const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
-    const LedgerText::Heading heading{QStringLiteral("  Ledger of Cash"), st.gdtFrDate, st.gdtToDate};
-    long long run = 0;
-    qsizetype size = 0;
-    for (auto _ : state) {
-        QList<LedgerBook::Row> rows;
-        if (state.range(1) == 0) {
-            run = LedgerBook::ProsLedg(st, ask, run);
-            rows = LedgerBook::ReadRun(*st.gcnDatWk, run);
-        } else {
-            rows = LedgerBook::Build(st, ask);
-        }
-        size = LedgerText::Print(st, rows, heading).size();
-        benchmark::DoNotOptimize(size);
-    }
-    state.counters["chars"] = static_cast<double>(size);
-    LedgerBook::DeleteRun(*st.gcnDatWk, run);
-}
-BENCHMARK(BM_LedgerTextOfTheYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-
 // What the ledger screen waits for now: the cash account's rows of the year
 // built, shown before their run is written.
 static void BM_LedgerBuiltYear(benchmark::State& state)
@@ -141,8 +109,8 @@ static void BM_LedgerBuiltYear(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerBuiltYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What the ledger screen waited for: the year's ledger built into a run and
-// its first slice of rows read back (the rest followed on the screen).
+// What the ledger screen waits for: the year's ledger built into a run and
+// its first slice of rows read back (the rest follows on the screen).
 static void BM_LedgerFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -162,7 +130,7 @@ BENCHMARK(BM_LedgerFirstPage)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kM
 
 // The cash account's ledger of the year in the report file's preview, up
 // to its first page laid out: the report read from a run built once (0), or
-// the run built first as the window did (1).
+// the run built first as the window does (1).
 static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -225,8 +193,7 @@ BENCHMARK(BM_LedgerShownFirstPage)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit
 
 // The cash book of the year as its window gets it: the run written and its
 // rows in hand, read back from the run (0, as the window did) or kept from
-// the build (1, as it did next), or the rows made as its screen shows them,
-// no run written (2, as it does now).
+// the build (1, as it does now).
 static void BM_CashBookYear(benchmark::State& state)
 {
     AppState* on = VoucherData::YearOf(state);
@@ -238,14 +205,6 @@ static void BM_CashBookYear(benchmark::State& state)
     qsizetype rows = 0;
     for (auto _ : state) {
         const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
-        if (state.range(1) == 2) {
-            LedgerBook::Growing ledger(st, ask);
-            while (ledger.more()) {
-            }
-            rows = ledger.rows().size();
-            benchmark::DoNotOptimize(rows);
-            continue;
-        }
         QList<LedgerBook::Row> built;
         run = LedgerBook::ProsLedg(st, ask, run, {}, kept ? &built : nullptr);
         rows = kept ? built.size() : LedgerBook::ReadRun(*st.gcnDatWk, run).size();
@@ -254,7 +213,7 @@ static void BM_CashBookYear(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
-BENCHMARK(BM_CashBookYear)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashBookYear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The cash book screen over the year's rows in hand (daily breaks): the time
 // until its list shows, as the window calls it.

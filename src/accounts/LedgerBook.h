@@ -1,9 +1,8 @@
 // The ledger of one account over a period as rows of the work table ActLedg:
 // the opening row from the balance engine's balance before the period, then
 // one row per voucher (or a header with one inner row per line), the running
-// balance moved by the account's own postings. The ledger windows, their
-// screens, text prints and report files take these rows as built; a run of
-// them in the table serves a report file read from the table.
+// balance moved by the account's own postings. The ledger window, its screen,
+// its text print and its report files all read these rows.
 #pragma once
 
 #include "core/ActBal.h"

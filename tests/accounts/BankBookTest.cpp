@@ -140,14 +140,14 @@ TEST_P(BankBookTest, WindowOffersBankAccountsAndShowsTheBookOnTheLedgerScreen)
     EXPECT_FALSE(w.txtActCode_Validate());
     EXPECT_EQ(rec.texts(), QStringList{"There is no Account with this code!"});
 
-    // The dates the wrong way round: the message and no screen.
+    // The dates the wrong way round: the message and no run.
     std::unique_ptr<rptLedgerBank> b = window();
     b->DTPFrDt->setDate(QDate(2026, 5, 2));
     b->DTPToDt->setDate(QDate(2026, 5, 1));
     rec.clear();
     b->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{"ToDate Should be Greater than From Date"});
-    EXPECT_FALSE(b->screen);
+    EXPECT_EQ(b->lngActLedgId, 0);
 
     b->DTPFrDt->setDate(yearStart());
     b->cmdOk_Click();
@@ -173,8 +173,10 @@ TEST_P(BankBookTest, WindowOffersBankAccountsAndShowsTheBookOnTheLedgerScreen)
     rec.clear();
     b->cmdOk_Click();
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(readFile(QStringLiteral("none.txt")).contains(QStringLiteral("Opening Balance")));
-    // The outputs take the rows as built: no run of them is written.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ?"), {b->lngActLedgId}), 1);
+
+    // Closing deletes the run.
+    b->close();
     EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
 }
 
@@ -264,9 +266,10 @@ TEST_P(BankBookTest, LedgerScreenShowsALongRunsFirstRowsAtOnceAndTheRestAfter)
         r.TrnId = i + 1;
         rows.append(r);
     }
+    const long long run = LedgerBook::WriteRun(datWk(), 0, rows);
     frmLedger s(st());
     s.firstRows = 4;
-    s.Form_Load(rows);
+    s.Form_Load(run);
     EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 4);
     EXPECT_EQ(s.lvwLedger->topLevelItem(3)->text(frmLedger::ColParticulars), QStringLiteral("line 3"));
     for (int spin = 0; spin < 100 && s.lvwLedger->topLevelItemCount() < 12; ++spin)
@@ -275,8 +278,8 @@ TEST_P(BankBookTest, LedgerScreenShowsALongRunsFirstRowsAtOnceAndTheRestAfter)
     EXPECT_EQ(s.lvwLedger->topLevelItem(9)->text(frmLedger::ColBalance), QStringLiteral("12.50Dr"));
     EXPECT_EQ(s.lvwLedger->topLevelItem(11)->text(frmLedger::ColDebit), QStringLiteral("12.5"));
     // A new load replaces a load still under way.
-    s.Form_Load(rows);
-    s.Form_Load(rows);
+    s.Form_Load(run);
+    s.Form_Load(run);
     for (int spin = 0; spin < 100; ++spin)
         QCoreApplication::processEvents();
     EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 12);

@@ -135,7 +135,7 @@ TEST_P(CashBookTest, AReadingInPartsIsTheReadingOfTheWhole)
 // The book's screen over a ledger made as it shows: the first days' lines at
 // once, without a closing balance or total while the ledger is not whole;
 // once it is, the lines of the book's screen over the year's rows. "&Ok"
-// shows it so and writes no run of it.
+// shows it so and writes the run of the whole ledger.
 TEST_P(CashBookTest, TheScreenOfABookMadeAsItShowsIsTheBooksScreen)
 {
     addAroundTheFirstPart();
@@ -168,7 +168,7 @@ TEST_P(CashBookTest, TheScreenOfABookMadeAsItShowsIsTheBooksScreen)
     frmLedgerCash whole(st());
     whole.PopListView(rows, CashBook::Breaks::Daily, QStringLiteral("Cash"));
     EXPECT_EQ(linesWhenFilled(*w->cashScreen), linesWhenFilled(whole));
-    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+    EXPECT_EQ(shownRows(LedgerBook::ReadRun(datWk(), w->lngActLedgId)), shownRows(rows));
     w->cashScreen->close();
 }
 

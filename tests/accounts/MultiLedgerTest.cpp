@@ -72,13 +72,9 @@ TEST_P(MultiLedgerTest, ChecksAndTheGroupPicker)
     w->DTPFrDt->setDate(QDate(2026, 5, 2));
     w->DTPToDt->setDate(QDate(2026, 5, 1));
     rec.clear();
-    int jobs = 0;
-    const TwipsSheetPrint::Printer previous =
-        TwipsSheetPrint::setPrinter([&](const QList<TwipsSheet::Sheet>&) { ++jobs; });
     w->cmdOk_Click();
-    TwipsSheetPrint::setPrinter(previous);
     EXPECT_EQ(rec.texts(), QStringList{"ToDate Should be Greater than From Date"});
-    EXPECT_EQ(jobs, 0);
+    EXPECT_EQ(w->lngActLedgId, 0);
 }
 
 TEST_P(MultiLedgerTest, TextModeSendsOneLedgerPerAccountInNameOrder)
@@ -133,6 +129,7 @@ TEST_P(MultiLedgerTest, ThePrintsWriteNoRun)
     TextPrintFile::setDeviceMap(before);
     EXPECT_TRUE(QFile::exists(QDir(devices.path()).filePath(QStringLiteral("LPT1"))));
     EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+    EXPECT_EQ(w->lngActLedgId, 0);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -196,7 +193,9 @@ TEST_P(MultiLedgerTest, GraphicsFileRunsTheLedgerReportPerAccountOfTheGroup)
     ReportRequest::setPresenter(previous);
     EXPECT_EQ(presented,
               QStringList{"\\rptLedger.rpt|RptTitle = 'Ledger of MR GUPTA from 01-Apr-2026 to 31-Mar-2027'"});
-    // The report takes the rows in hand: no run of them is written.
+    // The last account's rows stay until the window closes.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 1);
+    w->close();
     EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
 }
 

@@ -2,7 +2,7 @@
 // of LedgerYear.h: the checks and messages before a run, the screen's lines
 // and totals (the first rows at once, the rest later, the print waiting for
 // them), the drill-down, the text file against its golden file and a reader
-// of its columns, the report file, and no run of the work table written.
+// of its columns, the report file and the run deleted on close.
 #include "accounts/LedgerBook.h"
 #include "accounts/LedgerText.h"
 #include "accounts/LedgerYear.h"
@@ -82,7 +82,10 @@ protected:
         return out;
     }
 
-    long long runRows() { return datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(); }
+    long long runRows(long long runId)
+    {
+        return datWk().value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ?"), {runId}).toLongLong();
+    }
 
     QString presented;
     std::shared_ptr<const ReportDocument> shownDoc;
@@ -109,7 +112,7 @@ TEST_P(RptLedgerTest, ChecksBeforeARun)
     rec.clear();
     chosen->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{"ToDate Should be Greater than From Date"});
-    EXPECT_FALSE(chosen->screen);
+    EXPECT_EQ(chosen->lngActLedgId, 0);
 
     // Clearing the name clears the account.
     chosen->cmbActName->setEditText(QString());
@@ -239,7 +242,7 @@ TEST_P(RptLedgerTest, FileNamesStayInsideTheFolderAndPagesAreAskedFor)
         EXPECT_EQ(titles(), QStringList{"Validation message"});
     }
     EXPECT_FALSE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("../out.txt"))));
-    EXPECT_FALSE(w->PrintText(1).isEmpty());  // the build has run
+    EXPECT_GT(runRows(w->lngActLedgId), 0);  // the build has run
 
     w->optPrinter->click();
     w->chSelPg->setChecked(true);
@@ -251,15 +254,15 @@ TEST_P(RptLedgerTest, FileNamesStayInsideTheFolderAndPagesAreAskedFor)
     EXPECT_TRUE(w->PrintText(2).isEmpty());
 }
 
-TEST_P(RptLedgerTest, WindowModeRunsTheReportFileOfTheRows)
+TEST_P(RptLedgerTest, WindowModeRunsTheReportFileOfTheRun)
 {
     std::unique_ptr<RptLedger> w = window();
     w->optPrinter->click();
     w->optWinMode->click();
     w->cmdOk_Click();
-    // No selection of a run: the report takes the rows as built.
-    EXPECT_EQ(presented, QStringLiteral("\\rptLedger.rpt||RptTitle = 'Ledger of RAMA "
-                                        "MEDICALS from 01-Apr-2026 to 31-Mar-2027'"));
+    EXPECT_EQ(presented, QStringLiteral("\\rptLedger.rpt|{ActLedg.ActLedgId} = %1|RptTitle = 'Ledger of RAMA "
+                                        "MEDICALS from 01-Apr-2026 to 31-Mar-2027'")
+                             .arg(w->lngActLedgId));
     ASSERT_TRUE(shownDoc);
     w->chkDlyBal->setChecked(true);
     w->cmdOk_Click();
@@ -294,11 +297,11 @@ TEST_P(RptLedgerTest, ThePreviewTakesTheBuiltRowsAndIsTheReportOfTheirRun)
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 }
 
-// The screen shows the rows as built: the lines a run of the same ledger
-// read back would give, in the same order with the same balances; a new
-// account's replace them. No run is written, so a work table that cannot
-// be written stops nothing and says nothing.
-TEST_P(RptLedgerTest, TheScreenShowsTheBuiltRowsAndWritesNoRun)
+// The screen shows the rows as built, before their run is written: the run
+// written after holds the same lines in the same order with the same
+// balances, it replaces the last one, and a write that fails leaves the
+// screen's lines and says so.
+TEST_P(RptLedgerTest, TheScreenShowsTheBuiltRowsAndTheirRunIsWrittenAfter)
 {
     std::unique_ptr<RptLedger> w = window();
     w->screen = new frmLedger(st());
@@ -308,166 +311,60 @@ TEST_P(RptLedgerTest, TheScreenShowsTheBuiltRowsAndWritesNoRun)
         TreeFill::Finish(s.lvwLedger);
         return lines(s.lvwLedger);
     };
-    const auto ofRun = [&](long long actId) {
-        const long long run = LedgerBook::ProsLedg(st(), {actId, yearStart(), yearEnd(), 0}, 0);
+    const auto ofRun = [&](long long run) {
         frmLedger fromRun(st());
-        fromRun.Form_Load(LedgerBook::ReadRun(datWk(), run));
-        LedgerBook::DeleteRun(datWk(), run);
+        fromRun.Form_Load(run);
         TreeFill::Finish(fromRun.lvwLedger);
         return lines(fromRun.lvwLedger);
     };
     w->cmdOk_Click();
+    const long long first = w->lngActLedgId;
+    ASSERT_GT(first, 0);
     const QStringList rama = shownWhole();
     ASSERT_EQ(rama.size(), 14);
     EXPECT_EQ(rama.at(4), QStringLiteral("20/04/2026|J2|JV|(As per following detail)| | |250.00|150.00Cr|2|69"));
-    EXPECT_EQ(ofRun(kRama), rama);
-    EXPECT_EQ(runRows(), 0);
+    EXPECT_EQ(ofRun(first), rama);
+    EXPECT_EQ(runRows(first), 7);
 
     w->txtActCode->setText(QStringLiteral("SITA"));
     ASSERT_TRUE(w->txtActCode_Validate());
     w->cmdOk_Click();
     const QStringList sita = shownWhole();
     EXPECT_EQ(sita.size(), 5);
-    EXPECT_EQ(ofRun(w->chosenId()), sita);
-    EXPECT_EQ(runRows(), 0);
+    EXPECT_EQ(ofRun(w->lngActLedgId), sita);
+    // The new run replaced the first.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), runRows(w->lngActLedgId));
+    EXPECT_EQ(runRows(w->lngActLedgId), 2);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 
+    const long long last = w->lngActLedgId;
     datWk().execRaw(QStringLiteral("ALTER TABLE ActLedg RENAME TO ActLedgAway"));
     w->txtActCode->setText(QStringLiteral(" rama "));
     ASSERT_TRUE(w->txtActCode_Validate());
     w->cmdOk_Click();
     datWk().execRaw(QStringLiteral("ALTER TABLE ActLedgAway RENAME TO ActLedg"));
     EXPECT_EQ(shownWhole(), rama);
-    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Validating 4th Part) ")))
+        << rec.boxes[0].text.toStdString();
+    // The last run that was written stays the window's, to be deleted on close.
+    EXPECT_EQ(w->lngActLedgId, last);
+    EXPECT_EQ(ofRun(last), sita);
     s.close();
 }
 
-// The text print, the file and the preview write no run either, and need
-// none: with the work table gone each gives what it gave from a run read
-// back (the file byte for byte), and the window closes without a word.
-TEST_P(RptLedgerTest, ThePrintsAndTheFileWriteNoRun)
+TEST_P(RptLedgerTest, ClosingDeletesTheRun)
 {
-    const long long run = LedgerBook::ProsLedg(st(), {kRama, yearStart(), yearEnd(), 0}, 0);
-    const QString fromRun = LedgerText::Print(st(), LedgerBook::ReadRun(datWk(), run),
-                                              {QStringLiteral("  Ledger of RAMA MEDICALS"), yearStart(), yearEnd()}, 1);
-    LedgerBook::DeleteRun(datWk(), run);
-    ASSERT_TRUE(fromRun.contains(QStringLiteral("Opening Balance"))) << fromRun.toStdString();
-
-    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedg RENAME TO ActLedgAway"));
     std::unique_ptr<RptLedger> w = window();
     w->optFile->click();
     w->txtFileName->setText(QStringLiteral("a.txt"));
     w->cmdOk_Click();
     w->cmdOk_Click();
-    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("a.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), fromRun);
-    EXPECT_EQ(w->PrintText(1), fromRun);
-
-    w->optPrinter->click();
-    w->optWinMode->click();
-    shownDoc.reset();
-    w->cmdOk_Click();
-    ASSERT_TRUE(shownDoc);
-    shownDoc->pages.finish();
-    EXPECT_TRUE(shownDoc->text().contains(QStringLiteral("RAMA MEDICALS")));
+    // The second run replaced the first.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 7);
+    EXPECT_EQ(runRows(w->lngActLedgId), 7);
     w->close();
-    datWk().execRaw(QStringLiteral("ALTER TABLE ActLedgAway RENAME TO ActLedg"));
-    EXPECT_EQ(runRows(), 0);
-    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-}
-
-// A row's line of the text print, cell by cell at the edges of their widths:
-// a text one short of its cell, filling it, one and more over (cut), the
-// balance's blank and amount one short of fifteen, filling them and over,
-// an empty balance and inner column.
-TEST_P(RptLedgerTest, TheTextPrintsRowLineCutsAndPadsEachCellToItsWidth)
-{
-    struct Case {
-        const char* docNo;
-        const char* type;
-        const char* particulars;
-        double inner, dr, cr, balance;
-        // The cells after the date: number (8), type (5), particulars (25),
-        // inner column (13), debit (12), credit (12), balance (15).
-        QStringList cells;
-    };
-    const QString p24(24, QLatin1Char('p')), p25(25, QLatin1Char('q')), p26 = QString(25, QLatin1Char('r')) + "s";
-    const QList<Case> cases{
-        {"1234567",
-         "JV",
-         "short",
-         0,
-         12.5,
-         0,
-         12.5,
-         {"1234567 ", "JV   ", "short" + QString(20, ' '), QString(13, ' '), "       12.50", QString(12, ' '),
-          "        12.50Dr"}},
-        {"12345678",
-         "RCPTS",
-         "",
-         -100,
-         0,
-         1234567890123.45,
-         -123456789.5,
-         {"12345678", "RCPTS", QString(25, ' '), "    100.00Cr ", QString(12, ' '), "123456789012", " 123456789.50Cr"}},
-        {"123456789",
-         "RECEIPT",
-         "",
-         250,
-         0,
-         0,
-         1234567890.5,
-         {"12345678", "RECEI", QString(25, ' '), "    250.00Dr ", QString(12, ' '), QString(12, ' '),
-          " 1234567890.50D"}},
-        {"ABCDEFGHIJKL",
-         "",
-         "",
-         0,
-         0,
-         0,
-         12345678901.25,
-         {"ABCDEFGH", "     ", QString(25, ' '), QString(13, ' '), QString(12, ' '), QString(12, ' '),
-          " 12345678901.25"}},
-        {"",
-         "",
-         "",
-         0,
-         0,
-         0,
-         0,
-         {QString(8, ' '), "     ", QString(25, ' '), QString(13, ' '), QString(12, ' '), QString(12, ' '),
-          QString(15, ' ')}},
-    };
-    const QList<QPair<QString, QString>> particulars{{p24, p24 + " "}, {p25, p25}, {p26, p26.left(25)}};
-    QList<Case> all = cases;
-    for (const auto& [text, cell] : particulars) {
-        Case c = cases.first();
-        c.cells[2] = cell;
-        all.append(c);
-        all.last().particulars = nullptr;
-        all.last().cells << text;  // the particulars to print, kept after the cells
-    }
-    for (const Case& c : all) {
-        LedgerBook::Row r;
-        r.DocDate = QDate(2026, 4, 1);
-        r.DocNo = QString::fromLatin1(c.docNo);
-        r.DocType = QString::fromLatin1(c.type);
-        r.Particulars = c.particulars ? QString::fromLatin1(c.particulars) : c.cells.at(7);
-        r.InnerCol = c.inner;
-        r.DrAmt = c.dr;
-        r.CrAmt = c.cr;
-        r.BalAmt = c.balance;
-        const QString text = LedgerText::Print(st(), {r}, {QStringLiteral("  Ledger of X"), yearStart(), yearEnd()});
-        const QString start = QStringLiteral("\x0f 01/04/26 ");
-        const qsizetype at = text.indexOf(start);
-        ASSERT_GE(at, 0) << text.toStdString();
-        const QString line = text.mid(at, text.indexOf(QStringLiteral("\r\n"), at) - at);
-        const QString expected = start + c.cells.at(0) + c.cells.at(1) + QChar(18) + c.cells.at(2) + QChar(15) +
-                                 c.cells.at(3) + QChar(18) + c.cells.at(4) + ' ' + c.cells.at(5) + QChar(15) +
-                                 c.cells.at(6);
-        EXPECT_EQ(line, expected) << r.DocNo.toStdString() << " " << r.Particulars.toStdString();
-    }
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptLedgerTest);

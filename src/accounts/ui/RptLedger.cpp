@@ -13,6 +13,7 @@
 #include "core/ui/WindowBuild.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,18 +25,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 using WindowBuild::named;
 
 RptLedger::RptLedger(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), QString())
 {
     m_reportFromRows = true;
+    m_screenFromRows = true;
 }
 
 RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType)
-    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_groupType(groupType)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_groupType(groupType),
+      m_ledgerRun(lngActLedgId, [&st](long long id) { LedgerBook::DeleteRun(*st.gcnDatWk, id); })
 {
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     auto* cost = new QFormLayout;
@@ -126,6 +127,8 @@ bool RptLedger::datesInOrder()
     return true;
 }
 
+bool RptLedger::ProsLedg() { return buildLedger(chosenId()); }
+
 LedgerBook::Ask RptLedger::ask(long long actId) const
 {
     LedgerBook::Ask ask;
@@ -137,6 +140,15 @@ LedgerBook::Ask RptLedger::ask(long long actId) const
     return ask;
 }
 
+bool RptLedger::buildLedger(long long actId)
+{
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
+        lngActLedgId = LedgerBook::ProsLedg(
+            m_st, ask(actId), lngActLedgId, [this](int done, int total) { progress(done, total); },
+            m_keepRows ? &m_rows : nullptr);
+    });
+}
+
 bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers,
                              LedgerBook::Reads reads)
 {
@@ -144,34 +156,73 @@ bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<Led
                                [&] { ledgers = std::make_unique<LedgerBook::LedgerSet>(m_st, actIds, ask(0), reads); });
 }
 
+bool RptLedger::writeRun()
+{
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                               [&] { lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows); });
+}
+
 bool RptLedger::buildRows()
 {
-    // A failed build leaves no rows of an earlier one for the prints.
-    m_rows.clear();
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                               [&] { m_rows = LedgerBook::Build(m_st, ask(chosenId())); });
+}
+
+void RptLedger::showBeforeWriting()
+{
     pg->show();
-    const bool built = ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
-                                           [&] { m_rows = LedgerBook::Build(m_st, ask(chosenId())); });
+    const bool built = buildRows();
     pg->hide();
-    return built;
+    if (!built)
+        return;
+    showRows(&m_rows);
+    // Painted now: the run is written before the event loop runs again.
+    screen->repaint();
+    writeRun();
+    if (!m_keepRows)
+        m_rows.clear();
+}
+
+bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
+{
+    if (m_keepRows) {
+        rows = m_rows;
+        return true;
+    }
+    return ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                               [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, lngActLedgId); });
 }
 
 QString RptLedger::PrintText(int firstPage) const
 {
-    return LedgerText::Print(m_st, m_rows, {printTitle() + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return QString();
+    return LedgerText::Print(m_st, rows, {printTitle() + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
 }
 
 void RptLedger::cmdOk_Click()
 {
     if (!ValidateInput())
         return;
+    if (m_screenFromRows && optScreen->isChecked()) {
+        showBeforeWriting();
+        return;
+    }
+    // The report file's preview takes the rows as built: nothing reads a run of them.
+    const bool rowsOnly = m_reportFromRows && optPrinter->isChecked() && !optTextMode->isChecked();
+    // A preview of rows not kept makes them as it shows them (reportFile).
+    if (!rowsOnly || m_keepRows) {
+        pg->show();
+        const bool built = rowsOnly ? buildRows() : ProsLedg();
+        pg->hide();
+        if (!built)
+            return;
+    }
     if (optScreen->isChecked()) {
         showScreen();
         return;
     }
-    // A preview that makes its rows as it shows them builds none first (reportFile).
-    const bool asShown = m_reportFromRows && optPrinter->isChecked() && !optTextMode->isChecked();
-    if (!asShown && !buildRows())
-        return;
     if (optPrinter->isChecked()) {
         int firstPage = 1;
         if (chSelPg->isChecked()) {
@@ -200,14 +251,9 @@ void RptLedger::cmdOk_Click()
     LedgerText::WriteAndSend(path, PrintText(1), QString(), QStringLiteral("(Printing) "));
 }
 
-void RptLedger::showScreen()
-{
-    // Only the screen holds the rows, so closing it frees a year of them.
-    if (buildRows())
-        showRows(std::exchange(m_rows, {}));
-}
+void RptLedger::showScreen() { showRows(m_keepRows ? &m_rows : nullptr); }
 
-void RptLedger::showRows(const QList<LedgerBook::Row>& rows)
+void RptLedger::showRows(const QList<LedgerBook::Row>* rows)
 {
     const QString heading = printTitle() + accountName() + QStringLiteral("  From : ") +
                             DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
@@ -219,7 +265,10 @@ void RptLedger::showRows(const QList<LedgerBook::Row>& rows)
     address += QStringLiteral("  ");
     LedgerScreen::reuse(screen, m_st, QStringLiteral("frmLedger"));
     const QString printTag = heading + QLatin1Char(' ') + address + QLatin1Char('~');
-    screen->Form_Load(rows, heading, address, printTag);
+    if (rows)
+        screen->Form_Load(*rows, heading, address, printTag);
+    else
+        screen->Form_Load(lngActLedgId, heading, address, printTag);
     screen->show();
     screen->raise();
 }
@@ -241,11 +290,12 @@ void RptLedger::reportFile(int /*firstPage*/)
                              DTPFrDt->date().toString(fmt) + QStringLiteral(" to ") + DTPToDt->date().toString(fmt)}};
     for (int i = 0; i < values.size(); ++i)
         Cr.setFormula(i, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
-    // No selection: the report takes the rows in hand, no run of them is written.
+    // The request names the window's run as before; the report takes the rows in hand.
+    Cr.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(lngActLedgId));
     const QString name = chkDlyBal->isChecked() ? QStringLiteral("rptLedgDlyBal") : QStringLiteral("rptLedger");
     lblRpt->setText(QDir(m_st.installFolder).filePath(name + QStringLiteral(".rpt")));
     setReportFile(name);
-    if (m_reportFromRows) {
+    if (m_reportFromRows && !m_keepRows) {
         // The first page shows once the ledger's first days are made; the rest follow.
         pg->show();
         LedgerReport::Run(Cr, std::make_shared<LedgerBook::Growing>(m_st, ask(chosenId())), chkDlyBal->isChecked(),
@@ -254,8 +304,14 @@ void RptLedger::reportFile(int /*firstPage*/)
         return;
     }
     try {
-        LedgerReport::Run(Cr, m_rows, chkDlyBal->isChecked());
+        LedgerReport::Run(Cr, m_keepRows ? m_rows : std::exchange(m_rows, {}), chkDlyBal->isChecked());
     } catch (const ReportError& e) {
         Msg::error(e.printingText(), QStringLiteral("Information message"));
     }
+}
+
+void RptLedger::closeEvent(QCloseEvent* e)
+{
+    m_ledgerRun.closeStep(QStringLiteral("(Closing) "));
+    BillWiseReportWindow::closeEvent(e);
 }

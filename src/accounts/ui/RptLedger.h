@@ -1,8 +1,7 @@
-// "Ledger": the ledger of one account for a period and a cost centre, shown
-// on the ledger screen, printed as text to the printer port, run through a
-// report file in the preview window, or written as text into a file of the
-// program folder. Every output takes the rows as built: none reads a run of
-// the work table, so none is written.
+// "Ledger": the ledger of one account for a period and a cost centre, built
+// into a run of ActLedg and shown on the ledger screen, printed as text to
+// the printer port, run through a report file in the preview window, or
+// written as text into a file of the program folder.
 #pragma once
 
 #include "accounts/LedgerBook.h"
@@ -21,9 +20,13 @@ public:
     void cmdOk_Click() override;
     // The checks before a run; false after the first failure's message.
     virtual bool ValidateInput();
-    // The text print of the rows last built from the first page, as written
-    // to a file.
+    // Builds the ledger of the chosen account, dates and cost centre into a
+    // new run; false after the error box.
+    bool ProsLedg();
+    // The text print of the run from the first page, as written to a file.
     virtual QString PrintText(int firstPage) const;
+
+    long long lngActLedgId = 0;  // the ledger's run; 0 when none is written
 
     QComboBox* cboCost = nullptr;
     DateField* DTPFrDt = nullptr;
@@ -44,31 +47,51 @@ protected:
     bool datesInOrder();
     // Both dates in the open year (focus to the one outside) and in order.
     bool periodValid();
-    // "&Screen": the rows built and shown.
+    // The screen of the run, the text print's file for the printer, and the
+    // print of "&Window Mode".
     virtual void showScreen();
-    // The ledger screen with the window's headings over the rows given.
-    void showRows(const QList<LedgerBook::Row>& rows);
+    // The ledger screen with the window's headings over the rows given, or
+    // (null) over the run read back.
+    void showRows(const QList<LedgerBook::Row>* rows);
     virtual QString textFileName() const { return QStringLiteral("Ledger.txt"); }
     virtual void reportFile(int firstPage);
     virtual QString accountName() const;
+    // Builds the ledger of the account into a new run; false after the error box.
+    bool buildLedger(long long actId);
     // Reads the ledgers of the accounts, nothing written; false after the
     // error box.
     bool buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers,
                       LedgerBook::Reads reads);
-    // The ledger's rows built into m_rows, nothing written; false after the
-    // error box.
-    bool buildRows();
-    // The rows of the last build, which the prints and files take.
+    // Writes the kept rows as the window's run, replacing its last; false
+    // after the error box.
+    bool writeRun();
+    // The rows of the run: those kept from the build when the window keeps
+    // them, else read back; false after the error box.
+    bool readRun(QList<LedgerBook::Row>& rows) const;
+    // The window shows and prints the rows it built (kept in m_rows) instead
+    // of reading its run back; the run still serves the report files.
+    bool m_keepRows = false;
     QList<LedgerBook::Row> m_rows;
-    // The report file's preview makes its rows as it shows them (the first
-    // page before the year is read) instead of taking m_rows.
+    // "&Screen" shows the rows as soon as they are built and writes the run
+    // after (the rows kept after that with m_keepRows).
+    bool m_screenFromRows = false;
+    // The report file's preview is run over the rows as built, no run written
+    // for it (reportFile takes the kept rows, or the built ones).
     bool m_reportFromRows = false;
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
+    void closeEvent(QCloseEvent* e) override;
 
     LedgerBook::Ask ask(long long actId) const;
+    // "&Screen" with m_screenFromRows: the rows built, shown, then written as
+    // the run.
+    virtual void showBeforeWriting();
 
 private:
+    // The ledger's rows built into m_rows, nothing written; false after the error box.
+    bool buildRows();
+
     QString m_groupType;
+    WorkRun m_ledgerRun;
 };

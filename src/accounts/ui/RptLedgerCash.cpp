@@ -29,6 +29,8 @@ RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
     optBal0->setChecked(true);
     chkDlyBal->hide();
     optPrinter->setText(QStringLiteral("&Printer"));
+    m_keepRows = true;
+    m_screenFromRows = true;
 }
 
 CashBook::Breaks RptLedgerCash::breaks() const
@@ -38,7 +40,10 @@ CashBook::Breaks RptLedgerCash::breaks() const
 
 QString RptLedgerCash::PrintText(int firstPage) const
 {
-    return CashBook::Print(m_st, m_rows, {accountName(), DTPFrDt->date(), DTPToDt->date(), breaks()}, firstPage);
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return QString();
+    return CashBook::Print(m_st, rows, {accountName(), DTPFrDt->date(), DTPToDt->date(), breaks()}, firstPage);
 }
 
 QString RptLedgerCash::heading() const
@@ -48,15 +53,25 @@ QString RptLedgerCash::heading() const
            DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ");
 }
 
+void RptLedgerCash::showScreen()
+{
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return;
+    LedgerScreen::reuse(cashScreen, m_st, QStringLiteral("frmLedgerCash"));
+    cashScreen->PopListView(rows, breaks(), heading());
+    raiseScreen();
+}
+
 void RptLedgerCash::raiseScreen()
 {
     cashScreen->show();
     cashScreen->raise();
-    // Painted now: the rest of the book is made before the event loop runs again.
+    // Painted now: the run is written before the event loop runs again.
     cashScreen->repaint();
 }
 
-void RptLedgerCash::showScreen()
+void RptLedgerCash::showBeforeWriting()
 {
     const QString label = QStringLiteral("(Validating 4th Part) ");
     const auto ledger = std::make_shared<LedgerBook::Growing>(m_st, ask(chosenId()));
@@ -74,14 +89,20 @@ void RptLedgerCash::showScreen()
         })) {
         // A book cut short shows nothing: its closing and totals would be wrong.
         cashScreen->close();
+        return;
     }
+    m_rows = ledger->rows();
+    writeRun();
 }
 
 void RptLedgerCash::reportFile(int /*firstPage*/)
 {
     // Window mode draws the lines of the screen on the system printer.
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return;
     frmLedgerCash lines(m_st);
-    lines.PopListView(m_rows, breaks(), heading());
+    lines.PopListView(rows, breaks(), heading());
     TreeFill::Finish(lines.lvwLedger);
     mdlKVWLvwPrnt::Printing(m_st, LvwPrint::FromTree(lines.lvwLedger, heading() + QLatin1Char('~')), 1, 0);
 }

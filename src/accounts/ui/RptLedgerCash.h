@@ -22,11 +22,12 @@ public:
     QPointer<frmLedgerCash> cashScreen;
 
 protected:
-    // The book shown from its first days' rows; the rest are made before the
-    // event loop runs again.
     void showScreen() override;
     QString textFileName() const override { return QStringLiteral("CashLedger.txt"); }
     void reportFile(int firstPage) override;
+    // The book shown from its first days' rows; the rest are made, kept and
+    // written as the run before the event loop runs again.
+    void showBeforeWriting() override;
 
 private:
     QString heading() const;

@@ -26,6 +26,7 @@ RptLedgerMulti::RptLedgerMulti(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedgerMulti"), QStringLiteral("Print Multi Ledger"), QString()),
       sheetHeight(TwipsSheetPrint::SheetHeight())
 {
+    m_keepRows = true;
     chkAll = named<QCheckBox>(this, QStringLiteral("chkAll"), QStringLiteral("All accounts"));
     body()->insertWidget(0, chkAll);
     optWinModeFile =
@@ -130,6 +131,10 @@ void RptLedgerMulti::cmdOk_Click()
                                      QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
         }
     }
+    // After the report files the last account's run stays until the window
+    // closes, as a single ledger's would; the prints read none.
+    if (reportFiles)
+        writeRun();
     pg->hide();
     if (drawn)
         TwipsSheetPrint::Print(job.sheets());

@@ -2,6 +2,7 @@
 
 #include "accounts/LedgerBook.h"
 #include "core/LibFun01.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/LvwPrint.h"
@@ -36,6 +37,18 @@ frmLedger::frmLedger(AppState& st, QWidget* parent)
     buttons()->insertWidget(1, optWin);
     buttons()->insertWidget(3, cmdPrint);
     connect(cmdPrint, &QPushButton::clicked, this, &frmLedger::cmdPrint_Click);
+}
+
+void frmLedger::Form_Load(long long runId, const QString& heading, const QString& heading2, const QString& printTag)
+{
+    QList<LedgerBook::Row> rows;
+    if (ErrorBox::guardStep(QStringLiteral("(Displaying) "),
+                            [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, runId); })) {
+        Form_Load(std::move(rows), heading, heading2, printTag);
+        return;
+    }
+    setHeadings(heading, heading2, printTag);
+    lvwLedger->clear();
 }
 
 void frmLedger::setHeadings(const QString& heading, const QString& heading2, const QString& printTag)

@@ -15,12 +15,16 @@ rptLedgerBank::rptLedgerBank(AppState& st, QWidget* parent)
     chkDlyBal->hide();
     DTPFrDt->setDate(QDate::currentDate());
     DTPToDt->setDate(QDate::currentDate());
+    m_keepRows = true;
 }
 
 bool rptLedgerBank::ValidateInput() { return datesInOrder(); }
 
 void rptLedgerBank::reportFile(int firstPage)
 {
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return;
     TwipsSheetPrint::Print(
-        BankBook::WindowPrint(m_st, m_rows, {accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage));
+        BankBook::WindowPrint(m_st, rows, {accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage));
 }

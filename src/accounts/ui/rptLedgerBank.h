@@ -1,6 +1,7 @@
 // "Bank Ledger": the book of one bank account for a period and a cost centre,
-// shown on the ledger screen, printed as text to the printer port, drawn on
-// the system printer, or written as text into a file of the program folder.
+// built into a run of ActLedg and shown on the ledger screen, printed as text
+// to the printer port, drawn on the system printer, or written as text into a
+// file of the program folder.
 #pragma once
 
 #include "accounts/ui/RptLedger.h"
