@@ -18,6 +18,21 @@ const QChar kCondensedOff(18);
 
 QString fit(int width, const QString& text, int alignment) { return mdlTextPrint::KvSpcmnge(width, text, alignment); }
 
+// fit's left and right alignments appended in place: a year's print is a
+// hundred thousand lines of a dozen cells.
+void put(QString& out, qsizetype width, QStringView text, int alignment)
+{
+    if (text.size() >= width) {
+        out.append(text.left(width));
+        return;
+    }
+    if (alignment == mdlTextPrint::kRight)
+        out.resize(out.size() + width - text.size(), QLatin1Char(' '));
+    out.append(text);
+    if (alignment == mdlTextPrint::kLeft)
+        out.resize(out.size() + width - text.size(), QLatin1Char(' '));
+}
+
 QString amountOrBlank(double value) { return value == 0 ? QString() : LibFun01::FormatAmount(value); }
 
 QString sideText(double value)
@@ -31,7 +46,13 @@ class Writer {
 public:
     Writer(const AppState& st, const Heading& h) : m_st(st), m_h(h) {}
 
-    void line(const QString& text = {}) { m_out += text + QStringLiteral("\r\n"); }
+    void line(const QString& text = {})
+    {
+        m_out += text;
+        endLine();
+    }
+    void endLine() { m_out += QLatin1String("\r\n"); }
+    void reserve(qsizetype chars) { m_out.reserve(chars); }
     QString text() const { return m_out; }
 
     void header(int page, int lastPage)
@@ -64,16 +85,49 @@ public:
     {
         const QString date = r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yy")) : QString();
         const QString inner = r.InnerCol == 0 ? QString() : sideText(r.InnerCol) + QLatin1Char(' ');
-        line(kCondensed + QLatin1Char(' ') + fit(8, date, 0) + fit(9, QLatin1Char(' ') + r.DocNo, 0) +
-             fit(5, r.DocType, 0) + kCondensedOff + fit(25, r.Particulars.left(25), 0) + kCondensed +
-             fit(13, inner, 1) + kCondensedOff + fit(12, amountOrBlank(r.DrAmt), 1) + QLatin1Char(' ') +
-             fit(12, amountOrBlank(r.CrAmt), 1) + kCondensed +
-             fit(15, r.BalAmt == 0 ? QString() : QLatin1Char(' ') + sideText(r.BalAmt), 1));
+        QString& o = m_out;
+        o += kCondensed;
+        o += QLatin1Char(' ');
+        put(o, 8, date, mdlTextPrint::kLeft);
+        // A blank and the number, the two cut or padded to nine.
+        o += QLatin1Char(' ');
+        put(o, 8, r.DocNo, mdlTextPrint::kLeft);
+        put(o, 5, r.DocType, mdlTextPrint::kLeft);
+        o += kCondensedOff;
+        put(o, 25, r.Particulars, mdlTextPrint::kLeft);
+        o += kCondensed;
+        put(o, 13, inner, mdlTextPrint::kRight);
+        o += kCondensedOff;
+        put(o, 12, amountOrBlank(r.DrAmt), mdlTextPrint::kRight);
+        o += QLatin1Char(' ');
+        put(o, 12, amountOrBlank(r.CrAmt), mdlTextPrint::kRight);
+        o += kCondensed;
+        if (r.BalAmt == 0) {
+            put(o, 15, QStringView(), mdlTextPrint::kRight);
+        } else {
+            const QString bal = sideText(r.BalAmt);
+            // A blank before the balance, the two cut or padded to fifteen.
+            if (bal.size() < 14)
+                o.resize(o.size() + 14 - bal.size(), QLatin1Char(' '));
+            o += QLatin1Char(' ');
+            o += QStringView(bal).left(14);
+        }
+        endLine();
         const QString narration = mdlTextPrint::KvRemSpc(r.Narration);
-        for (qsizetype at = 0; at < narration.size(); at += 42)
-            line(kCondensed + LibFun01::Spaces(23) + narration.mid(at, 42));
-        if (!r.ChNo.isEmpty())
-            line(kCondensed + LibFun01::Spaces(23) + r.ChBank + QStringLiteral("  Ch.No ") + r.ChNo);
+        for (qsizetype at = 0; at < narration.size(); at += 42) {
+            o += kCondensed;
+            o.resize(o.size() + 23, QLatin1Char(' '));
+            o += QStringView(narration).mid(at, 42);
+            endLine();
+        }
+        if (!r.ChNo.isEmpty()) {
+            o += kCondensed;
+            o.resize(o.size() + 23, QLatin1Char(' '));
+            o += r.ChBank;
+            o += QLatin1String("  Ch.No ");
+            o += r.ChNo;
+            endLine();
+        }
     }
 
     void totalLine(const QString& prefix, int labelWidth, const QString& label, double dr, double cr)
@@ -98,6 +152,8 @@ QString Print(const AppState& st, const QList<LedgerBook::Row>& rows, const Head
     const int lastPage = pages.isEmpty() ? 0 : pages.lastKey();
     const QString rule = LibFun01::RepeatText(QStringLiteral("-"), 80);
     Writer w(st, heading);
+    // About a hundred and ten characters a row.
+    w.reserve(rows.size() * 110 + 4096);
     double runDr = 0, runCr = 0, runDrOpen = 0, runCrOpen = 0;
     for (int page = firstPage; page <= lastPage; ++page) {
         const auto it = pages.constFind(page);

@@ -367,6 +367,99 @@ TEST_P(RptLedgerTest, ClosingDeletesTheRun)
     EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
 }
 
+// A row's line of the text print, cell by cell at the edges of their widths:
+// a text one short of its cell, filling it, one and more over (cut), the
+// balance's blank and amount one short of fifteen, filling them and over,
+// an empty balance and inner column.
+TEST_P(RptLedgerTest, TheTextPrintsRowLineCutsAndPadsEachCellToItsWidth)
+{
+    struct Case {
+        const char* docNo;
+        const char* type;
+        const char* particulars;
+        double inner, dr, cr, balance;
+        // The cells after the date: number (8), type (5), particulars (25),
+        // inner column (13), debit (12), credit (12), balance (15).
+        QStringList cells;
+    };
+    const QString p24(24, QLatin1Char('p')), p25(25, QLatin1Char('q')), p26 = QString(25, QLatin1Char('r')) + "s";
+    const QList<Case> cases{
+        {"1234567",
+         "JV",
+         "short",
+         0,
+         12.5,
+         0,
+         12.5,
+         {"1234567 ", "JV   ", "short" + QString(20, ' '), QString(13, ' '), "       12.50", QString(12, ' '),
+          "        12.50Dr"}},
+        {"12345678",
+         "RCPTS",
+         "",
+         -100,
+         0,
+         1234567890123.45,
+         -123456789.5,
+         {"12345678", "RCPTS", QString(25, ' '), "    100.00Cr ", QString(12, ' '), "123456789012", " 123456789.50Cr"}},
+        {"123456789",
+         "RECEIPT",
+         "",
+         250,
+         0,
+         0,
+         1234567890.5,
+         {"12345678", "RECEI", QString(25, ' '), "    250.00Dr ", QString(12, ' '), QString(12, ' '),
+          " 1234567890.50D"}},
+        {"ABCDEFGHIJKL",
+         "",
+         "",
+         0,
+         0,
+         0,
+         12345678901.25,
+         {"ABCDEFGH", "     ", QString(25, ' '), QString(13, ' '), QString(12, ' '), QString(12, ' '),
+          " 12345678901.25"}},
+        {"",
+         "",
+         "",
+         0,
+         0,
+         0,
+         0,
+         {QString(8, ' '), "     ", QString(25, ' '), QString(13, ' '), QString(12, ' '), QString(12, ' '),
+          QString(15, ' ')}},
+    };
+    const QList<QPair<QString, QString>> particulars{{p24, p24 + " "}, {p25, p25}, {p26, p26.left(25)}};
+    QList<Case> all = cases;
+    for (const auto& [text, cell] : particulars) {
+        Case c = cases.first();
+        c.cells[2] = cell;
+        all.append(c);
+        all.last().particulars = nullptr;
+        all.last().cells << text;  // the particulars to print, kept after the cells
+    }
+    for (const Case& c : all) {
+        LedgerBook::Row r;
+        r.DocDate = QDate(2026, 4, 1);
+        r.DocNo = QString::fromLatin1(c.docNo);
+        r.DocType = QString::fromLatin1(c.type);
+        r.Particulars = c.particulars ? QString::fromLatin1(c.particulars) : c.cells.at(7);
+        r.InnerCol = c.inner;
+        r.DrAmt = c.dr;
+        r.CrAmt = c.cr;
+        r.BalAmt = c.balance;
+        const QString text = LedgerText::Print(st(), {r}, {QStringLiteral("  Ledger of X"), yearStart(), yearEnd()});
+        const QString start = QStringLiteral("\x0f 01/04/26 ");
+        const qsizetype at = text.indexOf(start);
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QString line = text.mid(at, text.indexOf(QStringLiteral("\r\n"), at) - at);
+        const QString expected = start + c.cells.at(0) + c.cells.at(1) + QChar(18) + c.cells.at(2) + QChar(15) +
+                                 c.cells.at(3) + QChar(18) + c.cells.at(4) + ' ' + c.cells.at(5) + QChar(15) +
+                                 c.cells.at(6);
+        EXPECT_EQ(line, expected) << r.DocNo.toStdString() << " " << r.Particulars.toStdString();
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(RptLedgerTest);
 
 }  // namespace
