@@ -135,6 +135,8 @@ void TypedRows::appendUtf8(int field, std::string_view utf8)
         at = quint32(c.texts.size());
         // An empty text is empty, not null, whatever its bytes' address.
         c.texts << (n == 0 ? QStringLiteral("") : QString::fromUtf8(utf8.data(), n));
+        // appendText's quick match is by the data of the column's last text.
+        c.lastText = c.texts.last().constData();
         if (c.bytesKept) {
             if (c.bytesCount < kMostKept && c.bytesKeptText.size() + utf8.size() <= kMostBytes) {
                 c.bytesOf.resize(std::size_t(at) + 1);

@@ -379,6 +379,27 @@ TEST(TypedRowsTest, TextsPutAsTheirBytesComeBackAsTheTextsOfThoseBytes)
     expectSame(rows.value(4, 0), QStringLiteral("after the cut"), QStringLiteral("after the cut, new"));
 }
 
+// A column given texts both ways (the null texts of a read come as texts)
+// keeps each its own: a text as its bytes between two of the same text.
+TEST(TypedRowsTest, TextsPutBothWaysInOneColumnKeepTheirOwn)
+{
+    ReportBuilder::TypedRows rows(1);
+    const QString a = QStringLiteral("A-1");
+    const QByteArray b = QByteArrayLiteral("B-2");
+    rows.appendText(0, a);
+    rows.appendUtf8(0, std::string_view(b.constData(), std::size_t(b.size())));
+    rows.appendText(0, a);
+    rows.appendText(0, QString());
+    rows.appendUtf8(0, std::string_view(b.constData(), std::size_t(b.size())));
+    rows.done();
+    ASSERT_EQ(rows.size(), 5);
+    expectSame(rows.value(0, 0), a, QStringLiteral("first"));
+    expectSame(rows.value(1, 0), QStringLiteral("B-2"), QStringLiteral("as bytes"));
+    expectSame(rows.value(2, 0), a, QStringLiteral("again after the bytes"));
+    EXPECT_TRUE(rows.value(3, 0).isNull());
+    expectSame(rows.value(4, 0), QStringLiteral("B-2"), QStringLiteral("the bytes again"));
+}
+
 // A growing run's groups where the rows keep a group's value as the row
 // before's are those of the same values asked as QVariants: equal values
 // kept apart, values of other kinds with the same text, nulls and empty texts.
