@@ -6,6 +6,7 @@
 // rate.
 #include "YearData.h"
 
+#include "challan/ChallanDoc.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
@@ -109,6 +110,33 @@ void BM_BatchBalancesOfOneProduct(benchmark::State& state)
     });
 }
 BENCHMARK(BM_BatchBalancesOfOneProduct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A challan line's godown list for a batch product: each godown of the
+// location with what the product's batches hold there at the year's end.
+void BM_ChallanLineGodowns(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        qsizetype godowns = 0;
+        for (auto _ : state) {
+            TradeLine l;
+            l.productId = nextProduct(p, y.recipe.products);
+            l.batchControl = true;
+            const QList<ChallanDoc::GodownBalance> list = ChallanDoc::LineGodowns(y.st, l, kAt);
+            godowns = list.size();
+            benchmark::DoNotOptimize(list);
+        }
+        state.counters["godowns"] = double(godowns);
+        if (godowns == 0)
+            state.SkipWithError("no godown listed");
+    });
+}
+BENCHMARK(BM_ChallanLineGodowns)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same from the kept sums, as a save's check, a bill's load and the
 // batch pop-up read them, at a date inside the year and at its end.
