@@ -701,12 +701,14 @@ QList<GodownBalance> LineGodowns(AppState& st, const TradeLine& l, const QDate& 
         return out;
     }
     // A batch product's balance is what its batches hold there, counted as
-    // the batch pop-up and the save's check count them.
+    // the batch pop-up and the save's check count them: from the kept sums,
+    // so the list costs the same however many movements the year holds.
     const QString unit = LibStk01::GetUnit(st, l.prdId(), 1);
     for (GodownBalance& g : out) {
         double sum = 0;
         const auto batches = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, l.prdId(), st.gdtToDate,
-                                                       static_cast<int>(g.id), st.gintLocId, QStringLiteral("CL"));
+                                                       static_cast<int>(g.id), st.gintLocId, QStringLiteral("CL"),
+                                                       mdlPhrmTmp::Read::Kept);
         for (const StockMath::BatchBalance& b : batches)
             sum += b.balance();
         g.balance = LibFun01::FormatAmount(sum) + QLatin1Char(' ') + unit;

@@ -2,6 +2,7 @@
 #include "printing/PrintRequest.h"
 
 #include "sales/ChallanData.h"
+#include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "printing/BillPrint.h"
 #include "printing/layouts/TextLayouts.h"
@@ -229,6 +230,31 @@ TEST_P(ChallanDocTest, TheFreeQuantityCountsInTheSavesBalanceCheck)
             ASSERT_EQ(CD::DeleteDoc(st(), r.spId, r.links), CD::Status::Deleted);
         }
     }
+}
+
+// A batch line's godown list shows in each godown what the save's check
+// would allow there: the kept sums (made here to differ from the movements).
+TEST_P(ChallanDocTest, TheLinesGodownListShowsTheBalanceTheSavesCheckCounts)
+{
+    const QString more = QStringLiteral("UPDATE BatchBal SET BasQty = BasQty + ? WHERE PrdEntId = ? AND DocId = 99");
+    yr().execute(more, {7, b1});
+    const QList<CD::GodownBalance> list = CD::LineGodowns(st(), batchLine(1), QDate(2026, 6, 1));
+    rec.clear();
+    rec.answers = {Msg::No};
+    CD::Input in = challan({batchLine(30)});
+    EXPECT_FALSE(CD::SaveDoc(st(), in).saved());
+    yr().execute(more, {-7, b1});
+    const auto in2 = std::find_if(list.cbegin(), list.cend(), [](const CD::GodownBalance& g) { return g.id == 2; });
+    ASSERT_NE(in2, list.cend());
+    EXPECT_TRUE(in2->balance.startsWith(LibFun01::FormatAmount(27.0) + QLatin1Char(' '))) << in2->balance.toStdString();
+    for (const CD::GodownBalance& g : list)
+        if (g.id != 2)
+            EXPECT_TRUE(g.balance.startsWith(LibFun01::FormatAmount(0.0) + QLatin1Char(' ')))
+                << g.balance.toStdString();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("Balance quantity : 27\r")))
+        << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 // A due date further off than the four characters of its due days hold is
