@@ -639,6 +639,46 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
     }
 }
 
+// On the server a long list weighs its period against the count of the
+// file's vouchers its statistics keep (counting the table is a scan the read
+// waits for), and counts them only while it has none. Whatever the count
+// says, each ledger is the account's own build, over the year and a few days.
+TEST_P(LedgerBookTest, TheServersLongListWeighsItsPeriodByTheKeptCount)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's statistics only";
+    const auto counted = [&] { return yr().value(QStringLiteral("SELECT count(*) FROM File1")).toLongLong(); };
+    EXPECT_EQ(ActBal::FileVoucherCount(yr()), counted());
+    yr().execRaw(QStringLiteral("ANALYZE File1"));
+    const long long kept = counted();
+    header(20, 69, QStringLiteral("J"), 20, QDate(2026, 4, 12), 1, kSita, "1", 70, QStringLiteral("After the count"));
+    line(40, 20, kRama, "2", 70);
+    header(21, 69, QStringLiteral("J"), 21, QDate(2026, 6, 1), 1, kRent, "1", 15, QString());
+    line(41, 21, kCash, "2", 15);
+    ASSERT_EQ(counted(), kept + 2);
+    EXPECT_EQ(ActBal::FileVoucherCount(yr()), kept);
+    QList<long long> accounts{kRama, kSita, kRent, kCash, kBank};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    for (const int said : {1000000, 1}) {
+        SCOPED_TRACE(said);
+        yr().execRaw(QStringLiteral("UPDATE pg_class SET reltuples = %1 WHERE oid = to_regclass('file1')").arg(said));
+        EXPECT_EQ(ActBal::FileVoucherCount(yr()), said);
+        for (const auto& [from, to] :
+             {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 21)}}) {
+            SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+            const LedgerBook::Ask ask{0, from, to, 0};
+            const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
+            for (qsizetype i = 0; i < 5; ++i) {
+                SCOPED_TRACE(accounts.at(i));
+                LedgerBook::Ask single = ask;
+                single.actId = accounts.at(i);
+                EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
+            }
+        }
+    }
+}
+
 // Over the whole year a long list reads the file's headers in the table's
 // order and puts them in date order: a voucher of a higher id on an earlier
 // day, and on the file a day kept with a time (which sorts after the plain
