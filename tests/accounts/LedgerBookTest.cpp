@@ -338,6 +338,21 @@ QStringList everyColumn(const QList<LedgerBook::Row>& rows)
     return out;
 }
 
+// The accounts' ledgers as a set makes them, the first count of them
+// checked against each account's own build.
+QList<QList<LedgerBook::Row>> ledgersAsBuilt(AppState& st, const QList<long long>& accounts, qsizetype count,
+                                             const LedgerBook::Ask& ask)
+{
+    const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st, accounts, ask);
+    for (qsizetype i = 0; i < count; ++i) {
+        SCOPED_TRACE(accounts.at(i));
+        LedgerBook::Ask single = ask;
+        single.actId = accounts.at(i);
+        EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st, single)));
+    }
+    return ledgers;
+}
+
 // Which of each row's texts are Null (written as Null, not as an empty
 // text): "n" for a Null one, "." for any other.
 QStringList nullTexts(const QList<LedgerBook::Row>& rows)
@@ -620,14 +635,7 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
     for (const auto& [from, to] :
          {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 13)}}) {
         SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
-        const LedgerBook::Ask ask{0, from, to, 0};
-        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
-        for (qsizetype i = 0; i < 5; ++i) {
-            SCOPED_TRACE(accounts.at(i));
-            LedgerBook::Ask single = ask;
-            single.actId = accounts.at(i);
-            EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
-        }
+        const QList<QList<LedgerBook::Row>> ledgers = ledgersAsBuilt(st(), accounts, 5, {0, from, to, 0});
         const QStringList sita = shown(ledgers.at(1));
         const qsizetype at = std::find_if(sita.cbegin(), sita.cend(),
                                           [](const QString& r) { return r.startsWith(QLatin1String("12/04|J9|")); }) -
@@ -667,14 +675,7 @@ TEST_P(LedgerBookTest, TheServersLongListWeighsItsPeriodByTheKeptCount)
         for (const auto& [from, to] :
              {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 21)}}) {
             SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
-            const LedgerBook::Ask ask{0, from, to, 0};
-            const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
-            for (qsizetype i = 0; i < 5; ++i) {
-                SCOPED_TRACE(accounts.at(i));
-                LedgerBook::Ask single = ask;
-                single.actId = accounts.at(i);
-                EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
-            }
+            ledgersAsBuilt(st(), accounts, 5, {0, from, to, 0});
         }
     }
 }
