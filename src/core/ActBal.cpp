@@ -657,6 +657,19 @@ StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books
     return r;
 }
 
+long long FileVoucherCount(Connection& yr)
+{
+    if (yr.isServer()) {
+        // Unknown (never analysed) is -1; an empty table may say 0 as well.
+        const double kept = yr.value(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass('file1')"),
+                                     {}, kBalanceStep)
+                                .toDouble();
+        if (kept > 0)
+            return static_cast<long long>(kept);
+    }
+    return yr.value(QStringLiteral("SELECT count(*) FROM File1"), {}, kBalanceStep).toLongLong();
+}
+
 AccountPlaces::AccountPlaces(const QList<long long>& actIds)
 {
     for (long long actId : actIds)
@@ -777,7 +790,7 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
     }
     // Most of the year's vouchers: every line read in the order kept, its
     // header found among those read; a shorter period reads its own lines.
-    const long long all = yr.value(QStringLiteral("SELECT count(*) FROM File1"), {}, kBalanceStep).toLongLong();
+    const long long all = FileVoucherCount(yr);
     const bool most = static_cast<long long>(byId.size()) * 2 >= all;
     // A voucher's lines lie together: those of the voucher whose lines end
     // the store are added there; a line that comes after another voucher's

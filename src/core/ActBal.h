@@ -213,6 +213,11 @@ struct StoreReads {
     QVariantList params;
 };
 StoreReads StoreReadTexts(const QDate& from, const QDate& to, const Books& books, bool server = false);
+// How many vouchers the file holds, which the store weighs its period's
+// against to choose between those reads (either gives the same postings):
+// on the server the count its statistics keep when they have one (counting
+// the table is a scan the store's read would wait for), else counted.
+long long FileVoucherCount(Connection& yr);
 
 // The places 0, 1, ... of the different account ids of a list, in the order
 // they first come; -1 for an id not in it. Looked up in a table when the

@@ -338,6 +338,21 @@ QStringList everyColumn(const QList<LedgerBook::Row>& rows)
     return out;
 }
 
+// The accounts' ledgers as a set makes them, the first count of them
+// checked against each account's own build.
+QList<QList<LedgerBook::Row>> ledgersAsBuilt(AppState& st, const QList<long long>& accounts, qsizetype count,
+                                             const LedgerBook::Ask& ask)
+{
+    const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st, accounts, ask);
+    for (qsizetype i = 0; i < count; ++i) {
+        SCOPED_TRACE(accounts.at(i));
+        LedgerBook::Ask single = ask;
+        single.actId = accounts.at(i);
+        EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st, single)));
+    }
+    return ledgers;
+}
+
 // Which of each row's texts are Null (written as Null, not as an empty
 // text): "n" for a Null one, "." for any other.
 QStringList nullTexts(const QList<LedgerBook::Row>& rows)
@@ -620,14 +635,7 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
     for (const auto& [from, to] :
          {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 13)}}) {
         SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
-        const LedgerBook::Ask ask{0, from, to, 0};
-        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
-        for (qsizetype i = 0; i < 5; ++i) {
-            SCOPED_TRACE(accounts.at(i));
-            LedgerBook::Ask single = ask;
-            single.actId = accounts.at(i);
-            EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
-        }
+        const QList<QList<LedgerBook::Row>> ledgers = ledgersAsBuilt(st(), accounts, 5, {0, from, to, 0});
         const QStringList sita = shown(ledgers.at(1));
         const qsizetype at = std::find_if(sita.cbegin(), sita.cend(),
                                           [](const QString& r) { return r.startsWith(QLatin1String("12/04|J9|")); }) -
@@ -636,6 +644,39 @@ TEST_P(LedgerBookTest, ALongListKeepsAVouchersLinesSavedApartTogether)
                   (QStringList{"12/04|J9|JV| |(As per following detail)|0|Split entry|||0|100|-500|9",
                                "||| |RENT|-5|part one|||0|0|0|9", "|||1|RAMA MEDICALS|-40|part two|||0|0|0|9",
                                "|||1|RAMA MEDICALS|-50|part three|||0|0|0|9", "|||1|Cash Account|-5||||0|0|0|9"}));
+    }
+}
+
+// On the server a long list weighs its period against the count of the
+// file's vouchers its statistics keep (counting the table is a scan the read
+// waits for), and counts them only while it has none. Whatever the count
+// says, each ledger is the account's own build, over the year and a few days.
+TEST_P(LedgerBookTest, TheServersLongListWeighsItsPeriodByTheKeptCount)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the server's statistics only";
+    const auto counted = [&] { return yr().value(QStringLiteral("SELECT count(*) FROM File1")).toLongLong(); };
+    EXPECT_EQ(ActBal::FileVoucherCount(yr()), counted());
+    yr().execRaw(QStringLiteral("ANALYZE File1"));
+    const long long kept = counted();
+    header(20, 69, QStringLiteral("J"), 20, QDate(2026, 4, 12), 1, kSita, "1", 70, QStringLiteral("After the count"));
+    line(40, 20, kRama, "2", 70);
+    header(21, 69, QStringLiteral("J"), 21, QDate(2026, 6, 1), 1, kRent, "1", 15, QString());
+    line(41, 21, kCash, "2", 15);
+    ASSERT_EQ(counted(), kept + 2);
+    EXPECT_EQ(ActBal::FileVoucherCount(yr()), kept);
+    QList<long long> accounts{kRama, kSita, kRent, kCash, kBank};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    for (const int said : {1000000, 1}) {
+        SCOPED_TRACE(said);
+        yr().execRaw(QStringLiteral("UPDATE pg_class SET reltuples = %1 WHERE oid = to_regclass('file1')").arg(said));
+        EXPECT_EQ(ActBal::FileVoucherCount(yr()), said);
+        for (const auto& [from, to] :
+             {std::pair{yearStart(), yearEnd()}, std::pair{QDate(2026, 4, 11), QDate(2026, 4, 21)}}) {
+            SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+            ledgersAsBuilt(st(), accounts, 5, {0, from, to, 0});
+        }
     }
 }
 
