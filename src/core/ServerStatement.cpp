@@ -1099,22 +1099,19 @@ void WritesAhead::send(const QString& sql, const QVariantList& params, const QSt
         refused();
 }
 
-void WritesAhead::answers(PGresult** failed, const Sent** failedBy, bool* lost)
+WritesAhead::Answered WritesAhead::answers()
 {
-    *failed = nullptr;
-    *failedBy = nullptr;
-    *lost = false;
-    if (!PQpipelineSync(m_conn))
-        *lost = true;
+    Answered a;
+    a.lost = !PQpipelineSync(m_conn);
     // Each statement's answer and a null after it, then the pipeline's end;
     // after a failure the rest come aborted.
     std::size_t at = 0;
     bool answered = false;
-    while (!*lost) {
+    while (!a.lost) {
         PGresult* res = PQgetResult(m_conn);
         if (!res) {
             if (PQstatus(m_conn) == CONNECTION_BAD) {
-                *lost = true;
+                a.lost = true;
                 break;
             }
             if (answered)
@@ -1131,38 +1128,39 @@ void WritesAhead::answers(PGresult** failed, const Sent** failedBy, bool* lost)
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
         if (at < m_sent.size() && m_sent[at].prepare && !ok)
             m_names.erase(m_sent[at].sql);
-        if (status == PGRES_FATAL_ERROR && !*failed) {
-            *failed = res;
-            *failedBy = at < m_sent.size() ? &m_sent[at] : nullptr;
+        if (status == PGRES_FATAL_ERROR && !a.failed) {
+            a.failed = res;
+            if (at < m_sent.size())
+                a.step = m_sent[at].step;
             continue;
         }
         PQclear(res);
     }
-    // A prepare that was never answered is not on the session.
-    if (*lost)
+    if (a.lost) {
+        // A prepare that was never answered is not on the session.
         for (std::size_t i = at; i < m_sent.size(); ++i)
             if (m_sent[i].prepare)
                 m_names.erase(m_sent[i].sql);
+        if (!a.failed && !m_sent.empty())
+            a.step = m_sent[std::min(at, m_sent.size() - 1)].step;
+    }
     PQexitPipelineMode(m_conn);
+    m_sent.clear();
+    return a;
 }
 
 void WritesAhead::take()
 {
     if (m_sent.empty())
         return;
-    PGresult* failed = nullptr;
-    const Sent* by = nullptr;
-    bool lost = false;
-    answers(&failed, &by, &lost);
-    const QString step = by ? by->step : !m_sent.empty() ? m_sent.back().step : QString();
-    m_sent.clear();
-    if (!failed && !lost)
+    const Answered a = answers();
+    if (!a.failed && !a.lost)
         return;
-    const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = a.failed ? PQresultErrorField(a.failed, PG_DIAG_SQLSTATE) : nullptr;
     const QSqlError error =
-        failure(failed, m_conn, foundWhenPrepared(state) ? "Unable to prepare statement" : "Unable to create query");
-    PQclear(failed);
-    throw m_cn.errorFrom(error, step);
+        failure(a.failed, m_conn, foundWhenPrepared(state) ? "Unable to prepare statement" : "Unable to create query");
+    PQclear(a.failed);
+    throw m_cn.errorFrom(error, a.step);
 }
 
 void WritesAhead::commit()
@@ -1178,12 +1176,6 @@ void WritesAhead::commit()
 
 void WritesAhead::drop()
 {
-    if (m_sent.empty())
-        return;
-    PGresult* failed = nullptr;
-    const Sent* by = nullptr;
-    bool lost = false;
-    answers(&failed, &by, &lost);
-    PQclear(failed);
-    m_sent.clear();
+    if (!m_sent.empty())
+        PQclear(answers().failed);
 }

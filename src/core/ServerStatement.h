@@ -240,8 +240,14 @@ private:
         QString sql;  // a prepare's: its name is known once it is answered
         bool prepare = false;
     };
-    // The answers, to the pipeline's end; the first failure and its statement.
-    void answers(pg_result** failed, const Sent** failedBy, bool* prepareFailed);
+    // The answers, to the pipeline's end: the first failure and its
+    // statement's step, or the connection lost. None are left sent.
+    struct Answered {
+        pg_result* failed = nullptr;
+        QString step;
+        bool lost = false;
+    };
+    Answered answers();
     Connection& m_cn;
     pg_conn* m_conn = nullptr;
     std::vector<Sent> m_sent;
