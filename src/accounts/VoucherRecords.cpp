@@ -139,7 +139,7 @@ void InsertHeader(Connection& yr, const Header& h, bool withTransfer)
         marks += QStringLiteral(", ?, ?");
         vals << h.mOut << h.edt;
     }
-    yr.execute(QStringLiteral("Insert into File1 (%1) values (%2)").arg(cols, marks), vals, kRecordsStep);
+    yr.executeAhead(QStringLiteral("Insert into File1 (%1) values (%2)").arg(cols, marks), vals, kRecordsStep);
 }
 
 int UpdateHeader(Connection& yr, const Header& h, bool withTransfer)

@@ -629,6 +629,10 @@ void Connection::close()
 {
     for (OpenRead* read : std::exchange(m_openReads, {}))
         read->letGo();
+    if (std::exchange(m_aheadPending, false))
+        m_ahead->drop();
+    m_ahead.reset();
+    m_writeAhead = false;
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
@@ -670,6 +674,7 @@ void Connection::reopen(const QString& step)
     }
     m_prepared.clear();
     m_keptOnce.clear();
+    m_ahead.reset();
     m_columnTypes.clear();
     m_db.close();
     if (!m_db.open())
@@ -902,6 +907,35 @@ int Connection::execute(const QString& sql, const QVariantList& params, const QS
     const int n = q.numRowsAffected();
     q.finish();
     return n;
+}
+
+void Connection::executeAhead(const QString& sql, const QVariantList& params, const QString& step)
+{
+    // Only in the transaction itself: a savepoint's rollback would need
+    // the answers of the writes before it.
+    if (!m_writeAhead || m_depth != 1 || m_unsaved > 0 || m_backEnd != BackEnd::Server) {
+        execute(sql, params, step);
+        return;
+    }
+    ensureOpen(step);
+    if (!m_openReads.empty())
+        settleOpenReads(&sql);
+    if (!m_ahead)
+        m_ahead = std::make_unique<WritesAhead>(*this);
+    m_ahead->send(sql, params, step);
+    m_aheadPending = true;
+}
+
+void Connection::writeAhead()
+{
+    if (m_depth > 0)
+        m_writeAhead = true;
+}
+
+void Connection::takeAhead()
+{
+    m_aheadPending = false;
+    m_ahead->take();
 }
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const QString& step)
@@ -1147,19 +1181,26 @@ void Connection::commit()
     } else if (m_depth == 1) {
         // The server ends a transaction a failure has ended with a rollback
         // when asked to commit it, and says nothing: said here instead.
-        if (isServer()) {
-            // A read still open in the transaction is taken in first: its
-            // later batches may fail and end the transaction.
-            beforeStatement(QStringLiteral("COMMIT"));
-            const PGconn* conn = ServerStatement::handle(*this);
-            if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
-                throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
-                              QStringLiteral("An earlier statement of the transaction failed; nothing of it was "
-                                             "saved."));
+        if (std::exchange(m_aheadPending, false)) {
+            // The commit goes with the writes ahead; a failure of theirs
+            // leaves the transaction open for the caller's rollback.
+            m_ahead->commit();
+        } else {
+            if (isServer()) {
+                // A read still open in the transaction is taken in first: its
+                // later batches may fail and end the transaction.
+                beforeStatement(QStringLiteral("COMMIT"));
+                const PGconn* conn = ServerStatement::handle(*this);
+                if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
+                    throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
+                                  QStringLiteral("An earlier statement of the transaction failed; nothing of it "
+                                                 "was saved."));
+            }
+            // A failed commit leaves the transaction open for the caller's rollback.
+            execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
         }
-        // A failed commit leaves the transaction open for the caller's rollback.
-        execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
         endLazy();
+        m_writeAhead = false;
     } else {
         execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1), QStringLiteral("Commit"));
     }
@@ -1173,7 +1214,12 @@ void Connection::rollback()
 {
     if (m_depth <= 0)
         return;
+    // What was sent ahead goes with the transaction, its answers unread.
+    if (m_depth == 1 && std::exchange(m_aheadPending, false))
+        m_ahead->drop();
     --m_depth;
+    if (m_depth == 0)
+        m_writeAhead = false;
     // A read transaction nested without its savepoint wrote nothing to take back.
     if (m_unsaved > 0) {
         --m_unsaved;

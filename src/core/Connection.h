@@ -18,6 +18,7 @@
 #include <vector>
 
 class ServerStatement;
+class WritesAhead;
 
 // Back-end codes as the program's settings store them.
 enum class BackEnd : int { Server = 1, Files = 4 };
@@ -121,6 +122,15 @@ public:
     // number of rows it touched. The statement is prepared once per
     // connection and reused, so loops of writes are cheap.
     int execute(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // A write whose count nobody reads. Inside a transaction that asked for
+    // it (writeAhead) on the server it is only sent: its answer is taken
+    // with the connection's next statement, its failure thrown there (the
+    // transaction failed with it), and a commit goes in the same round trip
+    // as the writes before it. Otherwise it runs as execute does.
+    void executeAhead(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // The open transaction's writes by executeAhead go ahead until it ends:
+    // a save of a few rows, which reads nothing back between its writes.
+    void writeAhead();
     // Runs one statement with bound values (positional '?').
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // The same for a read run again and again (a report read a few days at a
@@ -220,6 +230,8 @@ public:
     // no read is open and no nested read transaction waits for a savepoint.
     void beforeStatement(const QString& sql)
     {
+        if (m_aheadPending)
+            takeAhead();
         if (!m_openReads.empty())
             settleOpenReads(&sql);
         if (m_unsaved > 0)
@@ -231,6 +243,7 @@ public:
 
 private:
     friend class ServerStatement;
+    friend class WritesAhead;
     Connection(BackEnd backEnd, QString connName, QString name);
     static std::shared_ptr<Connection> openSqliteFile(const QString& path, int busyTimeoutMs);
     void setSqliteModes();
@@ -285,6 +298,11 @@ private:
     mutable bool m_cut = false;  // a statement found the connection cut
     int m_epoch = 0;             // the outages counted when it connected
     void endLazy();
+    // The writes sent ahead and not yet answered, on the server.
+    std::unique_ptr<WritesAhead> m_ahead;
+    bool m_aheadPending = false;
+    bool m_writeAhead = false;  // the open transaction asked for it
+    void takeAhead();
     std::vector<OpenRead*> m_openReads;
     // Takes in the open reads unless the statement only reads; no statement: a write.
     void settleOpenReads(const QString* sql);

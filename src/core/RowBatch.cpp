@@ -19,7 +19,7 @@ void ColumnRow::set(const QString& col, const QVariant& v)
 
 void ColumnRow::insert(Connection& cn, const QString& table, const QString& step) const
 {
-    cn.execute(SqlText::insert(table, cols), vals, step);
+    cn.executeAhead(SqlText::insert(table, cols), vals, step);
 }
 
 int ColumnRow::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
@@ -51,7 +51,7 @@ void RowBatch::flush()
     // prepared: COPY waits for the server's answer before its rows are sent,
     // a round trip more.
     if (m_cn.isServer() && m_rows <= kFewServerRows) {
-        m_cn.execute(SqlText::insert(m_table, m_cols, m_rows), m_vals, m_step);
+        m_cn.executeAhead(SqlText::insert(m_table, m_cols, m_rows), m_vals, m_step);
         m_vals.clear();
         m_rows = 0;
         return;

@@ -1061,3 +1061,121 @@ void ServerStatement::read(int c, StatementCell& out) const
     default: out.type = StatementCell::Type::Bytes; return;
     }
 }
+
+void WritesAhead::send(const QString& sql, const QVariantList& params, const QString& step)
+{
+    PGconn* conn = m_sent.empty() ? ServerStatement::handle(m_cn) : m_conn;
+    if (!conn)
+        throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
+                      QStringLiteral("The connection is not open."));
+    const auto refused = [&] {
+        const QSqlError error = failure(nullptr, conn, "Unable to create query");
+        drop();
+        throw m_cn.errorFrom(error, step);
+    };
+    if (m_sent.empty()) {
+        // The rows of the driver's last query not read to their end go, as
+        // its next statement would let them go.
+        if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+            while (PGresult* left = PQgetResult(conn))
+                PQclear(left);
+        if (!PQenterPipelineMode(conn))
+            throw m_cn.errorFrom(failure(nullptr, conn, "Unable to create query"), step);
+        m_conn = conn;
+    }
+    const ServerStatement::Bound bound(m_cn, params);
+    auto name = m_names.find(sql);
+    if (name == m_names.end()) {
+        name = m_names.emplace(sql, "kv_ahead_" + QByteArray::number(++m_named)).first;
+        m_sent.push_back({step, sql, true});
+        if (!PQsendPrepare(conn, name->second.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()))
+            refused();
+    }
+    m_sent.push_back({step, sql, false});
+    if (!PQsendQueryPrepared(conn, name->second.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0))
+        refused();
+    // On its way now: the server writes it while the next one is made.
+    if (PQflush(conn) != 0)
+        refused();
+}
+
+WritesAhead::Answered WritesAhead::answers()
+{
+    Answered a;
+    a.lost = !PQpipelineSync(m_conn);
+    // Each statement's answer and a null after it, then the pipeline's end;
+    // after a failure the rest come aborted.
+    std::size_t at = 0;
+    bool answered = false;
+    while (!a.lost) {
+        PGresult* res = PQgetResult(m_conn);
+        if (!res) {
+            if (PQstatus(m_conn) == CONNECTION_BAD) {
+                a.lost = true;
+                break;
+            }
+            if (answered)
+                ++at;
+            answered = false;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(res);
+            break;
+        }
+        answered = true;
+        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+        if (at < m_sent.size() && m_sent[at].prepare && !ok)
+            m_names.erase(m_sent[at].sql);
+        if (status == PGRES_FATAL_ERROR && !a.failed) {
+            a.failed = res;
+            if (at < m_sent.size())
+                a.step = m_sent[at].step;
+            continue;
+        }
+        PQclear(res);
+    }
+    if (a.lost) {
+        // A prepare that was never answered is not on the session.
+        for (std::size_t i = at; i < m_sent.size(); ++i)
+            if (m_sent[i].prepare)
+                m_names.erase(m_sent[i].sql);
+        if (!a.failed && !m_sent.empty())
+            a.step = m_sent[std::min(at, m_sent.size() - 1)].step;
+    }
+    PQexitPipelineMode(m_conn);
+    m_sent.clear();
+    return a;
+}
+
+void WritesAhead::take()
+{
+    if (m_sent.empty())
+        return;
+    const Answered a = answers();
+    if (!a.failed && !a.lost)
+        return;
+    const char* state = a.failed ? PQresultErrorField(a.failed, PG_DIAG_SQLSTATE) : nullptr;
+    const QSqlError error =
+        failure(a.failed, m_conn, foundWhenPrepared(state) ? "Unable to prepare statement" : "Unable to create query");
+    PQclear(a.failed);
+    throw m_cn.errorFrom(error, a.step);
+}
+
+void WritesAhead::commit()
+{
+    m_sent.push_back({QStringLiteral("Commit"), QString(), false});
+    if (!PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        const QSqlError error = failure(nullptr, m_conn, "Unable to create query");
+        drop();
+        throw m_cn.errorFrom(error, QStringLiteral("Commit"));
+    }
+    take();
+}
+
+void WritesAhead::drop()
+{
+    if (!m_sent.empty())
+        PQclear(answers().failed);
+}

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -29,6 +30,8 @@ struct pg_result;
 using Oid = unsigned int;
 
 class ServerStatement : private Connection::OpenRead {
+    friend class WritesAhead;
+
 public:
     // The server connection's handle; nullptr on the embedded file.
     static pg_conn* handle(Connection& cn);
@@ -208,4 +211,46 @@ private:
         QDate date;
     };
     mutable std::vector<LastDay> m_days;
+};
+
+// The writes a connection sends ahead (Connection::executeAhead), in one
+// pipeline: each goes to the server as it is made, and their answers come
+// back together with the next statement's turn or the commit's. Kept
+// prepared on the session under names of ours.
+class WritesAhead {
+public:
+    explicit WritesAhead(Connection& cn) : m_cn(cn) {}
+    WritesAhead(const WritesAhead&) = delete;
+    WritesAhead& operator=(const WritesAhead&) = delete;
+    void send(const QString& sql, const QVariantList& params, const QString& step);
+    bool pending() const { return !m_sent.empty(); }
+    // The answers taken; the first failure thrown, its statement's step
+    // with it.
+    void take();
+    // The commit sent after the writes, then every answer taken.
+    void commit();
+    // The answers taken, none told: the transaction is being rolled back.
+    void drop();
+    // The session's prepared statements are gone.
+    void forget() { m_names.clear(); }
+
+private:
+    struct Sent {
+        QString step;
+        QString sql;  // a prepare's: its name is known once it is answered
+        bool prepare = false;
+    };
+    // The answers, to the pipeline's end: the first failure and its
+    // statement's step, or the connection lost. None are left sent.
+    struct Answered {
+        pg_result* failed = nullptr;
+        QString step;
+        bool lost = false;
+    };
+    Answered answers();
+    Connection& m_cn;
+    pg_conn* m_conn = nullptr;
+    std::vector<Sent> m_sent;
+    std::unordered_map<QString, QByteArray> m_names;  // by text
+    int m_named = 0;
 };

@@ -223,6 +223,9 @@ public:
         r.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
         r.docNo = DocNo::NextDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId});
         probe(Input::Probe::Numbered);
+        // From here the bill only writes: its rows go without waiting for
+        // each answer, the commit with them.
+        yr.writeAhead();
         header();
         r.sf1Id = TR::WriteStockHeader(
             yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix,
@@ -230,8 +233,8 @@ public:
         lines();
         probe(Input::Probe::LinesWritten);
         if (patInfoId > 0)
-            yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
-                       {r.spId, net, patInfoId}, kCntStep);
+            yr.executeAhead(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
+                            {r.spId, net, patInfoId}, kCntStep);
         voucher(net);
         openItem(net);
         TradeDoc::Links links;

@@ -563,6 +563,88 @@ TEST_P(ConnectionTest, ASaveTheServerEndedWithAFailureIsNotReportedCommitted)
     EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
 }
 
+// Writes sent ahead in a save are there for its next read and after its
+// commit with their values exact, a later one building on an earlier; the
+// same statements serve the next save; outside a save that asked for it a
+// write ahead runs at once.
+TEST_P(ConnectionTest, WritesSentAheadAreSavedWithTheCommitAndSeenByTheSavesOwnReads)
+{
+    const QString insert = QStringLiteral("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (?, ?, ?)");
+    const QString update = QStringLiteral("UPDATE Item SET Amt = Amt + ? WHERE ItemId = ?");
+    const auto items = [&] {
+        QStringList out;
+        QSqlQuery q = cn->exec("SELECT ItemId, coalesce(ItemName, '<null>'), Amt FROM Item ORDER BY ItemId");
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(q.value(0).toString(), q.value(1).toString(),
+                            QString::number(q.value(2).toDouble(), 'g', 17));
+        return out.join(QLatin1Char(','));
+    };
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        const int id = save * 10;
+        WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once);
+        cn->writeAhead();
+        cn->executeAhead(insert, {id + 1, QStringLiteral("it's one"), 0.1}, "Save item");
+        cn->executeAhead(insert, {id + 2, QString(), 1e-7}, "Save item");
+        cn->executeAhead(update, {0.2, id + 1}, "Save item");
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item WHERE ItemId > ?", {id}).toInt(), 2);
+        cn->executeAhead(update, {2.5, id + 2}, "Save item");
+        t.commit();
+    }
+    const QString one = QString::number(0.1 + 0.2, 'g', 17), two = QString::number(1e-7 + 2.5, 'g', 17);
+    EXPECT_EQ(items(), QStringLiteral("1|it's one|%1,2|<null>|%2,11|it's one|%1,12|<null>|%2").arg(one, two));
+    // The save that asked for it has ended: the next one's writes run at once.
+    WriteTransaction t(*cn, "Save item");
+    EXPECT_THROW(cn->executeAhead(insert, {1, QStringLiteral("again"), 0}, "Save item"), DbError);
+}
+
+// A write ahead the database refuses fails the save where its answer is
+// taken (at once on the file): its own step and kind are told, nothing of
+// the save stands, and the next save, with the same statements and one
+// that had been sent after the refused one, is saved whole.
+TEST_P(ConnectionTest, AWriteAheadTheServerRefusesFailsTheSaveWithItsOwnStepAndLeavesNothing)
+{
+    const QString insert = QStringLiteral("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (?, ?, ?)");
+    const QString update = QStringLiteral("UPDATE Item SET ItemName = ? WHERE ItemId = ?");
+    enum class Told { ByCommit, ByRead, ByWrite, NotAsked };
+    for (const Told told : {Told::ByCommit, Told::ByRead, Told::ByWrite, Told::NotAsked}) {
+        SCOPED_TRACE(static_cast<int>(told));
+        cn->execute("DELETE FROM Item");
+        std::optional<DbError> failed;
+        try {
+            WriteTransaction t(*cn, "Save item");
+            cn->writeAhead();
+            cn->executeAhead(insert, {1, QStringLiteral("one"), 1}, "Item one");
+            cn->executeAhead(insert, {1, QStringLiteral("again"), 1}, "Item again");
+            cn->executeAhead(update, {QStringLiteral("two"), 1}, "Item renamed");
+            if (told == Told::ByRead)
+                cn->value("SELECT count(*) FROM Item");
+            else if (told == Told::ByWrite)
+                cn->execute("DELETE FROM Item WHERE ItemId = ?", {5});
+            if (told != Told::NotAsked)
+                t.commit();
+        } catch (const DbError& e) {
+            failed = e;
+        }
+        if (told != Told::NotAsked || files()) {
+            ASSERT_TRUE(failed.has_value());
+            EXPECT_TRUE(failed->isIntegrity()) << failed->what();
+            EXPECT_EQ(failed->step(), QStringLiteral("Item again"));
+        } else {
+            EXPECT_FALSE(failed.has_value());
+        }
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), 0);
+        WriteTransaction t(*cn, "Save item");
+        cn->writeAhead();
+        cn->executeAhead(insert, {2, QStringLiteral("two"), 2}, "Item two");
+        cn->executeAhead(update, {QStringLiteral("second"), 2}, "Item renamed");
+        t.commit();
+        EXPECT_EQ(cn->value("SELECT ItemName FROM Item WHERE ItemId = 2").toString(), QStringLiteral("second"));
+    }
+}
+
 // A write transaction holds the write lock to its end at its commit level: a
 // second writer refused the lock after its timeout is told it is busy (on
 // the server under its own step) and is left with no transaction open, so

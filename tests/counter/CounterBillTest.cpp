@@ -353,6 +353,43 @@ TEST_P(CounterBillTest, AFailurePartWayLeavesTheSlipOpenAndNoBill)
     EXPECT_EQ(CounterSlips::OpenSlips(datWk(), day).size(), 3);
 }
 
+// A row of the bill the database refuses (here its voucher line, the
+// second with the same account under a unique index: taken for a key
+// another counter took meanwhile, tried afresh, then told busy) fails that
+// bill whole each time: on the server it is told at the commit, which goes
+// with the bill's writes. Nothing of it stands, its slip stays open, and
+// once the database takes the row the same slip is billed with the next
+// number.
+TEST_P(CounterBillTest, ARowTheDatabaseRefusesFailsTheBillWholeAndTheSlipIsBilledLater)
+{
+    const auto first = slip(st());
+    CounterSlips::Line l = batchLine(first.salCntId, b1, 5);
+    CounterSlips::SaveLine(st(), l);
+    const CounterBill::Result one = CounterBill::Finalise(st(), input(st(), first.salCntId));
+    ASSERT_TRUE(one.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    yr().execRaw(QStringLiteral("CREATE UNIQUE INDEX File2_OneLineAnAccount ON File2 (ActId)"));
+    const auto second = slip(st());
+    CounterSlips::Line m = batchLine(second.salCntId, b1, 3);
+    CounterSlips::SaveLine(st(), m);
+    const QString before = savedRows(yr());
+    rec.clear();
+    EXPECT_EQ(CounterBill::Finalise(st(), input(st(), second.salCntId)).status, CounterBill::Status::Busy);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(savedRows(yr()), before);
+    EXPECT_EQ(billed(second.salCntId), QStringLiteral("2"));
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_EQ(count(yr(), QStringLiteral("PrdEntDet where DocId = 93")), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 95);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    yr().execRaw(QStringLiteral("DROP INDEX File2_OneLineAnAccount"));
+    const CounterBill::Result two = CounterBill::Finalise(st(), input(st(), second.salCntId));
+    ASSERT_TRUE(two.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(two.docNo, one.docNo + 1);
+    EXPECT_EQ(billed(second.salCntId), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 92);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
 // The statements a bill keeps for the next are sound after a save that
 // failed part way: the slip left open is billed next time, once, and so is
 // another slip of the same batch, and the books hold.
