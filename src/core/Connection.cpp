@@ -170,6 +170,11 @@ QString serverProblemText(const QString& database, FileProblem problem)
         return QStringLiteral("The disk of the server that holds the database %1 is full. Ask whoever looks after the "
                               "server to make room on it.")
             .arg(database);
+    case FileProblem::Unreachable:
+        return QStringLiteral("The server that holds the database %1 cannot be reached: it is stopped, or the network "
+                              "connection to it is down. Ask whoever looks after the server to start it (or check the "
+                              "network connection), then try again.")
+            .arg(database);
     default: return QStringLiteral("The database %1 on the server cannot be used.").arg(database) + copies;
     }
 }
@@ -496,54 +501,63 @@ std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo&
     return cn;
 }
 
+DbError Connection::openFailure(const ServerInfo& server, bool create, const QString& step) const
+{
+    const QString& database = m_name;
+    const DbError failure = errorFrom(m_db.lastError(), step);
+    // Shut by a restore, or gone for the moment the restore puts its new
+    // copy (made under the name and "_restoring") in its place.
+    bool missing = false;
+    bool restoring = false;
+    try {
+        withMaintenance(server, [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select datname = ?, datallowconn from pg_database where datname in (?, ?)"));
+            q.addBindValue(database);
+            q.addBindValue(database);
+            q.addBindValue(database + QStringLiteral("_restoring"));
+            if (!q.exec())
+                return false;
+            bool found = false;
+            bool copy = false;
+            while (q.next()) {
+                if (q.value(0).toBool()) {
+                    found = true;
+                    restoring = restoring || !q.value(1).toBool();
+                } else {
+                    copy = true;
+                }
+            }
+            restoring = restoring || (!found && copy);
+            missing = !found && !copy && !create;
+            return true;
+        });
+    } catch (const DbError&) {
+        // The server itself is out of reach (stopped, or the network down).
+        if (failure.advice().isEmpty())
+            return DbError(failure.kind(), failure.step(), failure.nativeCode(), failure.description(),
+                           serverProblemText(database, FileProblem::Unreachable));
+        return failure;
+    }
+    if (restoring)
+        return DbError(DbError::Kind::NotOpen, step, QStringLiteral("55000"), QString(),
+                       QStringLiteral("The data on the server is being restored, so the database %1 cannot be "
+                                      "opened now. Wait until the restore has finished and try again.")
+                           .arg(database));
+    if (missing)
+        return DbError(DbError::Kind::NotOpen, step, QStringLiteral("3D000"), QString(),
+                       serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
+    return failure;
+}
+
 void Connection::connectPostgres(const ServerInfo& server, bool create)
 {
     const QString& database = m_name;
     if (g_serverConnectWatch)
         g_serverConnectWatch(database);
     m_db = pgDatabase(server, m_connName, database);
-    if (!m_db.open()) {
-        const DbError failure = errorFrom(m_db.lastError(), QStringLiteral("Open database"));
-        // Shut by a restore, or gone for the moment the restore puts its new
-        // copy (made under the name and "_restoring") in its place.
-        bool missing = false;
-        bool restoring = false;
-        try {
-            withMaintenance(server, [&](QSqlDatabase& db) {
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("select datname = ?, datallowconn from pg_database where datname in (?, ?)"));
-                q.addBindValue(database);
-                q.addBindValue(database);
-                q.addBindValue(database + QStringLiteral("_restoring"));
-                if (!q.exec())
-                    return false;
-                bool found = false;
-                bool copy = false;
-                while (q.next()) {
-                    if (q.value(0).toBool()) {
-                        found = true;
-                        restoring = restoring || !q.value(1).toBool();
-                    } else {
-                        copy = true;
-                    }
-                }
-                restoring = restoring || (!found && copy);
-                missing = !found && !copy && !create;
-                return true;
-            });
-        } catch (const DbError&) {
-            // the server itself is out of reach; its own failure says more
-        }
-        if (restoring)
-            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("55000"), QString(),
-                          QStringLiteral("The data on the server is being restored, so the database %1 cannot be "
-                                         "opened now. Wait until the restore has finished and try again.")
-                              .arg(database));
-        if (missing)
-            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("3D000"), QString(),
-                          serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
-        throw failure;
-    }
+    if (!m_db.open())
+        throw openFailure(server, create, QStringLiteral("Open database"));
     m_server = server;
     m_epoch = g_outages;
     applySessionSettings();
@@ -586,7 +600,9 @@ QSqlDatabase& Connection::database()
     return m_db;
 }
 
-bool Connection::isOpen() const { return m_pendingServer || (m_db.isValid() && m_db.isOpen()); }
+// A server connection found cut counts as open, as one not yet connected
+// does: its next use opens it again, or says why it cannot.
+bool Connection::isOpen() const { return m_pendingServer || (m_db.isValid() && (m_db.isOpen() || m_cut)); }
 
 void Connection::addOpenRead(OpenRead* read) { m_openReads.push_back(read); }
 
@@ -638,6 +654,7 @@ void Connection::close()
     m_prepared.clear();
     m_keptOnce.clear();
     m_columnTypes.clear();
+    m_cut = false;
     if (!isOpen())
         return;
     if (m_depth > 0) {
@@ -676,9 +693,11 @@ void Connection::reopen(const QString& step)
     m_keptOnce.clear();
     m_ahead.reset();
     m_columnTypes.clear();
+    // Known cut from here on: it stays open to its next use, which tries again.
+    m_cut = true;
     m_db.close();
     if (!m_db.open())
-        throw errorFrom(m_db.lastError(), step);
+        throw openFailure(*m_server, false, step);
     m_cut = false;
     // The first connection that opens again says so, once for all of them.
     const bool first = m_epoch == g_outages;

@@ -250,6 +250,9 @@ private:
     DbError errorFrom(const QSqlError& e, const QString& step) const;
     void ensureOpen(const QString& step);
     void connectPostgres(const ServerInfo& server, bool create);
+    // Why the database did not open: restored or missing on the server, the
+    // server out of reach, or the driver's own words.
+    DbError openFailure(const ServerInfo& server, bool create, const QString& step) const;
     void connectIfPending();
     void applySessionSettings();
     // Opens the server connection again after a cut (or after another

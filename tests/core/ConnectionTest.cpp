@@ -2,6 +2,7 @@
 #include "core/ServerStatement.h"
 #include "support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 
 class ConnectionTest : public ScratchTableTest {
@@ -826,6 +827,59 @@ TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
         FAIL();
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
+    }
+}
+
+// A server connection cut while its database lets no one in stays open to
+// each next use, which tries again and says why it cannot; closed, it is
+// not open.
+TEST_P(ConnectionTest, ACutConnectionThatCannotOpenAgainStaysOpenUntilClosed)
+{
+    if (files())
+        GTEST_SKIP() << "an embedded file has no connection to lose";
+    const MessageRecorder rec;
+    const ServerInfo server = *testServer();
+    const ConnectionPtr other = Connection::openPostgres(server, cn->name(), false);
+    const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+    Connection::allowPostgresConnections(server, cn->name(), false);
+    const struct Allowed {
+        const ServerInfo& server;
+        QString name;
+        ~Allowed() { Connection::allowPostgresConnections(server, name, true); }
+    } allowed{server, cn->name()};
+    ASSERT_TRUE(other->value(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+    other->close();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_THROW(cn->value(QStringLiteral("SELECT count(*) FROM Item")), DbError) << i;
+        EXPECT_TRUE(cn->isOpen()) << i;
+    }
+    cn->close();
+    EXPECT_FALSE(cn->isOpen());
+    try {
+        cn->value(QStringLiteral("SELECT count(*) FROM Item"));
+        FAIL() << "read on a closed connection";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The connection is not open."));
+    }
+}
+
+// A server that cannot be reached (stopped, or its address wrong) is told
+// as such, with what to do, after the driver's own words.
+TEST_P(ConnectionTest, AServerOutOfReachIsToldWithWhatToDo)
+{
+    if (files())
+        GTEST_SKIP() << "an embedded file needs no server";
+    const QTemporaryDir nowhere;
+    ServerInfo server = *testServer();
+    server.host = nowhere.path();  // a socket folder no server listens in
+    try {
+        Connection::openPostgres(server, QStringLiteral("kv_nowhere"), false);
+        FAIL() << "opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
+        EXPECT_EQ(e.advice(), serverProblemText(QStringLiteral("kv_nowhere"), FileProblem::Unreachable));
+        EXPECT_TRUE(e.description().endsWith(e.advice())) << e.description().toStdString();
+        EXPECT_GT(e.description().size(), e.advice().size() + 10) << e.description().toStdString();
     }
 }
 

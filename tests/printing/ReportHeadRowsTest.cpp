@@ -346,6 +346,45 @@ TEST_P(ReportHeadRowsTest, ASessionCutMidReadIsTold)
     other->close();
 }
 
+// The year's sessions cut while its database lets no one in (as a restore
+// shuts it): each run of the report says why it cannot open the year again;
+// once the database lets them in the report runs whole, the reopening told
+// once.
+TEST_P(ReportHeadRowsTest, AReportAfterTheYearsConnectionWasCutRunsOnceItOpensAgain)
+{
+    if (!server())
+        GTEST_SKIP() << "an embedded file has no connection to lose";
+    const QList<QVariantList> expected = joined();
+    const MessageRecorder rec;
+    const ConnectionPtr admin = Connection::openPostgres(st().server, yr().name(), false);
+    Connection::allowPostgresConnections(st().server, yr().name(), false);
+    admin->value(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE datname = "
+                                "current_database() AND pid <> pg_backend_pid()"));
+    admin->close();
+    const auto run = [&](QString& told) {
+        try {
+            ReportBuilder::Reading reading(st(), definition(), selection(), ReportBuilder::Reading::Taken::Whole);
+            return readOn(reading, std::numeric_limits<qsizetype>::max());
+        } catch (const ReportError& e) {
+            told = e.description();
+        }
+        return QList<QVariantList>();
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QString told;
+        EXPECT_EQ(run(told), QList<QVariantList>());
+        EXPECT_TRUE(told.startsWith(QStringLiteral("(Report BillLines) The data on the server is being restored")))
+            << told.toStdString();
+    }
+    EXPECT_EQ(rec.texts(), QStringList{});
+    Connection::allowPostgresConnections(st().server, yr().name(), true);
+    QString told;
+    expectSameRows(run(told), expected);
+    EXPECT_EQ(told, QString());
+    EXPECT_EQ(rec.texts(), QStringList{MsgConnectionReopened});
+}
+
 }  // namespace
 
 INSTANTIATE_BOTH_BACKENDS(ReportHeadRowsTest);
