@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace LineTaxRegister {
@@ -114,17 +115,25 @@ QString kindCondition(int intOptType, QVariantList& binds, bool embedded)
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString(); }
 
-// One line of the query, as the walk needs it.
-struct Line {
+// A bill's own values, as the walk needs them.
+struct BillValues {
     long long spId = 0;
     int docId = 0;
     QString docNo, billNo, docDate, billDate;
     QDate day;      // the bill's date, where the next page of the server's read starts
     QDate billDay;  // the date billDate tells
-    long long act1Id = 0, act2Id = 0, prdId = 0, unitId = 0;
+    long long act1Id = 0, act2Id = 0;
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, addOthRate = 0, addOthVal = 0, lessOthRate = 0,
            lessOthVal = 0, roundUp = 0;
     QString sTaxType;
+    // The other models' columns.
+    double spDisc2Rate = 0, spDisc2Val = 0, totRate = 0, totVal = 0, surVal = 0, billAdd1Val = 0, add2Val = 0;
+    bool billRead = false;  // the values above are those of spId
+};
+
+// One line of the query with its bill's values.
+struct Line : BillValues {
+    long long prdId = 0, unitId = 0;
     double qty = 0, qty1 = 0, rate = 0, disc1Rate = 0, disc1Val = 0, disc3Rate = 0, disc3Val = 0, exRate = 0,
            exPUnit = 0;
     // The other models' columns.
@@ -134,13 +143,11 @@ struct Line {
            stVal = 0;
     long long packId = 0;
     QString taxType;
-    double spDisc2Rate = 0, spDisc2Val = 0, totRate = 0, totVal = 0, surVal = 0, billAdd1Val = 0, add2Val = 0;
     // The line's amount and its part of the bill's gross; none when a column
     // the amount needs is empty.
     std::optional<double> amount, grossPart;
     QString prdExt5;
     long long srNo = 0;
-    bool billRead = false;  // the bill's values above are those of spId
 };
 
 // The register's read: the bill's columns, then its line's. The other
@@ -164,7 +171,7 @@ struct ColumnsFrom {
 
 // The bill's values of the current row (FileStatement or ServerStatement).
 template <typename Columns>
-void readBillValues(const Columns& q, Line& l, bool others)
+void readBillValues(const Columns& q, BillValues& l, bool others)
 {
     l.spId = q.integer(0);
     l.docId = int(q.integer(1));
@@ -688,6 +695,11 @@ struct Walk::State {
     bool billOpen = false;  // lineFile reads the lines of the bill in line
     bool others = false;    // the read has the other models' columns
     std::unique_ptr<ServerStatement> q;
+    // A whole run on the server reads the bills before their lines, so a
+    // line's row carries only its bill's id: the server writes and the
+    // program takes in a bill's values once, not once a line.
+    std::vector<BillValues> bills;
+    std::unordered_map<long long, size_t> billAt;
     Line line;                    // the row last read
     bool pending = false;         // it opens the next bill
     std::vector<Line> billLines;  // the bill being walked
@@ -764,11 +776,22 @@ struct Walk::State {
             if (!nextPaged())
                 return false;
         } else {
-            if (!q || !q->next()) {
-                q.reset();
-                return false;
+            for (;;) {
+                if (!q || !q->next()) {
+                    q.reset();
+                    return false;
+                }
+                const long long spId = q->integer(0);
+                if (line.billRead && spId == line.spId)
+                    break;
+                // A bill saved after the bills were read shows at the next run.
+                const auto b = billAt.find(spId);
+                if (b == billAt.end())
+                    continue;
+                static_cast<BillValues&>(line) = bills[b->second];
+                break;
             }
-            readLine(*q, line, others);
+            readLineValues(ColumnsFrom<ServerStatement>{*q, 1}, line, others);
         }
         lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
@@ -824,6 +847,8 @@ struct Walk::State {
         file.reset();
         lineFile.reset();
         q.reset();
+        bills = {};
+        billAt = {};
         paging.lines.clear();
         paging.at = 0;
     }
@@ -1074,12 +1099,21 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->paging.next = serverPage > 0 ? serverPage : kServerPage;
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
+        const QString byDate = QStringLiteral(" ORDER BY S.DocDate, S.SPId");
+        BillValues bill;
+        FileStatement::eachRowOfALongRead(
+            *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate, binds,
+            label, [&](const auto& c) {
+                readBillValues(c, bill, otherColumns);
+                d->billAt.emplace(bill.spId, d->bills.size());
+                d->bills.push_back(bill);
+            });
         // The bills by their date index, each bill's lines by its own: the
         // rows come as they are found, where a sort would hold back the
         // first until every line of the year was joined (a bill's lines are
         // put in order as it is walked, as on the file).
         d->q = std::make_unique<ServerStatement>(
-            *st.gcnYear, sql + from + QStringLiteral(" ORDER BY S.DocDate, S.SPId"), binds, label,
+            *st.gcnYear, QStringLiteral("SELECT S.SPId, ") + lineSql + from + byDate, binds, label,
             ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
             QByteArrayList{QByteArrayLiteral("enable_sort = off")});
     }
