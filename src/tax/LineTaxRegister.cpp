@@ -131,8 +131,8 @@ struct BillValues {
     bool billRead = false;  // the values above are those of spId
 };
 
-// One line of the query with its bill's values.
-struct Line : BillValues {
+// A line's own values.
+struct LineValues {
     long long prdId = 0, unitId = 0;
     double qty = 0, qty1 = 0, rate = 0, disc1Rate = 0, disc1Val = 0, disc3Rate = 0, disc3Val = 0, exRate = 0,
            exPUnit = 0;
@@ -149,6 +149,9 @@ struct Line : BillValues {
     QString prdExt5;
     long long srNo = 0;
 };
+
+// One line of the query with its bill's values.
+struct Line : BillValues, LineValues {};
 
 // The register's read: the bill's columns, then its line's. The other
 // models' columns are read only where the model has them.
@@ -209,7 +212,7 @@ void readBillValues(const Columns& q, BillValues& l, bool others)
 
 // The line's own values of the current row; its bill's are l's already.
 template <typename Columns>
-void readLineValues(const Columns& q, Line& l, bool others)
+void readLineValues(const Columns& q, LineValues& l, bool others)
 {
     l.qty = q.real(0);
     l.qty1 = q.real(1);
@@ -253,7 +256,7 @@ void readLine(const Columns& q, Line& l, bool others)
 }
 
 // The line's amount and its part of the bill's gross in the model's terms.
-void lineAmounts(Line& l, Model m, int intOptType, int lineTaxMode)
+void lineAmounts(LineValues& l, Model m, int intOptType, int lineTaxMode)
 {
     const double net = l.qty * l.rate - l.disc1Val;
     switch (m) {
@@ -700,9 +703,10 @@ struct Walk::State {
     // program takes in a bill's values once, not once a line.
     std::vector<BillValues> bills;
     std::unordered_map<long long, size_t> billAt;
-    Line line;                    // the row last read
-    bool pending = false;         // it opens the next bill
-    std::vector<Line> billLines;  // the bill being walked
+    Line line;                          // the row last read
+    bool pending = false;               // it opens the next bill
+    BillValues bill;                    // the bill being walked
+    std::vector<LineValues> billLines;  // its lines
     bool headed = false, done = false;
     // A window's walk on the server reads a page of lines at a time, each
     // page from where the last left off (the bill it ended in read again
@@ -802,23 +806,25 @@ struct Walk::State {
         billLines.clear();
         if (!pending && !read())
             return false;
+        bill = line;
         billLines.push_back(line);
         pending = false;
         while (read()) {
             if (restarted) {
                 restarted = false;
+                bill = line;
                 billLines.clear();
                 billLines.push_back(line);
                 continue;
             }
-            if (line.spId != billLines.front().spId) {
+            if (line.spId != bill.spId) {
                 pending = true;
                 break;
             }
             billLines.push_back(line);
         }
         // The file's index gives a bill's lines in their order: sorted only when they are not.
-        const auto bySrNo = [](const Line& a, const Line& b) { return a.srNo < b.srNo; };
+        const auto bySrNo = [](const LineValues& a, const LineValues& b) { return a.srNo < b.srNo; };
         if (!std::is_sorted(billLines.begin(), billLines.end(), bySrNo))
             std::stable_sort(billLines.begin(), billLines.end(), bySrNo);
         return true;
@@ -859,18 +865,19 @@ void Walk::State::walkBill()
 {
     State& d = *this;
     double billGross = 0;
-    for (const Line& b : billLines)
+    for (const LineValues& b : billLines)
         billGross += b.grossPart.value_or(0.0);
-    for (const Line& l : billLines) {
+    const BillValues& h = bill;
+    for (const LineValues& l : billLines) {
         const bool first = &l == &billLines.front();
         std::fill(d.vals.begin(), d.vals.end(), 0.0);
         if (first) {
             Rows::Data::Bill& b = k.bills.emplace_back();
-            b.docDate = l.docDate;
-            b.docNo = l.docNo;
-            b.billNo = l.billNo;
-            b.billDate = l.billDate;
-            b.partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+            b.docDate = h.docDate;
+            b.docNo = h.docNo;
+            b.billNo = h.billNo;
+            b.billDate = h.billDate;
+            b.partyId = h.docId == 1 ? h.act2Id : h.act1Id;
         }
         Rows::Data::Line& rec = k.lines.emplace_back();
         rec.prdId = l.prdId;
@@ -949,36 +956,36 @@ void Walk::State::walkBill()
         case Model::None: break;
         }
         if (k.model != Model::None && first) {
-            set(d.ix.FDisc1Rate, l.discRate);
-            set(d.ix.FDisc1Val, l.discVal);
+            set(d.ix.FDisc1Rate, h.discRate);
+            set(d.ix.FDisc1Val, h.discVal);
             bool ok = false;
-            const int code = l.sTaxType.trimmed().toInt(&ok);
+            const int code = h.sTaxType.trimmed().toInt(&ok);
             k.bills.back().fTaxType = taxTypeIndex(QString::number(ok ? code : 0));
-            set(d.ix.FTaxPer, l.sTaxRate);
-            set(d.ix.FTaxVal, l.sTaxVal);
-            set(d.ix.FooterAddPer, l.addOthRate);
-            set(d.ix.FooterAdd, l.addOthVal);
-            set(d.ix.FooterLessPer, l.lessOthRate);
-            set(d.ix.FooterLess, l.lessOthVal);
-            set(d.ix.RoundAmt, l.roundUp);
+            set(d.ix.FTaxPer, h.sTaxRate);
+            set(d.ix.FTaxVal, h.sTaxVal);
+            set(d.ix.FooterAddPer, h.addOthRate);
+            set(d.ix.FooterAdd, h.addOthVal);
+            set(d.ix.FooterLessPer, h.lessOthRate);
+            set(d.ix.FooterLess, h.lessOthVal);
+            set(d.ix.RoundAmt, h.roundUp);
             double extra = 0;
             if (k.model == Model::Std) {
-                set(d.ix.FDisc2Rate, l.spDisc2Rate);
-                set(d.ix.FDisc2Val, l.spDisc2Val);
-                set(d.ix.TransRate, l.totRate);
-                set(d.ix.Hamali, l.totVal);
-                set(d.ix.TransVal, l.totVal);
-                set(d.ix.MFee, l.surVal);
-                set(d.ix.Levi, l.addOthVal);
+                set(d.ix.FDisc2Rate, h.spDisc2Rate);
+                set(d.ix.FDisc2Val, h.spDisc2Val);
+                set(d.ix.TransRate, h.totRate);
+                set(d.ix.Hamali, h.totVal);
+                set(d.ix.TransVal, h.totVal);
+                set(d.ix.MFee, h.surVal);
+                set(d.ix.Levi, h.addOthVal);
                 // A DocId 7 bill with the charge columns keeps MFee and Levi
                 // out of its footer but still in its net.
-                const bool charged = l.docId == 7 && d.settings.ChargeCols == 1;
+                const bool charged = h.docId == 7 && d.settings.ChargeCols == 1;
                 set(d.ix.FooterAdd,
-                    charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
-                extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
+                    charged ? h.billAdd1Val + h.add2Val : h.surVal + h.addOthVal + h.billAdd1Val + h.add2Val);
+                extra = h.totVal + (charged ? h.surVal + h.addOthVal : 0);
             } else if (k.model == Model::Std4) {
-                set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
-                set(d.ix.FooterAdd, l.addOthVal + l.totVal);
+                set(d.ix.FooterAddPer, h.addOthRate + h.totRate);
+                set(d.ix.FooterAdd, h.addOthVal + h.totVal);
             }
             const auto v = [&](int key) { return d.vals[size_t(key)]; };
             set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
@@ -986,12 +993,12 @@ void Walk::State::walkBill()
         } else if (k.model != Model::None) {
             set(d.ix.NetAmt, l.amount.value_or(0.0));
         }
-        for (const int key : k.amountKeys)
-            k.amounts.push_back(d.vals[size_t(key)]);
-        for (int key = 0; key < d.n; ++key) {
-            if (key == d.ix.NetAmt && !first)
-                continue;
-            d.totals[size_t(key)] += d.vals[size_t(key)];
+        // Only the shown amounts are totalled: the others never show.
+        for (const int key : k.amountKeys) {
+            const double v = d.vals[size_t(key)];
+            k.amounts.push_back(v);
+            if (key != d.ix.NetAmt || first)
+                d.totals[size_t(key)] += v;
         }
         ++d.i;
         if (d.progress && d.total >= 0)
