@@ -521,12 +521,16 @@ const QString& taxTypeAt(qint8 i)
     return texts[i];
 }
 
-qint8 taxTypeIndex(const QString& code)
+// Taken from a line's own text without a copy: the walk asks once a line.
+qint8 taxTypeIndex(QStringView code)
 {
-    static const QHash<QString, qint8> index{{QStringLiteral("1"), 1},  {QStringLiteral("2"), 2},
-                                             {QStringLiteral("3"), 3},  {QStringLiteral("4"), 4},
-                                             {QStringLiteral("11"), 5}, {QStringLiteral("10"), 6}};
-    return index.value(code, 0);
+    if (code.size() == 1 && code[0] >= u'1' && code[0] <= u'4')
+        return qint8(code[0].unicode() - u'0');
+    if (code == u"11")
+        return 5;
+    if (code == u"10")
+        return 6;
+    return 0;
 }
 
 }  // namespace
@@ -900,7 +904,7 @@ void Walk::State::walkBill()
             set(d.ix.Disc2Val, l.disc3Val);
             set(d.ix.TaxPer, l.exRate);
             set(d.ix.TaxVal, l.exPUnit);
-            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(QStringView(l.prdExt5).left(1));
             break;
         case Model::Std:
             set(d.ix.Pack, l.qty4);
@@ -930,7 +934,7 @@ void Walk::State::walkBill()
             set(d.ix.FreeQty, l.qty3);
             set(d.ix.Disc2Rate, l.disc2Rate);
             set(d.ix.Disc2Val, l.disc2Val);
-            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(QStringView(l.prdExt5).left(1));
             set(d.ix.TaxPer, l.sTax1Rate);
             set(d.ix.TaxVal, l.sTax1Val);
             set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
