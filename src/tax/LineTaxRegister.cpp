@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace LineTaxRegister {
@@ -114,17 +115,25 @@ QString kindCondition(int intOptType, QVariantList& binds, bool embedded)
 
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MMM-yyyy")) : QString(); }
 
-// One line of the query, as the walk needs it.
-struct Line {
+// A bill's own values, as the walk needs them.
+struct BillValues {
     long long spId = 0;
     int docId = 0;
     QString docNo, billNo, docDate, billDate;
     QDate day;      // the bill's date, where the next page of the server's read starts
     QDate billDay;  // the date billDate tells
-    long long act1Id = 0, act2Id = 0, prdId = 0, unitId = 0;
+    long long act1Id = 0, act2Id = 0;
     double discRate = 0, discVal = 0, sTaxRate = 0, sTaxVal = 0, addOthRate = 0, addOthVal = 0, lessOthRate = 0,
            lessOthVal = 0, roundUp = 0;
     QString sTaxType;
+    // The other models' columns.
+    double spDisc2Rate = 0, spDisc2Val = 0, totRate = 0, totVal = 0, surVal = 0, billAdd1Val = 0, add2Val = 0;
+    bool billRead = false;  // the values above are those of spId
+};
+
+// A line's own values.
+struct LineValues {
+    long long prdId = 0, unitId = 0;
     double qty = 0, qty1 = 0, rate = 0, disc1Rate = 0, disc1Val = 0, disc3Rate = 0, disc3Val = 0, exRate = 0,
            exPUnit = 0;
     // The other models' columns.
@@ -134,14 +143,15 @@ struct Line {
            stVal = 0;
     long long packId = 0;
     QString taxType;
-    double spDisc2Rate = 0, spDisc2Val = 0, totRate = 0, totVal = 0, surVal = 0, billAdd1Val = 0, add2Val = 0;
     // The line's amount and its part of the bill's gross; none when a column
     // the amount needs is empty.
     std::optional<double> amount, grossPart;
     QString prdExt5;
     long long srNo = 0;
-    bool billRead = false;  // the bill's values above are those of spId
 };
+
+// One line of the query with its bill's values.
+struct Line : BillValues, LineValues {};
 
 // The register's read: the bill's columns, then its line's. The other
 // models' columns are read only where the model has them.
@@ -164,7 +174,7 @@ struct ColumnsFrom {
 
 // The bill's values of the current row (FileStatement or ServerStatement).
 template <typename Columns>
-void readBillValues(const Columns& q, Line& l, bool others)
+void readBillValues(const Columns& q, BillValues& l, bool others)
 {
     l.spId = q.integer(0);
     l.docId = int(q.integer(1));
@@ -202,7 +212,7 @@ void readBillValues(const Columns& q, Line& l, bool others)
 
 // The line's own values of the current row; its bill's are l's already.
 template <typename Columns>
-void readLineValues(const Columns& q, Line& l, bool others)
+void readLineValues(const Columns& q, LineValues& l, bool others)
 {
     l.qty = q.real(0);
     l.qty1 = q.real(1);
@@ -246,7 +256,7 @@ void readLine(const Columns& q, Line& l, bool others)
 }
 
 // The line's amount and its part of the bill's gross in the model's terms.
-void lineAmounts(Line& l, Model m, int intOptType, int lineTaxMode)
+void lineAmounts(LineValues& l, Model m, int intOptType, int lineTaxMode)
 {
     const double net = l.qty * l.rate - l.disc1Val;
     switch (m) {
@@ -511,12 +521,16 @@ const QString& taxTypeAt(qint8 i)
     return texts[i];
 }
 
-qint8 taxTypeIndex(const QString& code)
+// Taken from a line's own text without a copy: the walk asks once a line.
+qint8 taxTypeIndex(QStringView code)
 {
-    static const QHash<QString, qint8> index{{QStringLiteral("1"), 1},  {QStringLiteral("2"), 2},
-                                             {QStringLiteral("3"), 3},  {QStringLiteral("4"), 4},
-                                             {QStringLiteral("11"), 5}, {QStringLiteral("10"), 6}};
-    return index.value(code, 0);
+    if (code.size() == 1 && code[0] >= u'1' && code[0] <= u'4')
+        return qint8(code[0].unicode() - u'0');
+    if (code == u"11")
+        return 5;
+    if (code == u"10")
+        return 6;
+    return 0;
 }
 
 }  // namespace
@@ -688,9 +702,15 @@ struct Walk::State {
     bool billOpen = false;  // lineFile reads the lines of the bill in line
     bool others = false;    // the read has the other models' columns
     std::unique_ptr<ServerStatement> q;
-    Line line;                    // the row last read
-    bool pending = false;         // it opens the next bill
-    std::vector<Line> billLines;  // the bill being walked
+    // A whole run on the server reads the bills before their lines, so a
+    // line's row carries only its bill's id: the server writes and the
+    // program takes in a bill's values once, not once a line.
+    std::vector<BillValues> bills;
+    std::unordered_map<long long, size_t> billAt;
+    Line line;                          // the row last read
+    bool pending = false;               // it opens the next bill
+    BillValues bill;                    // the bill being walked
+    std::vector<LineValues> billLines;  // its lines
     bool headed = false, done = false;
     // A window's walk on the server reads a page of lines at a time, each
     // page from where the last left off (the bill it ended in read again
@@ -764,11 +784,22 @@ struct Walk::State {
             if (!nextPaged())
                 return false;
         } else {
-            if (!q || !q->next()) {
-                q.reset();
-                return false;
+            for (;;) {
+                if (!q || !q->next()) {
+                    q.reset();
+                    return false;
+                }
+                const long long spId = q->integer(0);
+                if (line.billRead && spId == line.spId)
+                    break;
+                // A bill saved after the bills were read shows at the next run.
+                const auto b = billAt.find(spId);
+                if (b == billAt.end())
+                    continue;
+                static_cast<BillValues&>(line) = bills[b->second];
+                break;
             }
-            readLine(*q, line, others);
+            readLineValues(ColumnsFrom<ServerStatement>{*q, 1}, line, others);
         }
         lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
@@ -779,23 +810,25 @@ struct Walk::State {
         billLines.clear();
         if (!pending && !read())
             return false;
+        bill = line;
         billLines.push_back(line);
         pending = false;
         while (read()) {
             if (restarted) {
                 restarted = false;
+                bill = line;
                 billLines.clear();
                 billLines.push_back(line);
                 continue;
             }
-            if (line.spId != billLines.front().spId) {
+            if (line.spId != bill.spId) {
                 pending = true;
                 break;
             }
             billLines.push_back(line);
         }
         // The file's index gives a bill's lines in their order: sorted only when they are not.
-        const auto bySrNo = [](const Line& a, const Line& b) { return a.srNo < b.srNo; };
+        const auto bySrNo = [](const LineValues& a, const LineValues& b) { return a.srNo < b.srNo; };
         if (!std::is_sorted(billLines.begin(), billLines.end(), bySrNo))
             std::stable_sort(billLines.begin(), billLines.end(), bySrNo);
         return true;
@@ -824,6 +857,8 @@ struct Walk::State {
         file.reset();
         lineFile.reset();
         q.reset();
+        bills = {};
+        billAt = {};
         paging.lines.clear();
         paging.at = 0;
     }
@@ -834,18 +869,19 @@ void Walk::State::walkBill()
 {
     State& d = *this;
     double billGross = 0;
-    for (const Line& b : billLines)
+    for (const LineValues& b : billLines)
         billGross += b.grossPart.value_or(0.0);
-    for (const Line& l : billLines) {
+    const BillValues& h = bill;
+    for (const LineValues& l : billLines) {
         const bool first = &l == &billLines.front();
         std::fill(d.vals.begin(), d.vals.end(), 0.0);
         if (first) {
             Rows::Data::Bill& b = k.bills.emplace_back();
-            b.docDate = l.docDate;
-            b.docNo = l.docNo;
-            b.billNo = l.billNo;
-            b.billDate = l.billDate;
-            b.partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+            b.docDate = h.docDate;
+            b.docNo = h.docNo;
+            b.billNo = h.billNo;
+            b.billDate = h.billDate;
+            b.partyId = h.docId == 1 ? h.act2Id : h.act1Id;
         }
         Rows::Data::Line& rec = k.lines.emplace_back();
         rec.prdId = l.prdId;
@@ -868,7 +904,7 @@ void Walk::State::walkBill()
             set(d.ix.Disc2Val, l.disc3Val);
             set(d.ix.TaxPer, l.exRate);
             set(d.ix.TaxVal, l.exPUnit);
-            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(QStringView(l.prdExt5).left(1));
             break;
         case Model::Std:
             set(d.ix.Pack, l.qty4);
@@ -898,7 +934,7 @@ void Walk::State::walkBill()
             set(d.ix.FreeQty, l.qty3);
             set(d.ix.Disc2Rate, l.disc2Rate);
             set(d.ix.Disc2Val, l.disc2Val);
-            rec.taxType = taxTypeIndex(l.prdExt5.left(1));
+            rec.taxType = taxTypeIndex(QStringView(l.prdExt5).left(1));
             set(d.ix.TaxPer, l.sTax1Rate);
             set(d.ix.TaxVal, l.sTax1Val);
             set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
@@ -924,36 +960,36 @@ void Walk::State::walkBill()
         case Model::None: break;
         }
         if (k.model != Model::None && first) {
-            set(d.ix.FDisc1Rate, l.discRate);
-            set(d.ix.FDisc1Val, l.discVal);
+            set(d.ix.FDisc1Rate, h.discRate);
+            set(d.ix.FDisc1Val, h.discVal);
             bool ok = false;
-            const int code = l.sTaxType.trimmed().toInt(&ok);
+            const int code = h.sTaxType.trimmed().toInt(&ok);
             k.bills.back().fTaxType = taxTypeIndex(QString::number(ok ? code : 0));
-            set(d.ix.FTaxPer, l.sTaxRate);
-            set(d.ix.FTaxVal, l.sTaxVal);
-            set(d.ix.FooterAddPer, l.addOthRate);
-            set(d.ix.FooterAdd, l.addOthVal);
-            set(d.ix.FooterLessPer, l.lessOthRate);
-            set(d.ix.FooterLess, l.lessOthVal);
-            set(d.ix.RoundAmt, l.roundUp);
+            set(d.ix.FTaxPer, h.sTaxRate);
+            set(d.ix.FTaxVal, h.sTaxVal);
+            set(d.ix.FooterAddPer, h.addOthRate);
+            set(d.ix.FooterAdd, h.addOthVal);
+            set(d.ix.FooterLessPer, h.lessOthRate);
+            set(d.ix.FooterLess, h.lessOthVal);
+            set(d.ix.RoundAmt, h.roundUp);
             double extra = 0;
             if (k.model == Model::Std) {
-                set(d.ix.FDisc2Rate, l.spDisc2Rate);
-                set(d.ix.FDisc2Val, l.spDisc2Val);
-                set(d.ix.TransRate, l.totRate);
-                set(d.ix.Hamali, l.totVal);
-                set(d.ix.TransVal, l.totVal);
-                set(d.ix.MFee, l.surVal);
-                set(d.ix.Levi, l.addOthVal);
+                set(d.ix.FDisc2Rate, h.spDisc2Rate);
+                set(d.ix.FDisc2Val, h.spDisc2Val);
+                set(d.ix.TransRate, h.totRate);
+                set(d.ix.Hamali, h.totVal);
+                set(d.ix.TransVal, h.totVal);
+                set(d.ix.MFee, h.surVal);
+                set(d.ix.Levi, h.addOthVal);
                 // A DocId 7 bill with the charge columns keeps MFee and Levi
                 // out of its footer but still in its net.
-                const bool charged = l.docId == 7 && d.settings.ChargeCols == 1;
+                const bool charged = h.docId == 7 && d.settings.ChargeCols == 1;
                 set(d.ix.FooterAdd,
-                    charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
-                extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
+                    charged ? h.billAdd1Val + h.add2Val : h.surVal + h.addOthVal + h.billAdd1Val + h.add2Val);
+                extra = h.totVal + (charged ? h.surVal + h.addOthVal : 0);
             } else if (k.model == Model::Std4) {
-                set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
-                set(d.ix.FooterAdd, l.addOthVal + l.totVal);
+                set(d.ix.FooterAddPer, h.addOthRate + h.totRate);
+                set(d.ix.FooterAdd, h.addOthVal + h.totVal);
             }
             const auto v = [&](int key) { return d.vals[size_t(key)]; };
             set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
@@ -961,12 +997,12 @@ void Walk::State::walkBill()
         } else if (k.model != Model::None) {
             set(d.ix.NetAmt, l.amount.value_or(0.0));
         }
-        for (const int key : k.amountKeys)
-            k.amounts.push_back(d.vals[size_t(key)]);
-        for (int key = 0; key < d.n; ++key) {
-            if (key == d.ix.NetAmt && !first)
-                continue;
-            d.totals[size_t(key)] += d.vals[size_t(key)];
+        // Only the shown amounts are totalled: the others never show.
+        for (const int key : k.amountKeys) {
+            const double v = d.vals[size_t(key)];
+            k.amounts.push_back(v);
+            if (key != d.ix.NetAmt || first)
+                d.totals[size_t(key)] += v;
         }
         ++d.i;
         if (d.progress && d.total >= 0)
@@ -1074,12 +1110,21 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->paging.next = serverPage > 0 ? serverPage : kServerPage;
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
+        const QString byDate = QStringLiteral(" ORDER BY S.DocDate, S.SPId");
+        BillValues bill;
+        FileStatement::eachRowOfALongRead(
+            *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate, binds,
+            label, [&](const auto& c) {
+                readBillValues(c, bill, otherColumns);
+                d->billAt.emplace(bill.spId, d->bills.size());
+                d->bills.push_back(bill);
+            });
         // The bills by their date index, each bill's lines by its own: the
         // rows come as they are found, where a sort would hold back the
         // first until every line of the year was joined (a bill's lines are
         // put in order as it is walked, as on the file).
         d->q = std::make_unique<ServerStatement>(
-            *st.gcnYear, sql + from + QStringLiteral(" ORDER BY S.DocDate, S.SPId"), binds, label,
+            *st.gcnYear, QStringLiteral("SELECT S.SPId, ") + lineSql + from + byDate, binds, label,
             ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
             QByteArrayList{QByteArrayLiteral("enable_sort = off")});
     }

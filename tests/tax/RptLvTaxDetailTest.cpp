@@ -556,6 +556,57 @@ TEST_P(RptLvTaxDetailTest, ABillsLinesReadOutOfTheirOrderShowInIt)
     }
 }
 
+// A window's walk in pages on the server: the bill its next page starts
+// from is deleted between two pages. The page starts with the bill after
+// it, which shows with its own number and footer, both lines together; the
+// deleted bill shows nothing.
+TEST_P(RptLvTaxDetailTest, ABillDeletedBetweenPagesLeavesTheNextBillItsOwnValues)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the embedded file's walk reads on from its open statements";
+    struct Bill {
+        long long id;
+        int day;
+        double discVal;
+        int lines;
+    };
+    for (const Bill& b : {Bill{40, 1, 1, 1}, Bill{41, 2, 2, 1}, Bill{42, 3, 4, 2}}) {
+        TestBill(st())
+            .id(b.id)
+            .docId(93)
+            .pref("WS/")
+            .no(b.id)
+            .date(QDate(2026, 5, b.day))
+            .act1Id(501)
+            .set("DiscVal", b.discVal)
+            .insert();
+        for (int n = 1; n <= b.lines; ++n)
+            line(b.id, n,
+                 {{"PrdId", 101}, {"Qty", n}, {"Rate", 10}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
+    }
+    TaxBills::setColumns(yr(), {"BillNo", "Qty", "FDisc1Val", "NetAmt"});
+    // Pages of two lines: the first ends on bill 41's line.
+    LTR::Walk w(st(), may(), {}, LTR::Walk::Pace::Pages, 2);
+    QList<LTR::Row> rows;
+    ASSERT_TRUE(w.next(rows, 1));
+    ASSERT_EQ(rows.size(), 2);
+    yr().execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = 41"));
+    yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = 41"));
+    while (w.next(rows, 1)) {
+    }
+    const QList<QStringList> cells{{"WS/40", "1.00", "1.00", "9.00"},
+                                   {"WS/42", "1.00", "4.00", "26.00"},
+                                   {"WS/42", "2.00", "0.00", "20.00"},
+                                   {"", "4.00", "5.00", "35.00"}};
+    ASSERT_EQ(rows.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i + 1].cells, cells[i]);
+    }
+    EXPECT_EQ(rows[3].text, "3");
+    EXPECT_TRUE(rows[3].boldColumns.isEmpty());
+}
+
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
 {
     month();
