@@ -1086,10 +1086,13 @@ void WritesAhead::send(const QString& sql, const QVariantList& params, const QSt
     const ServerStatement::Bound bound(m_cn, params);
     auto name = m_names.find(sql);
     if (name == m_names.end()) {
-        name = m_names.emplace(sql, "kv_ahead_" + QByteArray::number(++m_named)).first;
+        // Named once the prepare is on its way: one refused here never
+        // reaches the session, and the next save prepares it again.
+        const QByteArray fresh = "kv_ahead_" + QByteArray::number(++m_named);
         m_sent.push_back({step, sql, true});
-        if (!PQsendPrepare(conn, name->second.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()))
+        if (!PQsendPrepare(conn, fresh.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()))
             refused();
+        name = m_names.emplace(sql, fresh).first;
     }
     m_sent.push_back({step, sql, false});
     if (!PQsendQueryPrepared(conn, name->second.constData(), bound.n, bound.pointers.data(), nullptr, nullptr, 0))

@@ -223,7 +223,6 @@ public:
     WritesAhead(const WritesAhead&) = delete;
     WritesAhead& operator=(const WritesAhead&) = delete;
     void send(const QString& sql, const QVariantList& params, const QString& step);
-    bool pending() const { return !m_sent.empty(); }
     // The answers taken; the first failure thrown, its statement's step
     // with it.
     void take();
@@ -231,8 +230,6 @@ public:
     void commit();
     // The answers taken, none told: the transaction is being rolled back.
     void drop();
-    // The session's prepared statements are gone.
-    void forget() { m_names.clear(); }
 
 private:
     struct Sent {
