@@ -89,20 +89,21 @@ private:
     QHash<int, QString> m_codes;
 };
 
-// The prefix and number as one text of at most 20, in one allocation: a
-// book makes one a row.
-QString docNoText(const QString& pref, long long no)
+// The prefix and number as one text of at most 20, written into the row's
+// own text: a row written over keeps its memory, and a text shared by the
+// voucher's every account was counted up and down far apart in memory.
+void putDocNo(QString& to, const QString& pref, long long no)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, no).ptr;
-    const QLatin1StringView number(digits, end - digits);
-    if (pref.isEmpty() && number.size() <= 20)
-        return number.toString();
-    QString text;
-    text.reserve(pref.size() + number.size());
-    text += pref;
-    text += number;
-    return text.left(20);
+    constexpr qsizetype kWidth = 20;
+    const qsizetype head = std::min(pref.size(), kWidth);
+    const qsizetype tail = std::min<qsizetype>(end - digits, kWidth - head);
+    to.resize(head + tail);
+    QChar* out = to.data();
+    std::copy(pref.constData(), pref.constData() + head, out);
+    for (qsizetype k = 0; k < tail; ++k)
+        out[head + k] = QLatin1Char(digits[k]);
 }
 
 // An effect is one character: told without a call, as ActBal::Signed tells it.
@@ -138,24 +139,13 @@ void putAmount(Row& r, double own, double& balance)
     r.BalAmt = balance;
 }
 
-// What the ledgers of a run share: the type codes, and the number text of
-// the voucher in hand, which every account of the voucher shows.
+// What the ledgers of a run share: the type codes.
 class RunTexts {
 public:
     const QString& type(int docId) { return m_types.of(docId); }
-    const QString& docNo(long long file1Id, const QString& pref, long long no)
-    {
-        if (file1Id != m_voucher || m_voucher == 0) {
-            m_voucher = file1Id;
-            m_docNo = docNoText(pref, no);
-        }
-        return m_docNo;
-    }
 
 private:
     TypeCodes m_types;
-    long long m_voucher = 0;
-    QString m_docNo;
 };
 
 // A text into a row written over: left as it is when it holds the very same
@@ -231,9 +221,6 @@ public:
     Ledger& operator=(const Ledger&) = delete;
 
     void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
-    // The number texts of a store's vouchers by their place, made as first
-    // asked for: a voucher is shown in the ledger of each of its accounts.
-    void numbers(QString* docNos) { m_docNos = docNos; }
 
     // A voucher of the account: its header and its count lines, of which the
     // account's postings are every one when the header names the account,
@@ -293,27 +280,13 @@ private:
             r.DocNoRpt = QVariant();
     }
 
-    template <typename Header>
-    const QString& docNo(const Header& h)
-    {
-        if constexpr (std::is_same_v<Header, ActBal::PostingStore::Voucher>) {
-            if (m_docNos) {
-                QString& text = m_docNos[h.place];
-                if (text.isNull())
-                    text = docNoText(h.docPref, h.docNo);
-                return text;
-            }
-        }
-        return m_texts.docNo(h.file1Id, h.docPref, h.docNo);
-    }
-
     // The voucher's row, added.
     template <typename Header>
     Row& voucherRow(const Header& h)
     {
         Row& r = next();
         r.DocDate = h.docDate;
-        take(r.DocNo, docNo(h));
+        putDocNo(r.DocNo, h.docPref, h.docNo);
         take(r.DocType, m_texts.type(h.docId));
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
@@ -329,7 +302,6 @@ private:
     double m_balance;
     QList<Row>& m_rows;
     qsizetype m_used = 0;  // rows of the list that are the ledger's
-    QString* m_docNos = nullptr;
 };
 
 template <typename Header, typename Line>
@@ -633,9 +605,6 @@ struct LedgerSet::Shared {
     // The most rows an account's ledger may have: the list of rows is given
     // that room once rather than grown account by account.
     qsizetype mostRows = 0;
-    // The number texts of the vouchers of the store they were made for.
-    const ActBal::PostingStore* numbered = nullptr;
-    std::vector<QString> docNos;
 };
 
 namespace {
@@ -674,7 +643,6 @@ void LedgerSet::readAll()
     m_all = std::make_unique<ActBal::PostingStore>(*m_st.gcnYear, m_actIds, m_ask.from, m_ask.to,
                                                    yearBooksOf(m_st, m_ask.costId));
     m_first.reset();
-    m_shared->numbered = nullptr;
     m_shared->mostRows = mostRowsOf(*m_all, m_actIds);
 }
 
@@ -692,11 +660,6 @@ void LedgerSet::rows(qsizetype i, QList<Row>& rows)
     one.actId = m_actIds.at(i);
     Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
     ledger.reserve(m_shared->mostRows);
-    if (m_shared->numbered != &postings) {
-        m_shared->docNos.assign(static_cast<std::size_t>(postings.vouchers()), QString());
-        m_shared->numbered = &postings;
-    }
-    ledger.numbers(m_shared->docNos.data());
     postings.eachVoucherLines(one.actId,
                               [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
                                   qsizetype count) { ledger.voucher(v, lines, count); });

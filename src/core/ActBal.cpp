@@ -774,7 +774,6 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
                                       });
     if (!plainDays) {
         m_vouchers.clear();
-        m_kept = 0;
         return readVouchers(yr, reads, false);
     }
     if (byId.empty())
@@ -858,9 +857,7 @@ PostingStore::Voucher& PostingStore::newVoucher()
 {
     if (m_vouchers.empty() || m_vouchers.back().size() == m_vouchers.back().capacity())
         m_vouchers.emplace_back().reserve(kBlock);
-    Voucher& v = m_vouchers.back().emplace_back();
-    v.place = static_cast<int>(m_kept++);
-    return v;
+    return m_vouchers.back().emplace_back();
 }
 
 PostingStore::Line& PostingStore::newLine(Voucher& v)

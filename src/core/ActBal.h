@@ -262,7 +262,6 @@ public:
     using Line = PostingLine;
     struct Voucher : PostingHeader {
         int lineCount = 0;
-        int place = 0;                // 0, 1, ... in the order kept, below vouchers()
         const Line* lines = nullptr;  // the first of its lines in the store
         bool late = false;            // some of its lines came after another voucher's
     };
@@ -279,8 +278,6 @@ public:
     // postings it has there.
     qsizetype voucherCount(long long actId) const;
     qsizetype postingBound(long long actId) const;
-    // How many vouchers it keeps (their places).
-    qsizetype vouchers() const { return m_kept; }
 
 private:
     void add(const QList<Posting>& voucher);
@@ -295,7 +292,6 @@ private:
     std::pair<const Voucher* const*, const Voucher* const*> vouchersOf(long long actId) const;
 
     std::vector<std::vector<Voucher>> m_vouchers;
-    qsizetype m_kept = 0;
     std::vector<std::vector<Line>> m_lines;
     // The first account's vouchers in order, then the second's..., each
     // account's from m_first[its index] on.

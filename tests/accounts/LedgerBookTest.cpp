@@ -560,6 +560,58 @@ TEST_P(LedgerBookTest, ALedgerMadeOverAnothersRowsKeepsNothingOfThem)
         }
 }
 
+// A voucher row's number is its prefix and number cut to 20 characters,
+// whichever ledger the list held before; a copy of a row's text that the
+// caller holds keeps what it was when other ledgers are made over the list.
+TEST_P(LedgerBookTest, AVoucherRowsNumberIsCutAndACopyHeldKeepsIt)
+{
+    struct Case {
+        QString pref;
+        long long no;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {QString(), 7, QStringLiteral("7")},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQR"), 12345, QStringLiteral("ABCDEFGHIJKLMNOPQR12")},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), 5, QStringLiteral("ABCDEFGHIJKLMNOPQRST")},
+        {QStringLiteral("AB"), 2147483647, QStringLiteral("AB2147483647")},
+        {QStringLiteral("\u0928\u0935"), 3, QStringLiteral("\u0928\u09353")},
+    };
+    QStringList expected;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        header(200 + i, 69, cases.at(i).pref, cases.at(i).no, QDate(2026, 8, 1).addDays(i), 1, kSita, "1", 10, {});
+        line(200 + i, 200 + i, kRent, "2", 10);
+        expected << cases.at(i).shown;
+    }
+    const auto numbers = [](const QList<LedgerBook::Row>& rows) {
+        QStringList out;
+        for (const LedgerBook::Row& r : rows)
+            if (r.TrnId >= 200)
+                out << r.DocNo;
+        return out;
+    };
+    const LedgerBook::Ask ask{0, yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger};
+    for (const LedgerBook::Reads reads : {LedgerBook::Reads::FirstEarly, LedgerBook::Reads::AllAtOnce}) {
+        LedgerBook::LedgerSet set(st(), {kSita, kRama, kRent, kCash}, ask, reads);
+        QList<LedgerBook::Row> list;
+        set.rows(0, list);
+        EXPECT_EQ(numbers(list), expected);
+        QStringList held, asMade;
+        for (const LedgerBook::Row& r : list) {
+            held << r.DocNo;
+            asMade << QString(r.DocNo.constData(), r.DocNo.size());
+        }
+        for (const qsizetype over : {1, 3, 2, 0}) {
+            set.rows(over, list);
+            EXPECT_EQ(held, asMade);
+        }
+        EXPECT_EQ(numbers(list), expected);
+        set.rows(2, list);
+        EXPECT_EQ(numbers(list), expected);
+        EXPECT_EQ(held, asMade);
+    }
+}
+
 // A voucher's narration is its remark trimmed and cut to 255 characters, or
 // in the ledger (not the bank book) its line's when the remark is blank; an
 // empty text stays empty and a missing one Null, in the rows in hand and in
