@@ -605,14 +605,11 @@ void FillProduct(AppState& st, TradeLine& l, long long prdId, const QDate& date,
     l.qty = batches ? 0.0 : 1.0;
     l.freeQty.reset();
     l.available = 0.0;
-    const auto rate = [&](int kind) {
-        return LibFun01::RoundAmount(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId,
-                                                                st.gintOldId, date, prdId, QStringLiteral("92"),
-                                                                partyId, int(gdnId), st.gintLocId, unitId, kind),
-                                     0);
-    };
-    l.rate = rate(1);
-    l.mrp = rate(2);
+    const mdlPhrmTmp::PartyLastRates last =
+        mdlPhrmTmp::GetPrtyLstRates(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
+                                    QStringLiteral("92"), partyId, int(gdnId), st.gintLocId, unitId);
+    l.rate = LibFun01::RoundAmount(last.rate, 0);
+    l.mrp = LibFun01::RoundAmount(last.mrp, 0);
     l.basRate = l.rate;
     l.mrpPerBase = l.mrp;
     l.purRate =

@@ -316,8 +316,9 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     const int unit = int(l.unitId.value_or(0));
 
     l.setNum(&TradeLine::qty, batch ? 0 : 1);
-    l.setNum(&TradeLine::rate, lastPurchase(c, l, 1));
     const QString sys = s.salRateSys;
+    // The last purchase's rate only where no master rate replaces it; where
+    // one does, that line is read for its MRP alone (below), if at all.
     if (sys == QLatin1String("A"))
         l.setNum(&TradeLine::rate,
                  mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
@@ -326,6 +327,8 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
                  mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
     else if (sys == QLatin1String("9") || !byName)
         l.setNum(&TradeLine::rate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
+    else
+        l.setNum(&TradeLine::rate, lastPurchase(c, l, 1));
 
     if (s.discPickUp == 1) {
         l.setPlain(&TradeLine::discRate,

@@ -348,13 +348,11 @@ bool FillProduct(AppState& st, Line& l, long long prdId, const QDate& date, long
     if (v == Variant::Plain) {
         const int unit = static_cast<int>(l.unitId.value_or(0));
         const int gdn = static_cast<int>(gdnId);
-        auto last = [&](int kind) {
-            return money(mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId,
-                                                    date, prdId, QStringLiteral("92"), partyId, gdn, st.gintLocId, unit,
-                                                    kind));
-        };
-        l.rate = last(1);
-        l.mrp = last(2);
+        const mdlPhrmTmp::PartyLastRates last =
+            mdlPhrmTmp::GetPrtyLstRates(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
+                                        QStringLiteral("92"), partyId, gdn, st.gintLocId, unit);
+        l.rate = money(last.rate);
+        l.mrp = money(last.mrp);
         l.purRate = money(mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, date, prdId,
                                                   QStringLiteral("92,94,96,99,101,117,119"), QStringLiteral("Tns"),
                                                   QStringLiteral("Pur"), gdn, st.gintLocId, 0));

@@ -421,15 +421,8 @@ double convertRateOrThrow(Connection* cnMst, int newId, long long prdId, int frU
 double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
                    int decimals)
 {
-    try {
-        return convertRateOrThrow(cnMst, newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
-    } catch (const DbError& e) {
-        // A rate that could not be converted must not pass for a converted
-        // one: callers see 0 and ask for a rate.
-        StockSql::report(e.userText(QStringLiteral("(Conversion rate) "), DbError::Form::Described),
-                         QStringLiteral("Information message"));
-        return 0;
-    }
+    StockQuery::Converter conv(cnMst, newId, prdId);
+    return ShownConvertRate(conv, frUnitId, toUnitId, qty, rate, decimals);
 }
 
 }  // namespace
@@ -442,6 +435,19 @@ double ConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, doub
     if (f == 0)
         return rate;
     return LibFun01::RoundAmount(rate / f, decimals);
+}
+
+double ShownConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, double qty, double rate, int decimals)
+{
+    try {
+        return ConvertRate(conv, frUnitId, toUnitId, qty, rate, decimals);
+    } catch (const DbError& e) {
+        // A rate that could not be converted must not pass for a converted
+        // one: callers see 0 and ask for a rate.
+        StockSql::report(e.userText(QStringLiteral("(Conversion rate) "), DbError::Form::Described),
+                         QStringLiteral("Information message"));
+        return 0;
+    }
 }
 
 double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,

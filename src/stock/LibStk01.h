@@ -137,6 +137,9 @@ double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId,
 // As ConvertRate through a converter the caller keeps for the product (a
 // report over many products loads every conversion once). Throws DbError.
 double ConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, double qty, double rate, int decimals);
+// As ConvertRate(conv, ...), a failure shown as ConvertRate(cnMst, ...) shows
+// it and 0 given: for a caller converting several rates of one product.
+double ShownConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, double qty, double rate, int decimals);
 // As ConvertRate, for a save: a failed read throws DbError.
 double ReadConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
                        double rate, int decimals);

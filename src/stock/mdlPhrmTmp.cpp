@@ -1222,9 +1222,26 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
 {
     if (kind != 1 && kind != 2)
         return 0;
-    if (Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 11) == 2)
-        return mdlRptFun::GetPrdRate(cnMst, date, prdId, unitId, prtyId, gdnId,
-                                     kind == 1 ? mdlRptFun::SalesRate : mdlRptFun::MrpRate, newId, 0);
+    const PartyLastRates r = GetPrtyLstRates(cnSys, cnMst, cnYear, newId, oldId, date, prdId, docIds, prtyId, gdnId,
+                                             locId, unitId, kind == 1 ? LastRateParts::Rate : LastRateParts::Mrp);
+    return kind == 1 ? r.rate : r.mrp;
+}
+
+PartyLastRates GetPrtyLstRates(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
+                               const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
+                               int locId, int unitId, LastRateParts parts)
+{
+    const bool wantRate = parts != LastRateParts::Mrp;
+    const bool wantMrp = parts != LastRateParts::Rate;
+    PartyLastRates out;
+    const QString company = Options::ReadCompanyString(cnSys, newId, 1);
+    if (Options::OptNum(company, 11) == 2) {
+        if (wantRate)
+            out.rate = mdlRptFun::GetPrdRate(cnMst, date, prdId, unitId, prtyId, gdnId, mdlRptFun::SalesRate, newId, 0);
+        if (wantMrp)
+            out.mrp = mdlRptFun::GetPrdRate(cnMst, date, prdId, unitId, prtyId, gdnId, mdlRptFun::MrpRate, newId, 0);
+        return out;
+    }
 
     const Where w = mdlRptFun::ProductLinesUpTo(prdId, newId, oldId, docIds, date, gdnId, locId);
     // Kept: a line's fill asks it for every product picked. Its row is taken
@@ -1237,26 +1254,26 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
         w.params, QStringLiteral("GetPrtyLstRate"));
     if (!q.next()) {
         q.finish();
-        return 0;
+        return out;
     }
     double line[5];
     for (int i = 0; i < 5; ++i)
         line[i] = StockSql::num(q.value(i));
     const int lineUnit = q.value(5).toInt();
     q.finish();
-    double value = 0;
-    int valueUnit = lineUnit;
-    if (kind == 2) {
-        value = line[2];
-    } else {
+    // One converter: the product's units are read once for both rates.
+    StockQuery::Converter conv(&cnMst, newId, prdId);
+    // The caller asks in a unit and gets the rates in it.
+    if (wantRate) {
+        double value = 0;
+        int valueUnit = lineUnit;
         const int partyType = GetPartyType(cnMst, prtyId);
-        if (partyType == GetCompType(cnSys, newId)) {
+        if (partyType == Options::OptNum(company, 10)) {
             if (lineUnit == unitId) {
                 value = line[0];
             } else {
                 // BasRate is a rate per base unit, so it converts from there.
                 value = line[1];
-                StockQuery::Converter conv(&cnMst, newId, prdId);
                 valueUnit = conv.baseUnit();
             }
         } else if (partyType == 2) {
@@ -1266,9 +1283,11 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
         } else if (partyType == 0 || partyType == 4) {
             value = line[2];
         }
+        out.rate = LibStk01::ShownConvertRate(conv, valueUnit, unitId, 1, value, 0);
     }
-    // The caller asks in a unit and gets the rate in it.
-    return LibStk01::ConvertRate(cnMst, newId, prdId, valueUnit, unitId, 1, value, 0);
+    if (wantMrp)
+        out.mrp = LibStk01::ShownConvertRate(conv, lineUnit, unitId, 1, line[2], 0);
+    return out;
 }
 
 int GetPartyType(Connection& cnMst, long long actId)

@@ -238,6 +238,17 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
                       long long prdId, const QString& docIds, long long prtyId, int gdnId, int locId, int unitId,
                       int kind);
 
+// Kinds 1 and 2 of GetPrtyLstRate from one read of the company's options and
+// of that line (a line's fill wants both); a part not asked for stays 0.
+struct PartyLastRates {
+    double rate = 0;
+    double mrp = 0;
+};
+enum class LastRateParts { Rate = 1, Mrp = 2, Both = 3 };
+PartyLastRates GetPrtyLstRates(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
+                               const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
+                               int locId, int unitId, LastRateParts parts = LastRateParts::Both);
+
 // First character of ActDet.MWLL as a number (1 super stockist, 2 stockist,
 // 3 retail shop, 4 end customer); 0 without a row.
 int GetPartyType(Connection& cnMst, long long actId);

@@ -968,13 +968,19 @@ TEST_P(PharmaSalesDocTest, APickedProductTakesItsRateFromTheRateListTheLastPurch
     for (const Kept& k :
          {Kept{&mst(), "FROM PrdMst LEFT JOIN UnitMst ON PrdMst.PrdUnit1Id", 8},
           Kept{&mst(), "SalRate FROM PrtyWRate WHERE PrdId = $1 AND NewId = $2 AND trim(RateType) = $3 AND ActId", 2},
-          Kept{&yr(), "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet", 6},
+          Kept{&yr(), "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet", 3},
           Kept{&yr(), "SELECT SPDet.Rate, SPDet.BasRate, SPDet.UnitId FROM SP", 4}}) {
         SCOPED_TRACE(k.text);
         const QList<int> runs = KeptRuns(*k.cn, QString::fromLatin1(k.text));
         ASSERT_EQ(runs.size(), 1);
         EXPECT_GE(runs[0], k.runs);
     }
+    // The party's rate and the MRP: one read of the last purchase line a fill.
+    const QString last = QStringLiteral("SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet");
+    const QList<int> before = KeptRuns(yr(), last);
+    P::Line again;
+    ASSERT_TRUE(P::FillProduct(st(), again, 102, QDate(2026, 5, 10), rama, 1, P::Variant::Plain, P::TaxInFooter, true));
+    EXPECT_EQ(KeptRuns(yr(), last), QList<int>{before.value(0) + 1});
 }
 
 // The godown-per-line bill's lines carry a plain per cent of tax on their

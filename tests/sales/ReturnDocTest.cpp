@@ -545,6 +545,52 @@ TEST_P(ReturnDocTest, ProductByCodeFillsTheLineAndAddsAnEntryLine)
     EXPECT_EQ(rows[1].CellText(ReturnDoc::ColSr), "2");
 }
 
+// A product entered takes its rate from the master the rate system names,
+// the last purchase's only where none does, and its MRP from the last
+// purchase or the group's rates: that line read once, for the one value it
+// gives, or not at all.
+TEST_P(ReturnDocTest, AProductEnteredTakesItsRateAndMrpFromTheRateSystemAndReadsTheLastPurchaseOnce)
+{
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QStringLiteral("00000000030"), newId});
+    TestAccountDetail(st()).actId(kParty).wholesaleRetail(QStringLiteral("3")).insert();
+    line(doc(92, d(2026, 5, 1)), {loose, STRIP, 1, 30, 30, 45});
+    line(doc(92, d(2026, 6, 1)), {loose, STRIP, 1, 42, 42, 61});
+    rate(loose, {"2", kParty, d(2026, 4, 1), STRIP, 0, 47});
+    TestGroupRate(st()).id(1).newId(newId).date(d(2026, 4, 1)).grpId(kGroup).prdId(loose).stkRate(44).mrp(66).insert();
+    struct Case {
+        const char* sys;
+        bool byName;
+        double rate, mrp;
+        int reads;  // of the last purchase line
+    };
+    const std::vector<Case> cases{
+        {"0", false, 50, 61, 1}, {"0", true, 42, 0, 1},  {"9", false, 50, 61, 1}, {"9", true, 50, 61, 1},
+        {"A", false, 47, 61, 1}, {"A", true, 47, 61, 1}, {"C", false, 44, 61, 1}, {"C", true, 44, 66, 0},
+    };
+    const QString last = QStringLiteral("SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet");
+    auto runs = [&] { return yr().isServer() ? KeptRuns(yr(), last).value(0) : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.sys, c.byName ? "by name" : "by code").toStdString());
+        ReturnDoc::Settings s;
+        s.taxPos = 1;
+        s.salRateSys = QString::fromLatin1(c.sys);
+        ReturnDoc::Ctx x = ctx(s);
+        QList<RLine> rows = {ReturnDoc::EntryLine(1)};
+        const int before = runs();
+        if (c.byName)
+            ReturnDoc::ProductChosen(x, rows, 0, loose, QStringLiteral("COTTON ROLL"), QStringLiteral("C%1").arg(loose),
+                                     STRIP);
+        else
+            ASSERT_TRUE(ReturnDoc::ValidProductCode(x, rows, 0, QStringLiteral("C%1").arg(loose)));
+        EXPECT_DOUBLE_EQ(rows[0].rate.value_or(0), c.rate);
+        EXPECT_DOUBLE_EQ(rows[0].mrp.value_or(0), c.mrp);
+        if (yr().isServer())
+            EXPECT_EQ(runs() - before, c.reads);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(ReturnDocTest, SaveChecksRefuseWithTheirMessages)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -967,6 +968,94 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
         EXPECT_EQ(mdlPhrmTmp::GetPartyType(mst(), 504), 0);
         EXPECT_EQ(mdlPhrmTmp::GetCompType(*env->st.gcnSys, newId), 2);
     }
+}
+
+// A line's fill takes the party's rate and the MRP from one read of the
+// product's last purchase line: both always from the same line, each as the
+// single-kind look-up gives it, for every company option and unit.
+TEST_P(mdlPhrmTmpTest, TheRateAndMrpOfTheLastPurchaseComeFromOneLine)
+{
+    const long long p = product(QStringLiteral("ZINCOVIT"));
+    for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
+        TestAccountDetail(st()).actId(act).wholesaleRetail(QString(mwll)).insert();
+    // Every line's figures differ, so a rate of one line beside an MRP of
+    // another shows. Latest first: by date, then bill, then line.
+    line(doc(92, d(2026, 5, 1)), {p, BOX, 1, 100, 10, 150, 80, 90});
+    line(doc(92, d(2026, 5, 5)), {p, BOX, 1, 110, 11, 160, 81, 91});
+    const long long later = doc(92, d(2026, 5, 5));
+    line(later, {p, BOX, 1, 120, 12, 170, 82, 92});
+    line(later, {p, BOX, 1, 130, 13, 180, 85, 95});
+    line(doc(92, d(2026, 5, 8)), {p, BOX, 1, 140, 14, 190, 86, 96, 2});  // godown 2
+    line(doc(93, d(2026, 5, 9)), {p, BOX, 1, 999, 99, 999, 99, 99});     // a sale
+    line(doc(92, d(2026, 5, 20)), {p, BOX, 1, 150, 15, 200, 87, 97});    // after the date
+    rate(p, {"1", 0, d(2026, 4, 1), STRIP, 0, 55, 65});
+    struct Case {
+        const char* name;
+        int compType, option11;
+        long long party;
+        int unit, gdn;
+        QDate date;
+        double rate, mrp;
+    };
+    const QDate on = d(2026, 5, 10);
+    const std::vector<Case> cases{
+        {"party of the company's type, in the line's unit", 3, 0, 502, BOX, 1, on, 130, 180},
+        {"party of the company's type, in strips: the base rate", 3, 0, 502, STRIP, 1, on, 13, 18},
+        {"party of the company's type, in cartons", 3, 0, 502, CARTON, 1, on, 650, 900},
+        {"stockist: the second discount rate", 3, 0, 501, STRIP, 1, on, 8.5, 18},
+        {"retail shop of a stockist: the second discount value", 2, 0, 502, BOX, 1, on, 95, 180},
+        {"end customer: the MRP both", 3, 0, 503, STRIP, 1, on, 18, 18},
+        {"no party row: the MRP both", 3, 0, 504, BOX, 1, on, 180, 180},
+        {"super stockist to a retail shop: no rate", 3, 0, 505, BOX, 1, on, 0, 180},
+        {"super stockist of a super stockist", 1, 0, 505, BOX, 1, on, 130, 180},
+        {"every godown: the other godown's later line", 3, 0, 502, BOX, 0, on, 140, 190},
+        {"before the later bills: the first line", 3, 0, 502, BOX, 1, d(2026, 5, 4), 100, 150},
+        {"before any purchase: nothing", 3, 0, 502, BOX, 1, d(2026, 4, 30), 0, 0},
+        {"option 11 is 2: the master's rate and MRP", 3, 2, 502, BOX, 1, on, 550, 650},
+        {"option 11 is 2, in strips", 2, 2, 501, STRIP, 1, on, 55, 65},
+    };
+    using Parts = mdlPhrmTmp::LastRateParts;
+    auto both = [&](const Case& c, Parts parts) {
+        return mdlPhrmTmp::GetPrtyLstRates(*env->st.gcnSys, mst(), yr(), newId, oldId, c.date, p, "92", c.party, c.gdn,
+                                           0, c.unit, parts);
+    };
+    auto single = [&](const Case& c, int kind) {
+        return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, mst(), yr(), newId, oldId, c.date, p, "92", c.party, c.gdn,
+                                          0, c.unit, kind);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        companyTypes(c.compType, c.option11);
+        const mdlPhrmTmp::PartyLastRates r = both(c, Parts::Both);
+        EXPECT_DOUBLE_EQ(r.rate, c.rate);
+        EXPECT_DOUBLE_EQ(r.mrp, c.mrp);
+        EXPECT_DOUBLE_EQ(single(c, 1), c.rate);
+        EXPECT_DOUBLE_EQ(single(c, 2), c.mrp);
+        // A part not asked for is left at 0.
+        EXPECT_DOUBLE_EQ(both(c, Parts::Rate).rate, c.rate);
+        EXPECT_DOUBLE_EQ(both(c, Parts::Rate).mrp, 0);
+        EXPECT_DOUBLE_EQ(both(c, Parts::Mrp).rate, 0);
+        EXPECT_DOUBLE_EQ(both(c, Parts::Mrp).mrp, c.mrp);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+    if (!yr().isServer())
+        return;
+    // One run of the line's statement (one kept form with a godown, one
+    // without) and of the company's options for both.
+    companyTypes(3, 0);
+    auto runs = [](Connection& cn, const char* text) {
+        const QList<int> each = KeptRuns(cn, QString::fromLatin1(text));
+        return std::accumulate(each.begin(), each.end(), 0);
+    };
+    const char* lineSql = "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet";
+    const char* optionsSql = "NewRes1, NewRes2, NewRes3 from NewMst";
+    const int lineRuns = runs(yr(), lineSql);
+    const int optionRuns = runs(*env->st.gcnSys, optionsSql);
+    ASSERT_GT(lineRuns, 0);
+    ASSERT_GT(optionRuns, 0);
+    both(cases[0], Parts::Both);
+    EXPECT_EQ(runs(yr(), lineSql), lineRuns + 1);
+    EXPECT_EQ(runs(*env->st.gcnSys, optionsSql), optionRuns + 1);
 }
 
 INSTANTIATE_BOTH_BACKENDS(mdlPhrmTmpTest);
