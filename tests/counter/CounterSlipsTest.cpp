@@ -210,17 +210,7 @@ TEST_P(CounterSlipsTest, TheGstOfALineIsTheCompanysLatestRateMasterRowOnTheDay)
         {newId + 1, d(2026, 6, 10), 14, 14},  // another company's
     };
     for (const Row& r : rows)
-        TestPartyRate(st())
-            .newId(r.newId)
-            .prdId(prd)
-            .unitId(STRIP)
-            .rateType(QStringLiteral("1"))
-            .date(r.date)
-            .actId(0)
-            .defType(QStringLiteral("1"))
-            .taxRate(r.cgst)
-            .sgst(r.sgst)
-            .insert();
+        masterRate(prd, r.date, r.cgst, r.sgst, r.newId);
     const MadeSlip s = slip(st());
     const QList<std::optional<double>> gst =
         CounterSlips::GstRates(st(), {batchLine(s.salCntId, b1, 1), looseLine(s.salCntId, 1, 5)}, day);
@@ -278,17 +268,7 @@ TEST_P(CounterSlipsTest, ABatchWithoutARateMasterRowTakesItsLatestInwardLinesGst
         EXPECT_EQ(gst[1], std::nullopt);  // no rate and no batch
         EXPECT_EQ(gst[2], std::optional<double>(12));
     }
-    TestPartyRate(st())
-        .newId(newId)
-        .prdId(prd)
-        .unitId(STRIP)
-        .rateType(QStringLiteral("1"))
-        .date(d(2026, 4, 1))
-        .actId(0)
-        .defType(QStringLiteral("1"))
-        .taxRate(2.5)
-        .sgst(2.5)
-        .insert();
+    masterRate(prd, d(2026, 4, 1), 2.5, 2.5);
     const QList<std::optional<double>> gst = CounterSlips::GstRates(st(), lines, day);
     EXPECT_EQ(gst, (QList<std::optional<double>>{5.0, std::nullopt, 5.0}));
     EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SP")).toInt(), 4);
