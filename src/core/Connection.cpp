@@ -828,9 +828,10 @@ struct Connection::KeptOnce {
     std::unique_ptr<QSqlQuery> query;
 };
 
-QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, const QString& step)
+QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, const QString& step,
+                                const QString& alone)
 {
-    std::unique_ptr<ServerStatement> s = readKeptOnce(sql, params, step);
+    std::unique_ptr<ServerStatement> s = sendKeptOnce(sql, params, step, false, alone);
     KeptOnce& kept = *m_keptOnce.at(sql);
     kept.query->finish();
     kept.result->take(std::move(s));
@@ -839,6 +840,21 @@ QSqlQuery& Connection::keptOnce(const QString& sql, const QVariantList& params, 
 
 std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, const QVariantList& params,
                                                           const QString& step, bool deferred)
+{
+    return sendKeptOnce(sql, params, step, deferred, {});
+}
+
+QSqlQuery& Connection::execKeptLongRead(const QString& sql, const QVariantList& params, const QString& step,
+                                        const QString& settings)
+{
+    if (m_backEnd != BackEnd::Server)
+        return prepared(sql, params, step);
+    ensureOpen(step);
+    return keptOnce(sql, params, step, m_depth == 0 ? settings : QString());
+}
+
+std::unique_ptr<ServerStatement> Connection::sendKeptOnce(const QString& sql, const QVariantList& params,
+                                                          const QString& step, bool deferred, const QString& alone)
 {
     ensureOpen(step);
     auto it = m_keptOnce.find(sql);
@@ -868,7 +884,7 @@ std::unique_ptr<ServerStatement> Connection::readKeptOnce(const QString& sql, co
                                   asTransaction ? QByteArray() : QByteArrayLiteral("force_generic_plan"),
                                   asTransaction ? QByteArray() : back.toLatin1(),
                                   // Prepared in a run of its own first, so that it stands prepared.
-                                  deferred && kept.prepared, m_depth > 0});
+                                  deferred && kept.prepared, m_depth > 0, alone.toLatin1()});
     } catch (const DbError&) {
         // The mode the failure left is not known for sure; nor whether the statement was prepared.
         if (!asTransaction)
@@ -1362,18 +1378,21 @@ LongRead::LongRead(Connection& cn, Workers workers, Joins joins, Lookups lookups
 {
     if (!cn.isServer() || cn.transactionDepth() > 0)
         return;
-    m_read.emplace(
-        cn,
-        QStringLiteral("select set_config('enable_hashjoin', 'off', true)") +
-            (joins == Joins::ByIndex ? QStringLiteral(", set_config('enable_mergejoin', 'off', true)") : QString()) +
-            (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
-                                      : QString()) +
-            (lookups == Lookups::Direct ? QStringLiteral(", set_config('enable_memoize', 'off', true)") : QString()) +
-            (groups == Groups::InOrder ? QStringLiteral(", set_config('enable_hashagg', 'off', true)") : QString()) +
-            (order == Order::ByIndex ? QStringLiteral(", set_config('enable_sort', 'off', true), "
-                                                      "set_config('enable_bitmapscan', 'off', true), "
-                                                      "set_config('enable_seqscan', 'off', true)")
-                                     : QString()));
+    m_read.emplace(cn, QStringLiteral("select ") + Settings(workers, joins, lookups, groups, order));
+}
+
+QString LongRead::Settings(Workers workers, Joins joins, Lookups lookups, Groups groups, Order order)
+{
+    return QStringLiteral("set_config('enable_hashjoin', 'off', true)") +
+           (joins == Joins::ByIndex ? QStringLiteral(", set_config('enable_mergejoin', 'off', true)") : QString()) +
+           (workers == Workers::None ? QStringLiteral(", set_config('max_parallel_workers_per_gather', '0', true)")
+                                     : QString()) +
+           (lookups == Lookups::Direct ? QStringLiteral(", set_config('enable_memoize', 'off', true)") : QString()) +
+           (groups == Groups::InOrder ? QStringLiteral(", set_config('enable_hashagg', 'off', true)") : QString()) +
+           (order == Order::ByIndex ? QStringLiteral(", set_config('enable_sort', 'off', true), "
+                                                     "set_config('enable_bitmapscan', 'off', true), "
+                                                     "set_config('enable_seqscan', 'off', true)")
+                                    : QString());
 }
 
 Transaction::~Transaction()

@@ -150,6 +150,14 @@ public:
     // only, its rows taken as ServerStatement::Kept says.
     std::unique_ptr<ServerStatement> readKeptOnce(const QString& sql, const QVariantList& params = {},
                                                   const QString& step = {}, bool deferred = false);
+    // A long read of one statement, kept and planned once as Plan::Once, with
+    // a long read's settings (LongRead::Settings). On the server outside a
+    // transaction they go with it in its one round trip and hold for it
+    // alone, where a LongRead's own transaction would cost two more (its
+    // begin, its rollback): one statement sees one state by itself. Inside a
+    // transaction it reads in that one's settings, as inside a LongRead.
+    QSqlQuery& execKeptLongRead(const QString& sql, const QVariantList& params, const QString& step,
+                                const QString& settings);
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
@@ -280,7 +288,10 @@ private:
     struct KeptOnce;
     std::unordered_map<QString, std::unique_ptr<KeptOnce>> m_keptOnce;
     int m_keptOnceNames = 0;
-    QSqlQuery& keptOnce(const QString& sql, const QVariantList& params, const QString& step);
+    // alone: settings for the read by itself, sent only outside a transaction.
+    QSqlQuery& keptOnce(const QString& sql, const QVariantList& params, const QString& step, const QString& alone = {});
+    std::unique_ptr<ServerStatement> sendKeptOnce(const QString& sql, const QVariantList& params, const QString& step,
+                                                  bool deferred, const QString& alone);
     void forgetKeptOnce();
     QString m_connName;
     QString m_name;
@@ -390,6 +401,10 @@ public:
                       Order order = Order::AsPlanned);
     LongRead(const LongRead&) = delete;
     LongRead& operator=(const LongRead&) = delete;
+    // The settings as set_config calls for the transaction ("set_config(...), ...").
+    static QString Settings(Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex,
+                            Lookups lookups = Lookups::AsPlanned, Groups groups = Groups::AsPlanned,
+                            Order order = Order::AsPlanned);
 
 private:
     // One snapshot for all its statements (a report that reads its vouchers,

@@ -55,10 +55,14 @@ long long NextDocNo(Connection& cn, const Series& series)
 {
     QVariantList params;
     const QString text = NextDocNoText(series, params);
-    const QVariant v = cn.value(text, params, QStringLiteral("NextDocNo"));
-    if (!v.isValid() || v.isNull())
+    return DocNoAfter(cn.value(text, params, QStringLiteral("NextDocNo")));
+}
+
+long long DocNoAfter(const QVariant& highest)
+{
+    if (!highest.isValid() || highest.isNull())
         return 1;
-    return static_cast<long long>(v.toDouble()) + 1;
+    return static_cast<long long>(highest.toDouble()) + 1;
 }
 
 long long DocIdOfNo(Connection& cn, const Series& series, long long docNo)

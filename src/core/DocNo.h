@@ -26,8 +26,11 @@ struct Series {
 // Highest number of the series plus one; 1 for an empty series. A failing
 // read throws DbError (step "NextDocNo") so that a save rolls back.
 long long NextDocNo(Connection& cn, const Series& series);
-// Its statement and bound values, for a look at the database's plan.
+// Its statement and bound values, for a look at the database's plan or a
+// read of it along with others.
 QString NextDocNoText(const Series& series, QVariantList& params);
+// The number after the highest that statement read (1 for none).
+long long DocNoAfter(const QVariant& highest);
 
 // Id of the row (SPId, File1Id, SF1Id) that holds the number in the series;
 // 0 when the number is free.

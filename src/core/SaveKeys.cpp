@@ -13,7 +13,9 @@ long long SaveKeys::take(const QString& table, const QString& key)
     return it.value()++;
 }
 
-void SaveKeys::readAll(const TableKeys& tableKeys)
+void SaveKeys::readAll(const TableKeys& tableKeys) { readAll(tableKeys, {}, {}); }
+
+QVariant SaveKeys::readAll(const TableKeys& tableKeys, const QString& along, const QVariantList& params)
 {
     TableKeys wanted;
     QStringList reads;
@@ -22,16 +24,20 @@ void SaveKeys::readAll(const TableKeys& tableKeys)
             wanted << tk;
             reads << QStringLiteral("(SELECT max(%1) FROM %2)").arg(tk.second, tk.first);
         }
-    if (wanted.isEmpty())
-        return;
+    if (!along.isEmpty())
+        reads << QLatin1Char('(') + along + QLatin1Char(')');
+    if (reads.isEmpty())
+        return {};
     // Kept: on the server, planning the reads of a dozen indexes cost more
     // than reading them, at every save; without values it is planned once.
-    QSqlQuery& q = m_cn.execKept(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
+    QSqlQuery& q = m_cn.execKept(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), params, m_step);
     if (!q.next()) {
         q.finish();
         throw DbError(DbError::Kind::Other, m_step, QString(), QStringLiteral("No highest keys were read."));
     }
     for (int i = 0; i < wanted.size(); ++i)
         m_next.insert(wanted[i].first, q.value(i).toLongLong() + 1);
+    const QVariant value = along.isEmpty() ? QVariant() : q.value(int(wanted.size()));
     q.finish();
+    return value;
 }

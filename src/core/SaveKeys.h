@@ -18,6 +18,10 @@ public:
     // The highest keys of these tables read in one statement, for a save that
     // takes from each; a table already counted on keeps its count.
     void readAll(const TableKeys& tableKeys);
+    // The same with one value more (a read of one value, its values bound)
+    // in the statement: a save that numbers its document as it keys its
+    // rows, in one round trip. An invalid QVariant when the read has no row.
+    QVariant readAll(const TableKeys& tableKeys, const QString& along, const QVariantList& params);
 
 private:
     Connection& m_cn;

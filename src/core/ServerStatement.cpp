@@ -368,6 +368,9 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     : m_cn(cn), m_step(step), m_sent(Sent::Prepared)
 {
     PGconn* conn = ready(sql);
+    // Beside a cursor the connection is in that cursor's transaction, where
+    // settings for the read alone would outlive it.
+    const bool alone = !kept.alone.isEmpty() && !kept.inTransaction && PQtransactionStatus(conn) == PQTRANS_IDLE;
     Bound bound(cn, params);
     m_conn = conn;
     if (!PQenterPipelineMode(conn))
@@ -386,9 +389,11 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
     // workers whose start costs more than the read. The session's own
     // setting is kept aside and put back with the plan mode.
     const QByteArray local = kept.inTransaction ? "true" : "false";
-    const QByteArray mode = "SELECT set_config('kv.workers', current_setting('max_parallel_workers_per_gather'), " +
-                            local + "), set_config('max_parallel_workers_per_gather', '0', " + local +
-                            "), set_config('plan_cache_mode', '" + kept.mode + "', false)";
+    QByteArray mode = "SELECT set_config('kv.workers', current_setting('max_parallel_workers_per_gather'), " + local +
+                      "), set_config('max_parallel_workers_per_gather', '0', " + local +
+                      "), set_config('plan_cache_mode', '" + kept.mode + "', false)";
+    if (alone)
+        mode += ", " + kept.alone;
     const QByteArray back = "SELECT set_config('max_parallel_workers_per_gather', current_setting('kv.workers'), " +
                             local + "), set_config('plan_cache_mode', '" + kept.modeBack + "', false)";
     const bool setsMode = !kept.mode.isEmpty();

@@ -82,6 +82,10 @@ public:
         // Inside a transaction the workers are set and put back for it alone:
         // a session-wide setting there would outlive a transaction's own.
         bool inTransaction = false;
+        // Settings ("set_config(..., true), ...") for the read by itself,
+        // sent with the mode when no transaction is open: they end with the
+        // round trip's own.
+        QByteArray alone;
     };
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                     const Kept& kept);

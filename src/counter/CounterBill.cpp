@@ -211,17 +211,22 @@ public:
                 r.line = i;
                 return;
             }
-        keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
-                      {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
-                      {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
-                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
-                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")},
-                      {QStringLiteral("File1"), QStringLiteral("File1Id")},
-                      {QStringLiteral("File2"), QStringLiteral("File2Id")},
-                      {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
+        // The bill's number read with its keys: one round trip.
+        QVariantList noParams;
+        const QString highestNo =
+            DocNo::NextDocNoText({DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId}, noParams);
+        const QVariant highest = keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
+                                               {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
+                                               {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                                               {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                                               {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")},
+                                               {QStringLiteral("File1"), QStringLiteral("File1Id")},
+                                               {QStringLiteral("File2"), QStringLiteral("File2Id")},
+                                               {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}},
+                                              highestNo, noParams);
         r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
         r.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
-        r.docNo = DocNo::NextDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId});
+        r.docNo = DocNo::DocNoAfter(highest);
         probe(Input::Probe::Numbered);
         // From here the bill only writes: its rows go without waiting for
         // each answer, the commit with them.

@@ -2,6 +2,7 @@
 
 #include "core/KeptRead.h"
 #include "core/LibFun01.h"
+#include "core/ServerStatement.h"
 #include "core/SqlText.h"
 #include "masters/GstStates.h"
 #include "stock/LibStk01.h"
@@ -487,6 +488,33 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
         GstStates::KeepSupplyTaxes(false, c, s, i);
         return cntMoney(c.value_or(0) + s.value_or(0));
     };
+    // The batch's last inward line. On the server one text whatever the
+    // batches (one bound array), planned once: a plan for each bill's values
+    // cost more than the read. Its kinds written out, so that the plan made
+    // once still takes the batches' inward rows alone (index PrdEntDet
+    // BatchInward). Sent first there: the year's server reads it while the
+    // rate master is read.
+    Connection& yr = *st.gcnYear;
+    const bool server = yr.isServer();
+    SqlText::Where w;
+    std::unique_ptr<ServerStatement> inwardSent;
+    QString inwardSql;
+    if (!batchIds.isEmpty()) {
+        w.add(QStringLiteral("d.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("d.OldId = ?"), st.gintOldId);
+        if (server)
+            w.add(mdlPhrmTmp::KindsCondition(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds));
+        else
+            w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
+        w.add(QStringLiteral("d.DocDate < ?"), date.addDays(1));
+        w.addIds(QStringLiteral("d.PrdEntId"), batchIds, server);
+        inwardSql =
+            QStringLiteral("Select d.PrdEntId, coalesce(l.ExRate, 0), coalesce(l.SGSTRate, 0), coalesce(l.IGSTRate, 0) "
+                           "from PrdEntDet d inner join SPDet l on l.SPDetId = d.SPDetId") +
+            w.sql() + QStringLiteral(" order by d.PrdEntId, d.DocDate desc, d.PrdEntDetId desc");
+        if (server)
+            inwardSent = yr.readKeptOnce(inwardSql, w.params, kCntLines, true);
+    }
     // The rate master: each rate from the latest row that gives it, as the
     // wholesale line reads them.
     struct Master {
@@ -515,33 +543,18 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
                         m.*field = q.value(col).toDouble();
             });
     }
-    // The batch's last inward line.
     QHash<long long, std::optional<double>> inward;
-    if (!batchIds.isEmpty()) {
-        Connection& yr = *st.gcnYear;
-        const bool server = yr.isServer();
-        SqlText::Where w;
-        w.add(QStringLiteral("d.NewId = ?"), st.gintNewId);
-        w.add(QStringLiteral("d.OldId = ?"), st.gintOldId);
-        // On the server one text whatever the batches (one bound array),
-        // planned once: a plan for each bill's values cost more than the
-        // read. Its kinds written out, so that the plan made once still
-        // takes the batches' inward rows alone (index PrdEntDet BatchInward).
-        if (server)
-            w.add(mdlPhrmTmp::KindsCondition(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds));
-        else
-            w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
-        w.add(QStringLiteral("d.DocDate < ?"), date.addDays(1));
-        w.addIds(QStringLiteral("d.PrdEntId"), batchIds, server);
-        QSqlQuery& q = yr.execKept(
-            QStringLiteral("Select d.PrdEntId, coalesce(l.ExRate, 0), coalesce(l.SGSTRate, 0), coalesce(l.IGSTRate, 0) "
-                           "from PrdEntDet d inner join SPDet l on l.SPDetId = d.SPDetId") +
-                w.sql() + QStringLiteral(" order by d.PrdEntId, d.DocDate desc, d.PrdEntDetId desc"),
-            w.params, kCntLines, server ? Connection::Plan::Once : Connection::Plan::AsConnection);
+    const auto inwardRow = [&](long long prdEntId, double cgst, double sgst, double igst) {
+        if (!inward.contains(prdEntId))
+            inward.insert(prdEntId, whole(cgst, sgst, igst));
+    };
+    if (inwardSent) {
+        while (inwardSent->next())
+            inwardRow(inwardSent->integer(0), inwardSent->real(1), inwardSent->real(2), inwardSent->real(3));
+    } else if (!batchIds.isEmpty()) {
+        QSqlQuery& q = yr.execKept(inwardSql, w.params, kCntLines);
         while (q.next())
-            if (!inward.contains(q.value(0).toLongLong()))
-                inward.insert(q.value(0).toLongLong(),
-                              whole(q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()));
+            inwardRow(q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble());
         q.finish();
     }
     for (int i = 0; i < lines.size(); ++i) {

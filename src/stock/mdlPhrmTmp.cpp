@@ -495,11 +495,12 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
         // Planned once for any values: planning it for each run's values cost
         // more than running it. Each part still reaches the batches' rows by
         // their index (the batches a bound array), a busy batch's included.
-        // In one server process: the rows above the last document are a
-        // third of a year's lines to the planner, which then started workers
-        // that took twenty times as long as finding the few rows.
-        const LongRead one(cnYear, LongRead::Workers::None);
-        take(cnYear.execKept(all, params, step, Connection::Plan::Once), 0, 3);
+        // In one server process (as every read planned once): the rows above
+        // the last document are a third of a year's lines to the planner,
+        // which then started workers that took twenty times as long as
+        // finding the few rows. Joined by index, as a long read; outside a
+        // save one round trip, with no transaction of its own.
+        take(cnYear.execKeptLongRead(all, params, step, LongRead::Settings()), 0, 3);
     } else {
         take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
         take(cnYear.execKept(sql.months, sql.monthsParams, step), 1, 2);

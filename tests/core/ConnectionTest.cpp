@@ -1,4 +1,5 @@
 #include "core/LibFun01.h"
+#include "core/SaveKeys.h"
 #include "core/ServerStatement.h"
 #include "support/TestSupport.h"
 
@@ -817,6 +818,111 @@ TEST_P(ConnectionTest, AReadsSettingsHoldInItAloneAndAFailedOneLeavesNoTransacti
         t.commit();
     }
     EXPECT_EQ(env->scratch()->value(QStringLiteral("SELECT count(*) FROM Item")).toInt(), 1);
+}
+
+// A long read of one statement outside a transaction takes its settings
+// with it for itself alone: they hold while it is planned and run, and the
+// session's, its plan mode too, are back after it, after a failing one as
+// well, with no transaction left open. Inside a transaction it reads in that
+// one's settings and leaves them as they were.
+TEST_P(ConnectionTest, AOneStatementLongReadTakesItsSettingsForItselfAlone)
+{
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1), (2, 'two', 2)");
+    const QString settings = LongRead::Settings();
+    if (files()) {
+        QSqlQuery& q =
+            cn->execKeptLongRead("SELECT ItemName FROM Item WHERE ItemId >= ? ORDER BY ItemId", {2}, {}, settings);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "two");
+        EXPECT_FALSE(q.next());
+        q.finish();
+        return;
+    }
+    const QStringList names{"enable_hashjoin", "enable_mergejoin", "max_parallel_workers_per_gather", "plan_cache_mode",
+                            "transaction_read_only"};
+    const auto session = [&] {
+        QStringList out;
+        for (const QString& name : names)
+            out << cn->value(QStringLiteral("SELECT current_setting('%1')").arg(name)).toString();
+        return out;
+    };
+    QStringList shown;
+    for (const QString& name : names)
+        shown << QStringLiteral("current_setting('%1')").arg(name);
+    const QString read = QStringLiteral("SELECT ItemName, ") + shown.join(", ") +
+                         QStringLiteral(" FROM Item WHERE ItemId = ? AND 10 / (ItemId - ?) <> 0");
+    const auto run = [&](long long id) {
+        QStringList out;
+        QSqlQuery& q = cn->execKeptLongRead(read, {id, 0}, QStringLiteral("Read long"), settings);
+        while (q.next())
+            for (int c = 0; c <= names.size(); ++c)
+                out << q.value(c).toString();
+        q.finish();
+        return out;
+    };
+    const QStringList before = session();
+    ASSERT_EQ(before.mid(0, 2), (QStringList{"on", "on"}));
+    ASSERT_NE(before[3], "force_generic_plan");
+    // Seen from another session: a transaction left open shows as such.
+    ConnectionPtr other = env->scratch();
+    const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+    const auto state = [&] {
+        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid}).toString();
+    };
+    for (long long id : {1, 2}) {
+        EXPECT_EQ(run(id), (QStringList{id == 1 ? "one" : "two", "off", "off", "0", "force_generic_plan", "off"}));
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        EXPECT_EQ(state(), "idle");
+        EXPECT_EQ(session(), before);
+    }
+    try {
+        QSqlQuery& q = cn->execKeptLongRead(read, {1, 1}, QStringLiteral("Read long"), settings);
+        q.finish();
+        ADD_FAILURE() << "the read did not fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), "22012");
+        EXPECT_EQ(e.step(), "Read long");
+    }
+    EXPECT_EQ(state(), "idle");
+    EXPECT_EQ(session(), before);
+    EXPECT_EQ(run(2).value(0), "two");
+    {
+        Transaction save(*cn);
+        cn->execute("UPDATE Item SET ItemName = 'twice' WHERE ItemId = 2");
+        const QStringList in = run(2);
+        ASSERT_EQ(in.size(), names.size() + 1);
+        EXPECT_EQ(in[0], "twice");
+        EXPECT_EQ(in.mid(1, 2), (QStringList{"on", "on"}));
+        EXPECT_EQ(cn->transactionDepth(), 1);
+        EXPECT_EQ(session().mid(0, 3), before.mid(0, 3));
+    }
+    EXPECT_EQ(session(), before);
+    EXPECT_EQ(run(2).value(0), "two");
+}
+
+// A save's highest keys read with one value more: the value comes from the
+// same statement with its values bound, the keys as the read alone gives
+// them; a table already counted keeps its count, the value is still read;
+// a value that cannot be read fails the read with the save's step.
+TEST_P(ConnectionTest, TheHighestKeysReadWithOneValueMoreGiveBoth)
+{
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (4, 'it''s', 2.5), (7, 'b', 9)");
+    SaveKeys keys(*cn, QStringLiteral("Keys"));
+    const QString along = QStringLiteral("SELECT max(Amt) FROM Item WHERE ItemName = ?");
+    const QVariant first = keys.readAll({{QStringLiteral("Item"), QStringLiteral("ItemId")}}, along, {"it's"});
+    EXPECT_EQ(first.toDouble(), 2.5);
+    EXPECT_EQ(keys.take(QStringLiteral("Item"), QStringLiteral("ItemId")), 8);
+    const QVariant none = keys.readAll({{QStringLiteral("Item"), QStringLiteral("ItemId")}}, along, {"c"});
+    EXPECT_TRUE(none.isValid());
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(keys.readAll({{QStringLiteral("Item"), QStringLiteral("ItemId")}}, along, {"b"}).toDouble(), 9.0);
+    EXPECT_EQ(keys.take(QStringLiteral("Item"), QStringLiteral("ItemId")), 9);
+    try {
+        keys.readAll({}, QStringLiteral("SELECT max(Nothing) FROM Item WHERE ItemName = ?"), {"b"});
+        ADD_FAILURE() << "the read did not fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), "Keys");
+    }
 }
 
 TEST_P(ConnectionTest, StatementOnClosedConnectionFails)

@@ -430,19 +430,7 @@ TEST_P(CounterBillTest, ASlipLeftOpenByAFailureIsBilledOnceAfterwards)
 // the same products is charged right.
 TEST_P(CounterBillTest, EachBillChargesTheRateMasterAsItStandsAtItsSave)
 {
-    const auto rate = [&](long long prdId, const QDate& date, double half) {
-        TestPartyRate(st())
-            .newId(newId)
-            .prdId(prdId)
-            .unitId(STRIP)
-            .rateType(QStringLiteral("1"))
-            .date(date)
-            .actId(0)
-            .defType(QStringLiteral("1"))
-            .taxRate(half)
-            .sgst(half)
-            .insert();
-    };
+    const auto rate = [&](long long prdId, const QDate& date, double half) { masterRate(prdId, date, half, half); };
     rate(prd, d(2026, 4, 1), 6);
     rate(loose, d(2026, 4, 1), 9);
     // The whole GST each line of the bill was charged, in line order.

@@ -6,6 +6,7 @@
 #include "core/Databases.h"
 #include "counter/CounterSlips.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -77,6 +78,23 @@ protected:
         l.rate = rate;
         l.noCtrl = QStringLiteral("0");
         return l;
+    }
+
+    // A rate master row of the product's strip giving its GST in halves, the
+    // company's unless another is named.
+    void masterRate(long long prdId, const QDate& date, double cgst, double sgst, long long company = 0)
+    {
+        TestPartyRate(st())
+            .newId(company > 0 ? company : newId)
+            .prdId(prdId)
+            .unitId(STRIP)
+            .rateType(QStringLiteral("1"))
+            .date(date)
+            .actId(0)
+            .defType(QStringLiteral("1"))
+            .taxRate(cgst)
+            .sgst(sgst)
+            .insert();
     }
 
     double batchBalance(long long prdEntId)

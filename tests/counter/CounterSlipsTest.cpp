@@ -210,17 +210,7 @@ TEST_P(CounterSlipsTest, TheGstOfALineIsTheCompanysLatestRateMasterRowOnTheDay)
         {newId + 1, d(2026, 6, 10), 14, 14},  // another company's
     };
     for (const Row& r : rows)
-        TestPartyRate(st())
-            .newId(r.newId)
-            .prdId(prd)
-            .unitId(STRIP)
-            .rateType(QStringLiteral("1"))
-            .date(r.date)
-            .actId(0)
-            .defType(QStringLiteral("1"))
-            .taxRate(r.cgst)
-            .sgst(r.sgst)
-            .insert();
+        masterRate(prd, r.date, r.cgst, r.sgst, r.newId);
     const MadeSlip s = slip(st());
     const QList<std::optional<double>> gst =
         CounterSlips::GstRates(st(), {batchLine(s.salCntId, b1, 1), looseLine(s.salCntId, 1, 5)}, day);
@@ -233,6 +223,55 @@ TEST_P(CounterSlipsTest, TheGstOfALineIsTheCompanysLatestRateMasterRowOnTheDay)
             PlanOf(mst(), CounterSlips::MasterRatesText(3), {newId, day.addDays(1), prd, loose, prd + 100});
         EXPECT_TRUE(plan.contains(QStringLiteral("INDEX PrtyWRate_PrdId"))) << plan.toStdString();
     }
+}
+
+// A batch without a rate master row takes the GST of its latest inward
+// line up to the day (purchase lines; its opening row has no line), read
+// the same at the first bill and at every later one; a master row, once
+// there, comes first.
+TEST_P(CounterSlipsTest, ABatchWithoutARateMasterRowTakesItsLatestInwardLinesGst)
+{
+    struct Inward {
+        long long batch;
+        QDate date;
+        double cgst, sgst;
+    };
+    const Inward rows[] = {
+        {b1, d(2026, 5, 1), 2.5, 2.5},
+        {b1, d(2026, 6, 15), 6, 6},  // the latest on the day
+        {b1, d(2026, 6, 20), 9, 9},  // after the day
+        {b2, d(2026, 6, 16), 14, 14},
+    };
+    long long line = 500;
+    for (const Inward& r : rows) {
+        const long long spId = doc(92, r.date);
+        TestBillLine(st())
+            .id(++line)
+            .spId(spId)
+            .srNo(1)
+            .prdId(prd)
+            .qty(1)
+            .taxRate(r.cgst)
+            .set(QStringLiteral("SGSTRate"), r.sgst)
+            .insert();
+        move(r.batch, 92, r.date, 1, Move{.mrp = 12}, spId);
+        yr().execute(QStringLiteral("Update PrdEntDet set SPDetId = ? where SPId = ?"), {line, spId});
+    }
+    const MadeSlip s = slip(st());
+    const QList<CounterSlips::Line> lines{batchLine(s.salCntId, b2, 1), looseLine(s.salCntId, 1, 5),
+                                          batchLine(s.salCntId, b1, 1)};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const QList<std::optional<double>> gst = CounterSlips::GstRates(st(), lines, day);
+        ASSERT_EQ(gst.size(), 3);
+        EXPECT_EQ(gst[0], std::nullopt);  // its only purchase after the day
+        EXPECT_EQ(gst[1], std::nullopt);  // no rate and no batch
+        EXPECT_EQ(gst[2], std::optional<double>(12));
+    }
+    masterRate(prd, d(2026, 4, 1), 2.5, 2.5);
+    const QList<std::optional<double>> gst = CounterSlips::GstRates(st(), lines, day);
+    EXPECT_EQ(gst, (QList<std::optional<double>>{5.0, std::nullopt, 5.0}));
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SP")).toInt(), 4);
 }
 
 struct FooterCase {
