@@ -56,6 +56,15 @@ protected:
         return VoucherRegisters::listingQuery(st(), ask);
     }
 
+    // The whole year's day book as its run holds it.
+    QStringList yearsDayBookRows()
+    {
+        const VoucherRegisters::Run run = fill(Kind::DayBook, yearStart(), yearEnd());
+        const QStringList rows = shown(VoucherRegisters::ReadRun(datWk(), run.runId));
+        VoucherRegisters::DeleteRun(datWk(), run.runId);
+        return rows;
+    }
+
     // The server's plan of a listing statement under the listing's read. The
     // planner reads and sorts a few test rows whole unless told not to; told
     // so, it still sorts where no index gives the order.
@@ -366,13 +375,7 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookShowsVouchersSavedDuringItsReadAsItF
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "one connection on the embedded file";
-    const auto yearsRows = [&] {
-        const VoucherRegisters::Run run = fill(VoucherRegisters::Kind::DayBook, yearStart(), yearEnd());
-        const QStringList rows = shown(VoucherRegisters::ReadRun(datWk(), run.runId));
-        VoucherRegisters::DeleteRun(datWk(), run.runId);
-        return rows;
-    };
-    const QStringList before = yearsRows();
+    const QStringList before = yearsDayBookRows();
     ASSERT_TRUE(before.join('\n').contains(QStringLiteral("|May rent|")));
     const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
     int saves = 0;
@@ -385,13 +388,13 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookShowsVouchersSavedDuringItsReadAsItF
         other->execute(QStringLiteral("UPDATE File1 SET DocAmt = 2360 WHERE File1Id = 10"));
         tr.commit();
     });
-    const QStringList during = yearsRows();
+    const QStringList during = yearsDayBookRows();
     Connection::setOnSnapshotTaken({});
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(during, before);
     EXPECT_EQ(yr().transactionDepth(), 0);
     // The next read sees the saves.
-    const QStringList after = yearsRows();
+    const QStringList after = yearsDayBookRows();
     EXPECT_FALSE(after.join('\n').contains(QStringLiteral("|May rent|")));
     EXPECT_TRUE(after.join('\n').contains(QStringLiteral("|Sales Account||0|2000|0")));
     other->close();
@@ -412,13 +415,7 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookLinesSessionEndsWithItsRead)
             QThread::msleep(10);
         return sessions();
     };
-    const auto yearsRows = [&] {
-        const VoucherRegisters::Run run = fill(VoucherRegisters::Kind::DayBook, yearStart(), yearEnd());
-        const QStringList rows = shown(VoucherRegisters::ReadRun(datWk(), run.runId));
-        VoucherRegisters::DeleteRun(datWk(), run.runId);
-        return rows;
-    };
-    const QStringList expected = yearsRows();
+    const QStringList expected = yearsDayBookRows();
     const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
     const int alone = settlesAt(sessions());
     const QString others =
@@ -442,7 +439,7 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookLinesSessionEndsWithItsRead)
         QString told;
         QStringList rows;
         try {
-            rows = yearsRows();
+            rows = yearsDayBookRows();
         } catch (const DbError& e) {
             told = e.step() + QStringLiteral(": ") + e.description();
         }
@@ -460,7 +457,7 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookLinesSessionEndsWithItsRead)
         }
         EXPECT_EQ(yr().transactionDepth(), 0);
         // The year reads on (its connection opened again after a cut), as it was.
-        EXPECT_EQ(yearsRows(), expected);
+        EXPECT_EQ(yearsDayBookRows(), expected);
         EXPECT_EQ(rec.texts(), cut == Cut::Every ? QStringList{MsgConnectionReopened} : QStringList{});
         EXPECT_EQ(settlesAt(alone), alone);
     }
