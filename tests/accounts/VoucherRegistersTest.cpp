@@ -409,12 +409,7 @@ TEST_P(VoucherRegistersTest, TheYearsDayBookLinesSessionEndsWithItsRead)
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "one connection on the embedded file";
     const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
-    // A session's end reaches the server's list a moment after it closes.
-    const auto settlesAt = [&](int n) {
-        for (int i = 0; i < 200 && sessions() != n; ++i)
-            QThread::msleep(10);
-        return sessions();
-    };
+    const auto settlesAt = [&](int n) { return serverSessionsSettledAt(st().server, yr().name(), n); };
     const QStringList expected = yearsDayBookRows();
     const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
     const int alone = settlesAt(sessions());
