@@ -7,10 +7,12 @@
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "core/ReportRun.h"
+#include "core/ServerStatement.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -226,13 +228,50 @@ private:
 // kept for its voucher (those of other vouchers dropped), the rows handed
 // on in the listing's order: a run of equal numbers by voucher, a voucher's
 // lines by id, a voucher without lines as one row without a line. The
-// server neither joins nor sorts, and sends a header's columns once.
+// server neither joins nor sorts, and sends a header's columns once. In a
+// read of its own the lines come over a session of their own in the read's
+// snapshot, so that the server reads them while it reads the vouchers; the
+// lines that come meanwhile are kept as they are until every voucher is in.
 template <typename Each>
-void dayBookApart(Connection& yr, const ListingQuery& headers, Each&& each)
+void dayBookApart(Connection& yr, const ServerInfo& server, const LongRead& read, const ListingQuery& headers,
+                  Each&& each)
 {
+    const QString linesSql = QStringLiteral("Select File1Id, File2Id, ActId, Amt from File2");
+    const ConnectionPtr beside =
+        read.own() ? Connection::openInSnapshot(server, yr.name(), yr.exportSnapshot(kStep), kStep) : nullptr;
+    struct Closed {
+        const ConnectionPtr& c;
+        ~Closed()
+        {
+            if (c)
+                c->close();
+        }
+    } closed{beside};
+    struct Early {
+        long long file1Id, file2Id, actId;
+        double amt;
+    };
+    std::vector<Early> early;
+    std::optional<ServerStatement> besideLines;
+    bool linesLeft = false;
+    if (beside) {
+        // In one server process, as the read's own statements.
+        besideLines.emplace(*beside, linesSql, QVariantList(), kStep, ServerStatement::Sent::Plain,
+                            ServerStatement::Fetch::InBatches,
+                            QByteArrayList{QByteArrayLiteral("max_parallel_workers_per_gather = 0")});
+        linesLeft = true;
+    }
     std::vector<HeldVoucher> vouchers;
-    FileStatement::eachRowOfALongRead(yr, headers.sql, headers.params, kStep,
-                                      [&](const auto& q) { vouchers.push_back(heldVoucher(q)); });
+    FileStatement::eachRowOfALongRead(yr, headers.sql, headers.params, kStep, [&](const auto& q) {
+        vouchers.push_back(heldVoucher(q));
+        // A few lines a voucher, so that neither session waits on its batch.
+        for (int i = 0; linesLeft && i < 4; ++i) {
+            linesLeft = besideLines->next();
+            if (linesLeft && !besideLines->isNull(0))
+                early.push_back(
+                    {besideLines->integer(0), besideLines->integer(1), besideLines->integer(2), besideLines->real(3)});
+        }
+    });
     for (auto run = vouchers.begin(); run != vouchers.end();) {
         const auto end = std::find_if(run, vouchers.end(), [&](const HeldVoucher& v) { return !sameNumber(v, *run); });
         if (end - run > 1)
@@ -246,29 +285,39 @@ void dayBookApart(Connection& yr, const ListingQuery& headers, Each&& each)
     std::sort(byId.begin(), byId.end());
     std::vector<HeldLine> lines;
     std::size_t next = 0;
-    FileStatement::eachRowOfALongRead(
-        yr, QStringLiteral("Select File1Id, File2Id, ActId, Amt from File2"), {}, kStep, [&](const auto& q) {
-            if (q.isNull(0))
-                return;
-            const long long file1Id = q.integer(0);
-            // The lines mostly come in their vouchers' order: this voucher or the next first.
-            if (next >= byId.size() || byId[next].first != file1Id) {
-                if (next + 1 < byId.size() && byId[next + 1].first == file1Id) {
-                    ++next;
-                } else {
-                    const auto it =
-                        std::lower_bound(byId.cbegin(), byId.cend(), std::pair<long long, std::size_t>(file1Id, 0));
-                    next = static_cast<std::size_t>(it - byId.cbegin());
-                    if (it == byId.cend() || it->first != file1Id)
-                        return;
-                }
+    const auto take = [&](long long file1Id, long long file2Id, long long actId, double amt) {
+        // The lines mostly come in their vouchers' order: this voucher or the next first.
+        if (next >= byId.size() || byId[next].first != file1Id) {
+            if (next + 1 < byId.size() && byId[next + 1].first == file1Id) {
+                ++next;
+            } else {
+                const auto it =
+                    std::lower_bound(byId.cbegin(), byId.cend(), std::pair<long long, std::size_t>(file1Id, 0));
+                next = static_cast<std::size_t>(it - byId.cbegin());
+                if (it == byId.cend() || it->first != file1Id)
+                    return;
             }
-            HeldLine& l = lines.emplace_back();
-            l.voucher = byId[next].second;
-            l.file2Id = q.integer(1);
-            l.lineAct = q.integer(2);
-            l.amt = q.real(3);
-        });
+        }
+        HeldLine& l = lines.emplace_back();
+        l.voucher = byId[next].second;
+        l.file2Id = file2Id;
+        l.lineAct = actId;
+        l.amt = amt;
+    };
+    const auto takeRow = [&](const auto& q) {
+        if (!q.isNull(0))
+            take(q.integer(0), q.integer(1), q.integer(2), q.real(3));
+    };
+    if (beside) {
+        for (const Early& l : early)
+            take(l.file1Id, l.file2Id, l.actId, l.amt);
+        early = std::vector<Early>();
+        while (linesLeft && (linesLeft = besideLines->next()))
+            takeRow(*besideLines);
+        besideLines.reset();
+    } else {
+        FileStatement::eachRowOfALongRead(yr, linesSql, {}, kStep, takeRow);
+    }
     // Gathered by voucher in the listing's order (counted into place), each
     // voucher's by id.
     std::vector<std::size_t> first(vouchers.size() + 1, 0);
@@ -361,7 +410,7 @@ void Listing::read(AppState& st, const Ask& ask)
             FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
         } else if (dayBook && !ask.byPrefix && st.gdtFrDate.isValid() && st.gdtToDate.isValid() &&
                    ask.from.daysTo(ask.to) * 2 >= st.gdtFrDate.daysTo(st.gdtToDate)) {
-            dayBookApart(yr, listingQuery(st, ask, true), each);
+            dayBookApart(yr, st.server, read, listingQuery(st, ask, true), each);
         } else {
             // Put in order here, which spares the server sorting the period's every row.
             TiedRuns tied;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
@@ -489,6 +490,42 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
     cn->m_plans = plans;
     cn->connectPostgres(server, create);
     return cn;
+}
+
+namespace {
+std::function<void()>& snapshotTaken()
+{
+    static std::function<void()> run;
+    return run;
+}
+}  // namespace
+
+void Connection::setOnSnapshotTaken(std::function<void()> run) { snapshotTaken() = std::move(run); }
+
+QString Connection::exportSnapshot(const QString& step)
+{
+    return value(QStringLiteral("SELECT pg_export_snapshot()"), {}, step).toString();
+}
+
+std::shared_ptr<Connection> Connection::openInSnapshot(const ServerInfo& server, const QString& database,
+                                                       const QString& snapshot, const QString& step)
+{
+    // The server's own name for it; never a value of the user's.
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
+    if (!plain.match(snapshot).hasMatch())
+        return nullptr;
+    std::shared_ptr<Connection> c;
+    try {
+        c = openPostgres(server, database, false);
+        c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
+                       .arg(snapshot),
+                   step);
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    if (const std::function<void()>& run = snapshotTaken())
+        run();
+    return c;
 }
 
 std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo& server, const QString& database,

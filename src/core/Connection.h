@@ -97,6 +97,18 @@ public:
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
     // Sessions connected to the database, other than the server's own of this call.
     static int postgresSessions(const ServerInfo& server, const QString& database);
+    // A session of its own on the server's database whose read-only
+    // transaction imports the snapshot another session's exported
+    // (exportSnapshot): its reads see what that one's see, so a read split
+    // over the two meets one state of the data, and the server reads both
+    // parts at once in two processes. Null when it cannot be opened (too
+    // many sessions, the server going): the reads then stay on the one
+    // connection, which tells its own failure. Closing it ends its transaction.
+    static std::shared_ptr<Connection> openInSnapshot(const ServerInfo& server, const QString& database,
+                                                      const QString& snapshot, const QString& step);
+    // Run as such a session has begun, before it reads (the tests save or
+    // cut sessions there, as another user or the server can); none to stop.
+    static void setOnSnapshotTaken(std::function<void()> run);
     // The server refuses while anyone is connected to the database.
     static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
     // Whether the server lets anyone connect to the database: a restore shuts
@@ -158,6 +170,9 @@ public:
     // transaction it reads in that one's settings, as inside a LongRead.
     QSqlQuery& execKeptLongRead(const QString& sql, const QVariantList& params, const QString& step,
                                 const QString& settings);
+    // The name of the snapshot of the server transaction open on the
+    // connection (read-only, repeatable read), for openInSnapshot.
+    QString exportSnapshot(const QString& step);
     // First field of the first row; an invalid QVariant when there is no row.
     // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
@@ -405,6 +420,9 @@ public:
     static QString Settings(Workers workers = Workers::AsPlanned, Joins joins = Joins::ByIndex,
                             Lookups lookups = Lookups::AsPlanned, Groups groups = Groups::AsPlanned,
                             Order order = Order::AsPlanned);
+    // The read's transaction is its own (the server's, begun here): another
+    // session may share its snapshot.
+    bool own() const { return m_read.has_value(); }
 
 private:
     // One snapshot for all its statements (a report that reads its vouchers,

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -53,6 +54,15 @@ protected:
         ask.from = yearStart();
         ask.to = yearEnd();
         return VoucherRegisters::listingQuery(st(), ask);
+    }
+
+    // The whole year's day book as its run holds it.
+    QStringList yearsDayBookRows()
+    {
+        const VoucherRegisters::Run run = fill(Kind::DayBook, yearStart(), yearEnd());
+        const QStringList rows = shown(VoucherRegisters::ReadRun(datWk(), run.runId));
+        VoucherRegisters::DeleteRun(datWk(), run.runId);
+        return rows;
     }
 
     // The server's plan of a listing statement under the listing's read. The
@@ -355,6 +365,98 @@ TEST_P(VoucherRegistersTest, TheServersYearsVouchersReadByTheDayBookIndex)
     EXPECT_TRUE(text.contains("Index Scan using file1_daybook on file1")) << text.toStdString();
     for (const char* none : {"Sort", "file2", "Join", "Loop"})
         EXPECT_FALSE(text.contains(none)) << none << "\n" << text.toStdString();
+}
+
+// On the server the year's lines come over a session of their own while its
+// vouchers come over the year's connection, both in the snapshot the read
+// began with: a voucher deleted, and another's lines changed, as the second
+// session begins show as they were, whole.
+TEST_P(VoucherRegistersTest, TheYearsDayBookShowsVouchersSavedDuringItsReadAsItFoundThem)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "one connection on the embedded file";
+    const QStringList before = yearsDayBookRows();
+    ASSERT_TRUE(before.join('\n').contains(QStringLiteral("|May rent|")));
+    const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
+    int saves = 0;
+    Connection::setOnSnapshotTaken([&] {
+        ++saves;
+        Transaction tr(*other);
+        other->execute(QStringLiteral("DELETE FROM File2 WHERE File1Id = 12"));
+        other->execute(QStringLiteral("DELETE FROM File1 WHERE File1Id = 12"));
+        other->execute(QStringLiteral("UPDATE File2 SET Amt = Amt * 2 WHERE File1Id = 10"));
+        other->execute(QStringLiteral("UPDATE File1 SET DocAmt = 2360 WHERE File1Id = 10"));
+        tr.commit();
+    });
+    const QStringList during = yearsDayBookRows();
+    Connection::setOnSnapshotTaken({});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    // The next read sees the saves.
+    const QStringList after = yearsDayBookRows();
+    EXPECT_FALSE(after.join('\n').contains(QStringLiteral("|May rent|")));
+    EXPECT_TRUE(after.join('\n').contains(QStringLiteral("|Sales Account||0|2000|0")));
+    other->close();
+}
+
+// The lines' session ends with the read; cut in its middle, alone or with
+// the year's own (as when the server stops), the read says so with the
+// server's words, adds nothing and leaves no transaction open, and the
+// year's day book reads whole after.
+TEST_P(VoucherRegistersTest, TheYearsDayBookLinesSessionEndsWithItsRead)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "one connection on the embedded file";
+    const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
+    const auto settlesAt = [&](int n) { return serverSessionsSettledAt(st().server, yr().name(), n); };
+    const QStringList expected = yearsDayBookRows();
+    const ConnectionPtr other = Connection::openPostgres(st().server, yr().name(), false);
+    const int alone = settlesAt(sessions());
+    const QString others =
+        QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() AND pid NOT IN (pg_backend_pid(), ?)");
+    enum class Cut { None, TheLines, Every };
+    for (const Cut cut : {Cut::None, Cut::TheLines, Cut::Every}) {
+        SCOPED_TRACE(int(cut));
+        const MessageRecorder rec;
+        const long long own = yr().value(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        int during = -1;
+        Connection::setOnSnapshotTaken([&] {
+            during = sessions();
+            if (cut == Cut::None)
+                return;
+            other->value(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + others,
+                         {cut == Cut::Every ? QVariant(0) : QVariant(own)});
+            for (int i = 0; i < 200 && other->value(QStringLiteral("SELECT count(*) ") + others, {own}).toInt() > 0;
+                 ++i)
+                QThread::msleep(10);
+        });
+        QString told;
+        QStringList rows;
+        try {
+            rows = yearsDayBookRows();
+        } catch (const DbError& e) {
+            told = e.step() + QStringLiteral(": ") + e.description();
+        }
+        Connection::setOnSnapshotTaken({});
+        EXPECT_EQ(during, alone + 1);
+        EXPECT_EQ(settlesAt(alone - (cut == Cut::Every ? 1 : 0)), alone - (cut == Cut::Every ? 1 : 0));
+        if (cut == Cut::None) {
+            EXPECT_EQ(rows, expected);
+            EXPECT_EQ(told, QString());
+        } else {
+            EXPECT_EQ(rows, QStringList());
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Register: "))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("terminat")) || told.contains(QStringLiteral("closed")))
+                << told.toStdString();
+        }
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        // The year reads on (its connection opened again after a cut), as it was.
+        EXPECT_EQ(yearsDayBookRows(), expected);
+        EXPECT_EQ(rec.texts(), cut == Cut::Every ? QStringList{MsgConnectionReopened} : QStringList{});
+        EXPECT_EQ(settlesAt(alone), alone);
+    }
+    other->close();
 }
 
 INSTANTIATE_BOTH_BACKENDS(VoucherRegistersTest);

@@ -261,12 +261,7 @@ TEST_P(ReportHeadRowsTest, TheLinesSessionEndsWithTheRead)
         GTEST_SKIP() << "one connection on the embedded file";
     const QList<QVariantList> expected = joined();
     const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
-    // A session's end reaches the server's list a moment after it closes.
-    const auto settlesAt = [&](int n) {
-        for (int i = 0; i < 200 && sessions() != n; ++i)
-            QThread::msleep(10);
-        return sessions();
-    };
+    const auto settlesAt = [&](int n) { return serverSessionsSettledAt(st().server, yr().name(), n); };
     const int alone = sessions();
     enum class End { ReadToTheEnd, LeftUnread, CompanyClosed };
     for (const End end : {End::ReadToTheEnd, End::LeftUnread, End::CompanyClosed}) {

@@ -104,6 +104,16 @@ void pressAlt(QWidget* w, Qt::Key key)
     }
 }
 
+int serverSessionsSettledAt(const ServerInfo& server, const QString& database, int n)
+{
+    int now = Connection::postgresSessions(server, database);
+    for (int i = 0; i < 200 && now != n; ++i) {
+        QThread::msleep(10);
+        now = Connection::postgresSessions(server, database);
+    }
+    return now;
+}
+
 void refuseDeletes(Connection& cn, const QString& table, const QString& trigger, const QString& message)
 {
     if (!cn.isServer()) {

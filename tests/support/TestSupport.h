@@ -58,6 +58,11 @@ void allowDeletes(Connection& cn, const QString& table, const QString& trigger);
 // What a step's box says after its label for such a refused delete.
 QString refusedDeleteText(const Connection& cn, const QString& trigger, const QString& message);
 
+// The sessions connected to a server database once they are n (a session's
+// end reaches the server's list a moment after it closes), or as many as
+// there are after two seconds.
+int serverSessionsSettledAt(const ServerInfo& server, const QString& database, int n);
+
 // Keeps every box shown; answers questions from a script (default: the box's default).
 class MessageRecorder {
 public:
