@@ -653,6 +653,8 @@ void Connection::close()
     m_onConnect = nullptr;
     m_prepared.clear();
     m_keptOnce.clear();
+    // Finalised before the file closes: the driver's close fails while any is left.
+    m_fileStatements.clear();
     m_columnTypes.clear();
     m_cut = false;
     if (!isOpen())
@@ -892,6 +894,25 @@ void Connection::forgetKeptOnce()
     m_keptOnce.clear();
     if (!names.isEmpty() && isOpen())
         execRaw(names.join(QStringLiteral("; ")), QStringLiteral("Kept statements"));
+}
+
+std::unique_ptr<FileStatement> Connection::takeFileStatement(const QString& sql)
+{
+    const auto it = m_fileStatements.find(sql);
+    if (it == m_fileStatements.end())
+        return nullptr;
+    std::unique_ptr<FileStatement> s = std::move(it->second);
+    m_fileStatements.erase(it);
+    return s;
+}
+
+void Connection::keepFileStatement(const QString& sql, std::unique_ptr<FileStatement> s)
+{
+    if (!isOpen())
+        return;
+    if (m_fileStatements.size() >= 200)
+        m_fileStatements.clear();
+    m_fileStatements[sql] = std::move(s);
 }
 
 QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)

@@ -1,7 +1,13 @@
 #include "core/FileStatement.h"
+#include "core/BulkInsert.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -164,4 +170,64 @@ TEST(FileStatementTest, ManyTextsBoundToOneStatementAreStoredAsGiven)
             EXPECT_EQ(q.value(1).toString(), QDate(2026, 4, 1).addDays(run * kRows + i).toString(Qt::ISODate));
         }
     EXPECT_FALSE(q.next());
+}
+
+namespace {
+
+// The statements prepared on the file's handle whose text begins so.
+int statementsOn(Connection& cn, const char* head)
+{
+    sqlite3* db = FileStatement::handle(cn);
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (std::string_view(sqlite3_sql(s)).substr(0, std::strlen(head)) == head)
+            ++n;
+    return n;
+}
+
+void insertRows(Connection& cn, long long from, const QString& step)
+{
+    Transaction t(cn);
+    BulkInsert::InsertValues(
+        cn, QStringLiteral("T"), {QStringLiteral("N"), QStringLiteral("S")}, 3,
+        [&](qsizetype i, QVariantList& p) { p << from + i << QStringLiteral("row %1").arg(from + i); }, step);
+    t.commit();
+}
+
+}  // namespace
+
+// A save's insert stays prepared from one save to the next: it runs the
+// triggers the file has now, a refused row is told with its own step and
+// leaves nothing, and the file still closes whole (its log folded in).
+TEST(FileStatementTest, AKeptInsertFollowsTheFileAndLetsItClose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    auto cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT)"));
+    cn->execRaw(QStringLiteral("CREATE TABLE Seen (N INTEGER)"));
+    insertRows(*cn, 1, QStringLiteral("First save"));
+    insertRows(*cn, 4, QStringLiteral("Second save"));
+    EXPECT_EQ(statementsOn(*cn, "INSERT INTO T"), 1);
+
+    cn->execRaw(QStringLiteral("CREATE TRIGGER TSeen AFTER INSERT ON T BEGIN INSERT INTO Seen VALUES (new.N); END"));
+    insertRows(*cn, 7, QStringLiteral("Third save"));
+    EXPECT_EQ(cn->value(QStringLiteral("select group_concat(N) from (select N from Seen order by N)")).toString(),
+              QStringLiteral("7,8,9"));
+
+    try {
+        insertRows(*cn, 9, QStringLiteral("Refused save"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), QStringLiteral("Refused save"));
+    }
+    insertRows(*cn, 10, QStringLiteral("Next save"));
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) || ' ' || sum(N) from T")).toString(), QStringLiteral("12 78"));
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from Seen")).toInt(), 6);
+    EXPECT_EQ(statementsOn(*cn, "INSERT INTO T"), 1);
+
+    cn->close();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    auto again = Connection::openSqlite(path);
+    EXPECT_EQ(again->value(QStringLiteral("select count(*) from T")).toInt(), 12);
 }
