@@ -196,6 +196,13 @@ Connection::~Connection()
 
 std::shared_ptr<Connection> Connection::openSqliteFile(const QString& path, int busyTimeoutMs)
 {
+    // A statement inside a save's transaction keeps the pages it may have to
+    // undo (its triggers' kept sums with its rows) in memory up to this size
+    // before it makes a temporary file for them: a counter bill made one and
+    // wrote some fifty pages to it. A power cut needs none of them. Taken
+    // only before the library's first use; later it keeps its own.
+    [[maybe_unused]] static const int statementUndoInMemory =
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 * 1024 * 1024);
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Files, nextConnName(), path));
     cn->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn->m_connName);
     cn->m_db.setDatabaseName(path);

@@ -2,6 +2,8 @@
 #include "core/BulkInsert.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -230,4 +232,44 @@ TEST(FileStatementTest, AKeptInsertFollowsTheFileAndLetsItClose)
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
     auto again = Connection::openSqlite(path);
     EXPECT_EQ(again->value(QStringLiteral("select count(*) from T")).toInt(), 12);
+}
+
+// A statement's undo pages inside a save stay in memory: the library's
+// temporary files are opened by a name of its own, and none is open while
+// the save's transaction is. A statement refused halfway is still undone whole.
+TEST(FileStatementTest, AStatementsUndoInsideASaveStaysInMemoryAndStillUndoesIt)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "reads the process's open files";
+#endif
+    const auto undoFilesOpen = [] {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds.filePath(fd)).contains(QStringLiteral("etilqs_")))
+                ++n;
+        return n;
+    };
+    QTemporaryDir dir;
+    auto cn = Connection::openSqlite(dir.filePath(QStringLiteral("t.db")));
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT UNIQUE)"));
+    {
+        Transaction t(*cn);
+        BulkInsert::InsertValues(
+            *cn, QStringLiteral("T"), {QStringLiteral("N"), QStringLiteral("S")}, 5000,
+            [](qsizetype i, QVariantList& p) { p << i + 1 << QString(100, QLatin1Char('x')) + QString::number(i); },
+            QStringLiteral("Rows"));
+        t.commit();
+    }
+    Transaction t(*cn);
+    cn->execute(QStringLiteral("UPDATE T SET S = S || 'y' WHERE N = 1"));
+    // Every page of the table, more than a temporary file was made for.
+    cn->execute(QStringLiteral("UPDATE T SET S = S || 'z'"));
+    EXPECT_EQ(undoFilesOpen(), 0);
+    EXPECT_THROW(cn->execute(QStringLiteral("UPDATE T SET S = 'same' WHERE N > 4000")), DbError);
+    t.commit();
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from T where S like '%z'")).toInt(), 5000);
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from T where S = 'same'")).toInt(), 0);
+    EXPECT_EQ(cn->value(QStringLiteral("select S from T where N = 1")).toString(),
+              QString(100, QLatin1Char('x')) + QStringLiteral("0yz"));
 }
