@@ -42,8 +42,11 @@ KeptFileStatement::KeptFileStatement(sqlite3* db, Connection& cn, const QString&
 
 KeptFileStatement::~KeptFileStatement()
 {
-    if (std::uncaught_exceptions() == m_failures)
-        m_cn.keepFileStatement(m_sql, std::move(m_s));
+    if (std::uncaught_exceptions() != m_failures)
+        return;
+    // A read left before its end would hold the file's read lock until its next use.
+    m_s->reset();
+    m_cn.keepFileStatement(m_sql, std::move(m_s));
 }
 
 void FileStatement::fail() const

@@ -139,9 +139,10 @@ private:
     mutable std::vector<LastText> m_texts;
 };
 
-// A write kept prepared on its connection between uses (Connection's kept
-// file statements), prepared at its first. Given back as it goes out of use
-// unless a failure is on its way: that one is let go, its values half bound.
+// A statement kept prepared on its connection between uses (Connection's
+// kept file statements), prepared at its first; each use binds all its
+// values. Given back reset as it goes out of use, unless a failure is on its
+// way: that one is let go, its values half bound.
 class KeptFileStatement {
 public:
     KeptFileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step);

@@ -273,3 +273,37 @@ TEST(FileStatementTest, AStatementsUndoInsideASaveStaysInMemoryAndStillUndoesIt)
     EXPECT_EQ(cn->value(QStringLiteral("select S from T where N = 1")).toString(),
               QString(100, QLatin1Char('x')) + QStringLiteral("0yz"));
 }
+
+// A kept read left before its end holds no read of the file until its next
+// use: another connection's save is folded into the file whole, and the next
+// use reads from the start with its new values.
+TEST(FileStatementTest, AKeptReadLeftBeforeItsEndHoldsNoRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    auto cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT)"));
+    insertRows(*cn, 1, QStringLiteral("First save"));
+    const QString sql = QStringLiteral("SELECT N FROM T WHERE N >= ? ORDER BY N");
+    {
+        KeptFileStatement s(FileStatement::handle(*cn), *cn, sql, QStringLiteral("Reading"));
+        s->bind({1});
+        ASSERT_TRUE(s->next());
+        EXPECT_EQ(s->value(0).toInt(), 1);
+    }
+    auto other = Connection::openSqlite(path);
+    insertRows(*other, 4, QStringLiteral("Other save"));
+    QSqlQuery fold = other->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(fold.next());
+    EXPECT_EQ(fold.value(0).toInt(), 0) << "the fold was held up";
+    fold.finish();
+    QList<int> got;
+    {
+        KeptFileStatement s(FileStatement::handle(*cn), *cn, sql, QStringLiteral("Reading"));
+        s->bind({2});
+        while (s->next())
+            got << s->value(0).toInt();
+    }
+    EXPECT_EQ(got, (QList<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(statementsOn(*cn, "SELECT N FROM T"), 1);
+}
