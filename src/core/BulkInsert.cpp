@@ -251,23 +251,25 @@ TypedRowValues typed(const RowValues& row, QVariantList& params)
 
 // The embedded file's rows go many to a prepared statement: binding is
 // what costs here, and one statement a row pays its step and reset per row.
-// Under the file's limit of bound values.
+// Under the file's limit of bound values. Kept prepared on the connection:
+// a save writes the same few rows again and again, and preparing an insert
+// into a table with triggers builds their programs too.
 void fileInsert(sqlite3* db, Connection& cn, const QString& table, const QStringList& names, qsizetype count,
                 const TypedRowValues& row, const QString& step)
 {
     const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
     const auto statement = [&](qsizetype n) { return SqlText::insert(table, names, n); };
-    std::optional<FileStatement> full;
+    std::optional<KeptFileStatement> full;
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
-        std::optional<FileStatement> rest;
+        std::optional<KeptFileStatement> rest;
         FileStatement* s = nullptr;
         if (n == batch) {
             if (!full)
                 full.emplace(db, cn, statement(batch), step);
-            s = &*full;
+            s = &**full;
         } else {
-            s = &rest.emplace(db, cn, statement(n), step);
+            s = &*rest.emplace(db, cn, statement(n), step);
         }
         FileValues values(*s);
         for (qsizetype i = from; i < from + n; ++i)

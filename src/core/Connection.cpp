@@ -197,6 +197,13 @@ Connection::~Connection()
 
 std::shared_ptr<Connection> Connection::openSqliteFile(const QString& path, int busyTimeoutMs)
 {
+    // A statement inside a save's transaction keeps the pages it may have to
+    // undo (its triggers' kept sums with its rows) in memory up to this size
+    // before it makes a temporary file for them: a counter bill made one and
+    // wrote some fifty pages to it. A power cut needs none of them. Taken
+    // only before the library's first use; later it keeps its own.
+    [[maybe_unused]] static const int statementUndoInMemory =
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 * 1024 * 1024);
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Files, nextConnName(), path));
     cn->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn->m_connName);
     cn->m_db.setDatabaseName(path);
@@ -690,6 +697,8 @@ void Connection::close()
     m_onConnect = nullptr;
     m_prepared.clear();
     m_keptOnce.clear();
+    // Finalised before the file closes: the driver's close fails while any is left.
+    m_fileStatements.clear();
     m_columnTypes.clear();
     m_cut = false;
     if (!isOpen())
@@ -945,6 +954,25 @@ void Connection::forgetKeptOnce()
     m_keptOnce.clear();
     if (!names.isEmpty() && isOpen())
         execRaw(names.join(QStringLiteral("; ")), QStringLiteral("Kept statements"));
+}
+
+std::unique_ptr<FileStatement> Connection::takeFileStatement(const QString& sql)
+{
+    const auto it = m_fileStatements.find(sql);
+    if (it == m_fileStatements.end())
+        return nullptr;
+    std::unique_ptr<FileStatement> s = std::move(it->second);
+    m_fileStatements.erase(it);
+    return s;
+}
+
+void Connection::keepFileStatement(const QString& sql, std::unique_ptr<FileStatement> s)
+{
+    if (!isOpen())
+        return;
+    if (m_fileStatements.size() >= 200)
+        m_fileStatements.clear();
+    m_fileStatements[sql] = std::move(s);
 }
 
 QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step, Plan plan)

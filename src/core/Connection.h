@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+class FileStatement;
 class ServerStatement;
 class WritesAhead;
 
@@ -264,6 +265,13 @@ public:
     // Binding form of a value for this back end (dates as ISO text on SQLite).
     QVariant bindable(const QVariant& v) const;
 
+    // The embedded file's statements kept prepared by their text (the writes
+    // every save runs again, whose triggers cost more to prepare than to
+    // run): taken while in use, so a nested use of the same text prepares
+    // its own; nullptr when none is kept.
+    std::unique_ptr<FileStatement> takeFileStatement(const QString& sql);
+    void keepFileStatement(const QString& sql, std::unique_ptr<FileStatement> s);
+
 private:
     friend class ServerStatement;
     friend class WritesAhead;
@@ -329,6 +337,7 @@ private:
     void endLazy();
     // The writes sent ahead and not yet answered, on the server.
     std::unique_ptr<WritesAhead> m_ahead;
+    std::unordered_map<QString, std::unique_ptr<FileStatement>> m_fileStatements;
     bool m_aheadPending = false;
     bool m_writeAhead = false;  // the open transaction asked for it
     void takeAhead();

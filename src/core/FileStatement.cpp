@@ -29,6 +29,26 @@ FileStatement::FileStatement(sqlite3* db, Connection& cn, const QString& sql, co
 
 FileStatement::~FileStatement() { sqlite3_finalize(m_stmt); }
 
+KeptFileStatement::KeptFileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step)
+    : m_cn(cn), m_sql(sql), m_s(cn.takeFileStatement(sql)), m_failures(std::uncaught_exceptions())
+{
+    if (m_s) {
+        cn.beforeStatement(sql);
+        m_s->setStep(step);
+    } else {
+        m_s = std::make_unique<FileStatement>(db, cn, sql, step);
+    }
+}
+
+KeptFileStatement::~KeptFileStatement()
+{
+    if (std::uncaught_exceptions() != m_failures)
+        return;
+    // A read left before its end would hold the file's read lock until its next use.
+    m_s->reset();
+    m_cn.keepFileStatement(m_sql, std::move(m_s));
+}
+
 void FileStatement::fail() const
 {
     const int code = sqlite3_extended_errcode(m_db);

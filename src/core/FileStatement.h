@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <exception>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,6 +51,8 @@ public:
     void run();
     // Ends a read so it can run again, its values bound anew.
     void reset();
+    // The step a failure names, for a statement kept from an earlier use.
+    void setStep(const QString& step) { m_step = step; }
 
     // The columns of the row in hand, from 0, as the driver's values convert.
     using Type = StatementCell::Type;
@@ -133,6 +137,26 @@ private:
         QString text;
     };
     mutable std::vector<LastText> m_texts;
+};
+
+// A statement kept prepared on its connection between uses (Connection's
+// kept file statements), prepared at its first; each use binds all its
+// values. Given back reset as it goes out of use, unless a failure is on its
+// way: that one is let go, its values half bound.
+class KeptFileStatement {
+public:
+    KeptFileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step);
+    ~KeptFileStatement();
+    KeptFileStatement(const KeptFileStatement&) = delete;
+    KeptFileStatement& operator=(const KeptFileStatement&) = delete;
+    FileStatement& operator*() { return *m_s; }
+    FileStatement* operator->() { return m_s.get(); }
+
+private:
+    Connection& m_cn;
+    QString m_sql;
+    std::unique_ptr<FileStatement> m_s;
+    int m_failures;
 };
 
 // The columns of a server query's row, read as FileStatement reads the file's.

@@ -278,7 +278,6 @@ private:
 
     void header()
     {
-        const QDate today = QDate::currentDate();
         const CounterSlips::Footer& f = in.footer;
         TR::Header h = TR::HeaderOf(st);
         h.spId = r.spId;
@@ -298,7 +297,7 @@ private:
                         &h.billNo, &h.lrNo, &h.freightType, &h.spExt})
             *c = QStringLiteral("");
         for (auto* d : {&h.dcDate, &h.poDate, &h.dispDocDate, &h.billDate, &h.issDate, &h.remvDate, &h.lrDate})
-            *d = today;
+            *d = m_today;
         h.discRate = f.discRate;
         h.discVal = f.discVal;
         h.sTaxRate = f.taxRate;
@@ -394,7 +393,6 @@ private:
 
     void voucher(double net)
     {
-        const QDate today = QDate::currentDate();
         Voucher::Header h;
         h.file1Id = r.file1Id;
         h.docId = kDocId;
@@ -408,7 +406,7 @@ private:
         h.actId = kCntCashAccount;
         h.actEffect = Voucher::Debit;
         h.docAmt = net;
-        h.chqDate = today;
+        h.chqDate = m_today;
         h.costId = kCntCostCentre;
         Voucher::InsertHeader(yr, h, false);
         // The tax goes to the tax accounts as a sales bill's does; the
@@ -422,9 +420,9 @@ private:
         double sales = net;
         const QList<DocVoucher::TaxLine> taxes = DocVoucher::TaxLines(st, doc, sales);
         RowBatch rows(yr, QStringLiteral("File2"), kCntStep);
-        rows.add(voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), today));
+        rows.add(voucherLine(kCntSalesGroup, kCntSalesAccount, sales, QStringLiteral(""), m_today));
         for (const DocVoucher::TaxLine& t : taxes)
-            rows.add(voucherLine(t.grpId, t.actId, t.amount, t.tag, today));
+            rows.add(voucherLine(t.grpId, t.actId, t.amount, t.tag, m_today));
         rows.flush();
     }
 
@@ -451,11 +449,11 @@ private:
     // account settles bills (the built-in cash account does not).
     void openItem(double net)
     {
-        BillWise::WriteTradeItems(
-            st, yr,
-            BillWise::TradeItem(st, kCntCashAccount,
-                                {kDocId, kNoPrefix, r.docNo, in.date, QDate::currentDate(), r.file1Id, net}, false),
-            0);
+        BillWise::WriteTradeItems(st, yr,
+                                  BillWise::TradeItem(st, kCntCashAccount,
+                                                      {kDocId, kNoPrefix, r.docNo, in.date, m_today, r.file1Id, net},
+                                                      false),
+                                  0);
         probe(Input::Probe::OpenItemWritten);
     }
 
@@ -467,6 +465,8 @@ private:
     QHash<long long, int> units;  // the products' first units
     GstStates::Totals m_gst;
     double m_taxTotal = 0;
+    // The bill's day of writing, asked of the clock once: each ask reads the time zone.
+    const QDate m_today = QDate::currentDate();
 };
 
 }  // namespace

@@ -522,8 +522,8 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
     };
     QHash<QPair<long long, long long>, Master> masters;
     {
-        // On the server one text whatever the count (the products one bound
-        // array), kept prepared: read for every bill.
+        // Kept prepared: read for every bill (on the server one text whatever
+        // the count, the products one bound array; on the file one a count).
         Connection& mst = *st.gcnMst;
         QVariantList params{st.gintNewId, date.addDays(1)};
         if (mst.isServer()) {
@@ -535,8 +535,7 @@ QList<std::optional<double>> GstRates(AppState& st, const QList<Line>& lines, co
             params << prdIds;
         }
         KeptRead::EachRow(
-            mst, MasterRatesText(prdIds.size(), mst.isServer()), params, kCntLines, mst.isServer(),
-            [&](const QSqlQuery& q) {
+            mst, MasterRatesText(prdIds.size(), mst.isServer()), params, kCntLines, [&](const QSqlQuery& q) {
                 Master& m = masters[{q.value(0).toLongLong(), q.value(1).toLongLong()}];
                 for (auto [field, col] : {std::pair{&Master::cgst, 2}, {&Master::sgst, 3}, {&Master::igst, 4}})
                     if (m.*field < 0 && q.value(col).toDouble() > 0)

@@ -1,5 +1,6 @@
 #include "stock/mdlPhrmTmp.h"
 
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/Options.h"
 #include "stock/LibStk01.h"
@@ -475,7 +476,7 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
     };
     std::vector<Part> rows;
     // Each row's batch, kind and sums; part 0: the part is the first column.
-    auto take = [&rows](QSqlQuery& q, int part, int sums) {
+    auto take = [&rows](auto& q, int part, int sums) {
         const int first = part == 0 ? 1 : 0;
         while (q.next()) {
             Part r{part == 0 ? q.value(0).toInt() : part, q.value(first).toLongLong(), q.value(first + 1).toInt()};
@@ -484,7 +485,6 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
                 *to[i] = StockSql::num(q.value(first + 2 + i));
             rows.push_back(r);
         }
-        q.finish();
     };
     const QString step = QStringLiteral("Batch balances");
     if (cnYear.isServer()) {
@@ -500,14 +500,24 @@ QHash<long long, Balance> keptBalances(Connection& cnYear, int newId, int oldId,
         // which then started workers that took twenty times as long as
         // finding the few rows. Joined by index, as a long read; outside a
         // save one round trip, with no transaction of its own.
-        take(cnYear.execKeptLongRead(all, params, step, LongRead::Settings()), 0, 3);
+        QSqlQuery& q = cnYear.execKeptLongRead(all, params, step, LongRead::Settings());
+        take(q, 0, 3);
+        q.finish();
     } else {
-        take(cnYear.execKept(sql.kept, sql.keptParams, step), 1, 2);
-        take(cnYear.execKept(sql.months, sql.monthsParams, step), 1, 2);
-        take(cnYear.execKept(sql.notMoving, sql.notMovingParams, step), 2, 2);
-        take(cnYear.execKept(sql.late, sql.lateParams, step), 3, 3);
+        // Kept on the file's own handle: the driver's binding of each value
+        // cost as much as these few index steps.
+        sqlite3* db = FileStatement::handle(cnYear);
+        const auto read = [&](const QString& text, const QVariantList& params, int part, int sums) {
+            KeptFileStatement s(db, cnYear, text, step);
+            s->bind(params);
+            take(*s, part, sums);
+        };
+        read(sql.kept, sql.keptParams, 1, 2);
+        read(sql.months, sql.monthsParams, 1, 2);
+        read(sql.notMoving, sql.notMovingParams, 2, 2);
+        read(sql.late, sql.lateParams, 3, 3);
         if (with.row && !with.sql.isEmpty())
-            take(cnYear.execKept(with.sql, with.params, step), 4, 3);
+            read(with.sql, with.params, 4, 3);
     }
     // Summed part by part as the reads were, whatever order the rows came in.
     std::stable_sort(rows.begin(), rows.end(), [](const Part& x, const Part& y) { return x.part < y.part; });

@@ -1,7 +1,15 @@
 #include "core/FileStatement.h"
+#include "core/BulkInsert.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -164,4 +172,138 @@ TEST(FileStatementTest, ManyTextsBoundToOneStatementAreStoredAsGiven)
             EXPECT_EQ(q.value(1).toString(), QDate(2026, 4, 1).addDays(run * kRows + i).toString(Qt::ISODate));
         }
     EXPECT_FALSE(q.next());
+}
+
+namespace {
+
+// The statements prepared on the file's handle whose text begins so.
+int statementsOn(Connection& cn, const char* head)
+{
+    sqlite3* db = FileStatement::handle(cn);
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (std::string_view(sqlite3_sql(s)).substr(0, std::strlen(head)) == head)
+            ++n;
+    return n;
+}
+
+void insertRows(Connection& cn, long long from, const QString& step)
+{
+    Transaction t(cn);
+    BulkInsert::InsertValues(
+        cn, QStringLiteral("T"), {QStringLiteral("N"), QStringLiteral("S")}, 3,
+        [&](qsizetype i, QVariantList& p) { p << from + i << QStringLiteral("row %1").arg(from + i); }, step);
+    t.commit();
+}
+
+}  // namespace
+
+// A save's insert stays prepared from one save to the next: it runs the
+// triggers the file has now, a refused row is told with its own step and
+// leaves nothing, and the file still closes whole (its log folded in).
+TEST(FileStatementTest, AKeptInsertFollowsTheFileAndLetsItClose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    auto cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT)"));
+    cn->execRaw(QStringLiteral("CREATE TABLE Seen (N INTEGER)"));
+    insertRows(*cn, 1, QStringLiteral("First save"));
+    insertRows(*cn, 4, QStringLiteral("Second save"));
+    EXPECT_EQ(statementsOn(*cn, "INSERT INTO T"), 1);
+
+    cn->execRaw(QStringLiteral("CREATE TRIGGER TSeen AFTER INSERT ON T BEGIN INSERT INTO Seen VALUES (new.N); END"));
+    insertRows(*cn, 7, QStringLiteral("Third save"));
+    EXPECT_EQ(cn->value(QStringLiteral("select group_concat(N) from (select N from Seen order by N)")).toString(),
+              QStringLiteral("7,8,9"));
+
+    try {
+        insertRows(*cn, 9, QStringLiteral("Refused save"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), QStringLiteral("Refused save"));
+    }
+    insertRows(*cn, 10, QStringLiteral("Next save"));
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) || ' ' || sum(N) from T")).toString(), QStringLiteral("12 78"));
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from Seen")).toInt(), 6);
+    EXPECT_EQ(statementsOn(*cn, "INSERT INTO T"), 1);
+
+    cn->close();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    auto again = Connection::openSqlite(path);
+    EXPECT_EQ(again->value(QStringLiteral("select count(*) from T")).toInt(), 12);
+}
+
+// A statement's undo pages inside a save stay in memory: the library's
+// temporary files are opened by a name of its own, and none is open while
+// the save's transaction is. A statement refused halfway is still undone whole.
+TEST(FileStatementTest, AStatementsUndoInsideASaveStaysInMemoryAndStillUndoesIt)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "reads the process's open files";
+#endif
+    const auto undoFilesOpen = [] {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds.filePath(fd)).contains(QStringLiteral("etilqs_")))
+                ++n;
+        return n;
+    };
+    QTemporaryDir dir;
+    auto cn = Connection::openSqlite(dir.filePath(QStringLiteral("t.db")));
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT UNIQUE)"));
+    {
+        Transaction t(*cn);
+        BulkInsert::InsertValues(
+            *cn, QStringLiteral("T"), {QStringLiteral("N"), QStringLiteral("S")}, 5000,
+            [](qsizetype i, QVariantList& p) { p << i + 1 << QString(100, QLatin1Char('x')) + QString::number(i); },
+            QStringLiteral("Rows"));
+        t.commit();
+    }
+    Transaction t(*cn);
+    cn->execute(QStringLiteral("UPDATE T SET S = S || 'y' WHERE N = 1"));
+    // Every page of the table, more than a temporary file was made for.
+    cn->execute(QStringLiteral("UPDATE T SET S = S || 'z'"));
+    EXPECT_EQ(undoFilesOpen(), 0);
+    EXPECT_THROW(cn->execute(QStringLiteral("UPDATE T SET S = 'same' WHERE N > 4000")), DbError);
+    t.commit();
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from T where S like '%z'")).toInt(), 5000);
+    EXPECT_EQ(cn->value(QStringLiteral("select count(*) from T where S = 'same'")).toInt(), 0);
+    EXPECT_EQ(cn->value(QStringLiteral("select S from T where N = 1")).toString(),
+              QString(100, QLatin1Char('x')) + QStringLiteral("0yz"));
+}
+
+// A kept read left before its end holds no read of the file until its next
+// use: another connection's save is folded into the file whole, and the next
+// use reads from the start with its new values.
+TEST(FileStatementTest, AKeptReadLeftBeforeItsEndHoldsNoRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    auto cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT)"));
+    insertRows(*cn, 1, QStringLiteral("First save"));
+    const QString sql = QStringLiteral("SELECT N FROM T WHERE N >= ? ORDER BY N");
+    {
+        KeptFileStatement s(FileStatement::handle(*cn), *cn, sql, QStringLiteral("Reading"));
+        s->bind({1});
+        ASSERT_TRUE(s->next());
+        EXPECT_EQ(s->value(0).toInt(), 1);
+    }
+    auto other = Connection::openSqlite(path);
+    insertRows(*other, 4, QStringLiteral("Other save"));
+    QSqlQuery fold = other->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(fold.next());
+    EXPECT_EQ(fold.value(0).toInt(), 0) << "the fold was held up";
+    fold.finish();
+    QList<int> got;
+    {
+        KeptFileStatement s(FileStatement::handle(*cn), *cn, sql, QStringLiteral("Reading"));
+        s->bind({2});
+        while (s->next())
+            got << s->value(0).toInt();
+    }
+    EXPECT_EQ(got, (QList<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(statementsOn(*cn, "SELECT N FROM T"), 1);
 }
