@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
@@ -1179,6 +1180,107 @@ void Connection::beginRead(const QString& settings)
         }
     }
     ++m_depth;
+}
+
+QString Connection::beginExportedRead(const QString& step)
+{
+    execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+    try {
+        return value(QStringLiteral("SELECT pg_export_snapshot()"), {}, step).toString();
+    } catch (const DbError&) {
+        try {
+            execRaw(QStringLiteral("ROLLBACK"), step);
+        } catch (const DbError&) {
+            // The export's failure is the one told.
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<Connection> Connection::openInSnapshot(const QString& snapshot, const QString& step) const
+{
+    // The server's own name for it; never a value of the user's.
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
+    if (!m_server || !plain.match(snapshot).hasMatch())
+        return nullptr;
+    try {
+        std::shared_ptr<Connection> c = openPostgres(*m_server, m_name, false);
+        c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
+                       .arg(snapshot),
+                   step);
+        return c;
+    } catch (const DbError&) {
+        return nullptr;
+    }
+}
+
+namespace {
+std::function<void()>& betweenReads()
+{
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void ReadsInOneSnapshot::setBetweenReads(std::function<void()> between) { betweenReads() = std::move(between); }
+
+ReadsInOneSnapshot::ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside) : m_cn(cn), m_step(step)
+{
+    if (!cn.isServer() || cn.transactionDepth() > 0) {
+        m_read.emplace(cn);
+        return;
+    }
+    if (beside == Beside::No) {
+        cn.execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+        m_own = true;
+        return;
+    }
+    const QString snapshot = cn.beginExportedRead(step);
+    m_own = true;
+    m_beside = cn.openInSnapshot(snapshot, step);
+}
+
+ReadsInOneSnapshot::~ReadsInOneSnapshot()
+{
+    if (const std::shared_ptr<Connection> c = std::exchange(m_beside, nullptr))
+        c->close();
+    try {
+        endOwn();
+    } catch (const DbError&) {
+        // The connection is gone, and its transaction with it.
+    }
+    if (m_read) {
+        try {
+            m_read->commit();
+        } catch (const DbError&) {
+            // It only read.
+        }
+    }
+}
+
+void ReadsInOneSnapshot::endOwn()
+{
+    // Ended as committed: the session settings its statements set stand, as
+    // the connection takes them to (a failed transaction ends rolled back).
+    if (std::exchange(m_own, false) && m_cn.isOpen())
+        m_cn.execRaw(QStringLiteral("COMMIT"), m_step);
+}
+
+void ReadsInOneSnapshot::read(const std::function<void()>& first, const std::function<void(Connection&)>& start)
+{
+    const std::function<void()>& between = betweenReads();
+    if (m_beside) {
+        start(*m_beside);
+        if (between)
+            between();
+        first();
+        endOwn();
+        return;
+    }
+    first();
+    if (between)
+        between();
+    start(m_cn);
 }
 
 void Connection::lockForWrite(const QString& step)

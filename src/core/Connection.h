@@ -198,6 +198,16 @@ public:
     // own settings, "select set_config(...)") in the same message as its
     // begin; settings that fail leave no transaction open.
     void beginRead(const QString& settings = {});
+    // On the server outside a transaction: begins a read-only repeatable read
+    // transaction, ended by the caller's own COMMIT (execRaw), and gives the
+    // name of its snapshot for openInSnapshot. Nothing is left open when the
+    // export fails.
+    QString beginExportedRead(const QString& step);
+    // A second session to the same database whose read-only transaction
+    // takes that snapshot (it ends as the session closes): it reads what this
+    // one reads, at the same time. nullptr when none could be opened (too
+    // many sessions, the server going): this connection tells its own failure.
+    std::shared_ptr<Connection> openInSnapshot(const QString& snapshot, const QString& step) const;
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -396,6 +406,38 @@ private:
     // then their lines, never meets a voucher saved between the two);
     // rolled back at the end: the read wrote nothing.
     std::optional<ReadTransaction> m_read;
+};
+
+// Two reads that must agree (the bills, then their lines: a bill saved
+// between them must not show its old footer with its new lines). On the
+// server outside a transaction, the connection's read-only transaction
+// exports its snapshot and the second read goes on a session beside it in
+// that snapshot, started first, so that the server makes both at once; the
+// connection's transaction ends as the first read is in. When no session can
+// be opened, or with Beside::No (a window's few rows, which would wait for a
+// session to open), both run on the connection in its one transaction. On
+// the file, or inside an open transaction, both run in a read transaction of
+// the connection. The second read's statements end before this does.
+class ReadsInOneSnapshot {
+public:
+    enum class Beside { Wanted, No };
+    ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside = Beside::Wanted);
+    ~ReadsInOneSnapshot();
+    ReadsInOneSnapshot(const ReadsInOneSnapshot&) = delete;
+    ReadsInOneSnapshot& operator=(const ReadsInOneSnapshot&) = delete;
+    // Runs the first read whole and starts the second (start sends it on the
+    // connection given, its rows read after): beside, the second starts first.
+    void read(const std::function<void()>& first, const std::function<void(Connection&)>& start);
+    // Tests: runs between the two reads' starts.
+    static void setBetweenReads(std::function<void()> between);
+
+private:
+    void endOwn();
+    Connection& m_cn;
+    QString m_step;
+    std::optional<ReadTransaction> m_read;  // on the file, or nested
+    bool m_own = false;                     // the connection's exported read is open
+    std::shared_ptr<Connection> m_beside;
 };
 
 // For a run that writes hundreds of megabytes in one transaction: the

@@ -2384,21 +2384,9 @@ struct Reading::Impl : Connection::OpenRead {
     {
         if (beside || snapshotName.isEmpty())
             return;
-        const QString name = std::exchange(snapshotName, QString());
-        // The server's own name for it; never a value of the user's.
-        static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
-        if (!plain.match(name).hasMatch())
-            return;
-        try {
-            ConnectionPtr c = Connection::openPostgres(st.server, cn->name(), false);
-            c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
-                           .arg(name),
-                       step);
-            beside = std::move(c);
-        } catch (const DbError&) {
-            // Too many sessions, or the server going: the rows come over the
-            // read's own connection, which tells its own failure.
-        }
+        // None (too many sessions, the server going): the rows come over the
+        // read's own connection, which tells its own failure.
+        beside = cn->openInSnapshot(std::exchange(snapshotName, QString()), step);
     }
     // Its statements let go, then the connection (its transaction ends with it).
     void closeBeside()
@@ -2744,9 +2732,8 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // not wait for a sort of the year's headers), then their snapshot.
             const Query& head = *m->q.headRows->head;
             const FastStart fast(*m->cn, head, kind, step);
-            m->cn->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+            m->snapshotName = m->cn->beginExportedRead(step);
             m->snapshot = true;
-            m->snapshotName = m->cn->value(QStringLiteral("SELECT pg_export_snapshot()"), {}, step).toString();
             m->byHeads = true;
             m->server =
                 std::make_unique<ServerStatement>(*m->cn, head.sql, head.params, step, ServerStatement::Sent::Prepared,

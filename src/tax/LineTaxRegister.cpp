@@ -701,6 +701,8 @@ struct Walk::State {
     std::unique_ptr<FileStatement> file, lineFile;
     bool billOpen = false;  // lineFile reads the lines of the bill in line
     bool others = false;    // the read has the other models' columns
+    // The server's bills and their lines in one snapshot (its statements end first).
+    std::unique_ptr<ReadsInOneSnapshot> reads;
     std::unique_ptr<ServerStatement> q;
     // A whole run on the server reads the bills before their lines, so a
     // line's row carries only its bill's id: the server writes and the
@@ -792,7 +794,8 @@ struct Walk::State {
                 const long long spId = q->integer(0);
                 if (line.billRead && spId == line.spId)
                     break;
-                // A bill saved after the bills were read shows at the next run.
+                // A line without its bill (inside a caller's transaction that
+                // sees each statement's saves) is left out.
                 const auto b = billAt.find(spId);
                 if (b == billAt.end())
                     continue;
@@ -857,6 +860,7 @@ struct Walk::State {
         file.reset();
         lineFile.reset();
         q.reset();
+        reads.reset();
         bills = {};
         billAt = {};
         paging.lines.clear();
@@ -1111,22 +1115,28 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
         const QString byDate = QStringLiteral(" ORDER BY S.DocDate, S.SPId");
-        BillValues bill;
-        FileStatement::eachRowOfALongRead(
-            *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate, binds,
-            label, [&](const auto& c) {
-                readBillValues(c, bill, otherColumns);
-                d->billAt.emplace(bill.spId, d->bills.size());
-                d->bills.push_back(bill);
+        d->reads = std::make_unique<ReadsInOneSnapshot>(*st.gcnYear, label);
+        d->reads->read(
+            [&] {
+                BillValues bill;
+                FileStatement::eachRowOfALongRead(
+                    *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate,
+                    binds, label, [&](const auto& c) {
+                        readBillValues(c, bill, otherColumns);
+                        d->billAt.emplace(bill.spId, d->bills.size());
+                        d->bills.push_back(bill);
+                    });
+            },
+            [&](Connection& cn) {
+                // The bills by their date index, each bill's lines by its own:
+                // the rows come as they are found, where a sort would hold back
+                // the first until every line of the year was joined (a bill's
+                // lines are put in order as it is walked, as on the file).
+                d->q = std::make_unique<ServerStatement>(
+                    cn, QStringLiteral("SELECT S.SPId, ") + lineSql + from + byDate, binds, label,
+                    ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
+                    QByteArrayList{QByteArrayLiteral("enable_sort = off")});
             });
-        // The bills by their date index, each bill's lines by its own: the
-        // rows come as they are found, where a sort would hold back the
-        // first until every line of the year was joined (a bill's lines are
-        // put in order as it is walked, as on the file).
-        d->q = std::make_unique<ServerStatement>(
-            *st.gcnYear, QStringLiteral("SELECT S.SPId, ") + lineSql + from + byDate, binds, label,
-            ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
-            QByteArrayList{QByteArrayLiteral("enable_sort = off")});
     }
 }
 

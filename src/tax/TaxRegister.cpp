@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace TaxRegister {
@@ -831,42 +832,69 @@ void Walk::State::read(qsizetype limit)
         else
             FileStatement::eachRowOfALongRead(yr, sql, params, step, row);
     };
-    each(
-
-        QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
-                       "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
-            (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
-                                       "S.Add2Val")
-                      : QString()) +
-            QStringLiteral(" FROM SP S") + bills.sql() + order + more,
-        bills.params, [&](const auto& q) {
-            Bill& b = all.emplace_back();
-            b.spId = q.integer(HSPId);
-            b.docId = int(q.integer(HDocId));
-            b.docPref = q.text(HDocPref);
-            b.docNo = q.text(HDocNo);
-            b.docDate = q.date(HDocDate);
-            b.billNo = q.text(HBillNo);
-            b.billDate = q.date(HBillDate);
-            b.act1Id = q.integer(HAct1Id);
-            b.act2Id = q.integer(HAct2Id);
-            b.cntId = q.integer(HCNTId);
-            closeBill(b.a, q);
-            if (standard)
-                readStdHeader(b, q);
-        });
-    const auto partBills = static_cast<long long>(all.size() - from);
-    complete = limit <= 0 || partBills < limit;
     SqlText::Where lines = w;
     bound(lines, false);
-    if (!complete) {
-        // The part's lines end with its last bill's.
-        const Bill& last = all.back();
-        keyed = true;
-        lastDate = p.intOptType == 2 ? last.billDate : last.docDate;
-        lastSpId = last.spId;
-        bound(lines, true);
-    }
+    const auto readBills = [&] {
+        each(QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
+                            "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
+                 (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
+                                            "S.Add2Val")
+                           : QString()) +
+                 QStringLiteral(" FROM SP S") + bills.sql() + order + more,
+             bills.params, [&](const auto& q) {
+                 Bill& b = all.emplace_back();
+                 b.spId = q.integer(HSPId);
+                 b.docId = int(q.integer(HDocId));
+                 b.docPref = q.text(HDocPref);
+                 b.docNo = q.text(HDocNo);
+                 b.docDate = q.date(HDocDate);
+                 b.billNo = q.text(HBillNo);
+                 b.billDate = q.date(HBillDate);
+                 b.act1Id = q.integer(HAct1Id);
+                 b.act2Id = q.integer(HAct2Id);
+                 b.cntId = q.integer(HCNTId);
+                 closeBill(b.a, q);
+                 if (standard)
+                     readStdHeader(b, q);
+             });
+        complete = limit <= 0 || static_cast<long long>(all.size() - from) < limit;
+        if (!complete) {
+            // The part's lines end with its last bill's.
+            const Bill& last = all.back();
+            keyed = true;
+            lastDate = p.intOptType == 2 ? last.billDate : last.docDate;
+            lastSpId = last.spId;
+            bound(lines, true);
+        }
+    };
+    // The bills and their lines in one snapshot: a bill saved between the two
+    // reads cannot show its old footer with its new lines. The year's lines
+    // on the server come over a session of their own while the bills are read.
+    ReadsInOneSnapshot reads(yr, step, limit > 0 ? ReadsInOneSnapshot::Beside::No : ReadsInOneSnapshot::Beside::Wanted);
+    std::optional<FileStatement> fileLines;
+    std::optional<ServerStatement> serverLines;
+    reads.read(readBills, [&](Connection& cn) {
+        const QString sql =
+            QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, "
+                           "D.ExPUnit, D.SGSTVal, D.IGSTVal") +
+            (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
+                                                "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
+             : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
+                                         "D.HECessVal, D.InsVal, D.Col1Val")
+             : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
+                                           "D.STVal, S.STaxVal")
+                        : QString()) +
+            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() +
+            (limit <= 0 && linesById ? QStringLiteral(" ORDER BY D.SPId") : order) + QStringLiteral(", D.SPDetId");
+        if (sqlite3* db = FileStatement::handle(cn)) {
+            fileLines.emplace(db, cn, sql, step);
+            fileLines->bind(lines.params);
+        } else {
+            serverLines.emplace(cn, sql, lines.params, step, ServerStatement::Sent::Prepared,
+                                limit > 0 ? ServerStatement::Fetch::RowByRow : ServerStatement::Fetch::InBatches);
+        }
+    });
+    const auto partBills = static_cast<long long>(all.size() - from);
     const long long total = done + partBills;
     QHash<long long, size_t> billAt;
     billAt.reserve(qsizetype(partBills));
@@ -875,40 +903,39 @@ void Walk::State::read(qsizetype limit)
 
     Bill* cur = nullptr;
     long long read = done;
-    each(QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
-                        "D.SGSTVal, D.IGSTVal") +
-             (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
-                                                 "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
-              : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
-                                          "D.HECessVal, D.InsVal, D.Col1Val")
-              : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
-                                            "D.STVal, S.STaxVal")
-                         : QString()) +
-             QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() +
-             (limit <= 0 && linesById ? QStringLiteral(" ORDER BY D.SPId") : order) + QStringLiteral(", D.SPDetId"),
-         lines.params, [&](const auto& q) {
-             const long long spId = q.integer(LSPId);
-             if (!cur || cur->spId != spId) {
-                 // A bill saved between the two reads is left to the next run.
-                 const auto at = billAt.constFind(spId);
-                 if (at == billAt.cend()) {
-                     cur = nullptr;
-                     return;
-                 }
-                 cur = &all[*at];
-                 if (progress && limit <= 0 && ++read % 256 == 0)
-                     progress(std::min(read, total), total);
-             }
-             ++cur->lines;
-             if (pharma)
-                 addPharmaLine(cur->a, q, cur->docDate, choice);
-             else if (wip)
-                 addWipLine(cur->a, q, cur->docDate, choice);
-             else if (standard)
-                 addStdLine(*cur, q, choice, model4, taxMode);
-             else if (retail)
-                 addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
-         });
+    const auto lineRow = [&](const auto& q) {
+        const long long spId = q.integer(LSPId);
+        if (!cur || cur->spId != spId) {
+            // A line without its bill (inside a caller's transaction that
+            // sees each statement's saves) is left out.
+            const auto at = billAt.constFind(spId);
+            if (at == billAt.cend()) {
+                cur = nullptr;
+                return;
+            }
+            cur = &all[*at];
+            if (progress && limit <= 0 && ++read % 256 == 0)
+                progress(std::min(read, total), total);
+        }
+        ++cur->lines;
+        if (pharma)
+            addPharmaLine(cur->a, q, cur->docDate, choice);
+        else if (wip)
+            addWipLine(cur->a, q, cur->docDate, choice);
+        else if (standard)
+            addStdLine(*cur, q, choice, model4, taxMode);
+        else if (retail)
+            addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
+    };
+    if (fileLines) {
+        while (fileLines->next())
+            lineRow(std::as_const(*fileLines));
+    } else {
+        while (serverLines->next())
+            lineRow(std::as_const(*serverLines));
+    }
+    fileLines.reset();
+    serverLines.reset();
     if (progress)
         progress(total, total);
     done = total;

@@ -9,6 +9,9 @@
 #include <QDate>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 class TaxBills {
 public:
     void bill(AppState& st, long long spId, int docId, const QString& pref, int no, const QDate& date, long long act1Id,
@@ -68,4 +71,32 @@ public:
 
 private:
     long long m_detId = 0;
+};
+
+// Another workstation's save of the year, in one transaction of its own,
+// made once while a register is between its reads of the bills and of their
+// lines.
+class SavedBetweenReads {
+public:
+    SavedBetweenReads(AppState& st, std::function<void(Connection&)> save)
+    {
+        ReadsInOneSnapshot::setBetweenReads([this, &st, save = std::move(save)] {
+            if (std::exchange(m_saved, true))
+                return;
+            Connection& yr = *st.gcnYear;
+            const ConnectionPtr other = yr.isServer() ? Connection::openPostgres(st.server, yr.name(), false)
+                                                      : Connection::openSqlite(yr.name(), false);
+            Transaction tr(*other);
+            save(*other);
+            tr.commit();
+            other->close();
+        });
+    }
+    ~SavedBetweenReads() { ReadsInOneSnapshot::setBetweenReads({}); }
+    SavedBetweenReads(const SavedBetweenReads&) = delete;
+    SavedBetweenReads& operator=(const SavedBetweenReads&) = delete;
+    bool saved() const { return m_saved; }
+
+private:
+    bool m_saved = false;
 };
