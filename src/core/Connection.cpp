@@ -1283,6 +1283,17 @@ void ReadsInOneSnapshot::read(const std::function<void()>& first, const std::fun
     start(m_cn);
 }
 
+std::vector<Connection*> ReadsInOneSnapshot::readFirst(const std::function<void()>& first)
+{
+    first();
+    if (const std::function<void()>& between = betweenReads())
+        between();
+    std::vector<Connection*> sessions{&m_cn};
+    if (m_beside)
+        sessions.push_back(m_beside.get());
+    return sessions;
+}
+
 void Connection::lockForWrite(const QString& step)
 {
     if (m_backEnd != BackEnd::Server || m_depth == 0)

@@ -428,6 +428,10 @@ public:
     // Runs the first read whole and starts the second (start sends it on the
     // connection given, its rows read after): beside, the second starts first.
     void read(const std::function<void()>& first, const std::function<void(Connection&)>& start);
+    // Runs the first read whole; then the sessions that read on in the
+    // snapshot until this ends: the connection, and the one beside it when
+    // there is one.
+    std::vector<Connection*> readFirst(const std::function<void()>& first);
     // Tests: runs between the two reads' starts.
     static void setBetweenReads(std::function<void()> between);
 

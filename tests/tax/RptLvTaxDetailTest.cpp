@@ -5,6 +5,7 @@
 #include "tax/ui/RptLvTaxDetail.h"
 
 #include "printing/PrintingTestSupport.h"
+#include "support/SmallBatches.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "tax/TaxBills.h"
@@ -610,14 +611,16 @@ TEST_P(RptLvTaxDetailTest, ABillDeletedBetweenPagesLeavesTheNextBillItsOwnValues
 
 // A whole run on the server: another workstation changes a bill (its footer
 // and its lines) and deletes another while the run is between its read of
-// the bills and its read of their lines. Each bill shows whole as it stood
-// when the run began; the run's session beside the year's connection is
-// gone after it and no transaction is left open; the next run shows the save.
+// the bills and its read of their lines (by slices of four bills, on two
+// sessions). Each bill shows whole as it stood when the run began; the run's
+// session beside the year's connection is gone after it and no transaction
+// is left open; the next run shows the save.
 TEST_P(RptLvTaxDetailTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
 {
     if (GetParam() == BackEnd::Files)
         GTEST_SKIP() << "the embedded file reads a bill's lines while its bills' statement is open, in one read";
-    for (const long long id : {50, 51, 52}) {
+    const SmallBatches batches(1);
+    for (long long id = 50; id < 60; ++id) {
         TestBill(st())
             .id(id)
             .docId(93)
@@ -632,7 +635,7 @@ TEST_P(RptLvTaxDetailTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
     }
     TaxBills::setColumns(yr(), {"BillNo", "Qty", "FDisc1Val", "NetAmt"});
     const LTR::Result before = LTR::Run(st(), may());
-    ASSERT_EQ(before.rows.size(), 8);
+    ASSERT_EQ(before.rows.size(), 22);
     const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
     const int alone = sessions();
     LTR::Result r;
@@ -659,7 +662,7 @@ TEST_P(RptLvTaxDetailTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
         QThread::msleep(10);
     EXPECT_EQ(sessions(), alone);
     const LTR::Result after = LTR::Run(st(), may());
-    ASSERT_EQ(after.rows.size(), 5);
+    ASSERT_EQ(after.rows.size(), 19);
     EXPECT_EQ(after.rows.at(1).cells, (QStringList{"WS/50", "9.00", "7.00", "74.00"}));
     EXPECT_EQ(after.rows.at(2).cells.at(0), QStringLiteral("WS/52"));
 }
