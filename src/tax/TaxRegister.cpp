@@ -868,9 +868,9 @@ void Walk::State::read(qsizetype limit)
         }
     };
     // The bills and their lines in one snapshot: a bill saved between the two
-    // reads cannot show its old footer with its new lines. The year's lines
-    // on the server come over a session of their own while the bills are read.
-    ReadsInOneSnapshot reads(yr, step, limit > 0 ? ReadsInOneSnapshot::Beside::No : ReadsInOneSnapshot::Beside::Wanted);
+    // reads cannot show its old footer with its new lines. On one session: the
+    // lines wait for the bills, and a session beside cost more than it gained.
+    ReadsInOneSnapshot reads(yr, step, ReadsInOneSnapshot::Beside::No);
     std::optional<FileStatement> fileLines;
     std::optional<ServerStatement> serverLines;
     reads.read(readBills, [&](Connection& cn) {
