@@ -641,12 +641,17 @@ TEST_P(RptLvTaxDetailTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
     LTR::Result r;
     {
         const SavedBetweenReads other(st(), [](Connection& cn) {
-            cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = 50"));
-            cn.execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, UnitId, PrdId, Qty, Rate, Disc1Val, "
-                                      "ExPUnit, PrdExt5) VALUES (509, 50, 1, 901, 102, 9, 9, 0, 0, '1')"));
-            cn.execute(QStringLiteral("UPDATE SP SET DiscVal = 7 WHERE SPId = 50"));
-            cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = 51"));
-            cn.execute(QStringLiteral("DELETE FROM SP WHERE SPId = 51"));
+            TaxBills::changeOneDeleteOne(cn, 50,
+                                         {{"SPDetId", 509},
+                                          {"SrNo", 1},
+                                          {"UnitId", 901},
+                                          {"PrdId", 102},
+                                          {"Qty", 9},
+                                          {"Rate", 9},
+                                          {"Disc1Val", 0},
+                                          {"ExPUnit", 0},
+                                          {"PrdExt5", "1"}},
+                                         QStringLiteral("DiscVal"), 7, 51);
         });
         r = LTR::Run(st(), may());
         EXPECT_TRUE(other.saved());

@@ -61,6 +61,19 @@ public:
         insertRow(yr, QStringLiteral("TaxDetails"), keys, QVariantList(keys.size(), 1));
     }
 
+    // Another workstation's save: the bill changed gets the one line given in
+    // place of its own and a new value in a footer column; the bill gone is
+    // deleted with its lines.
+    static void changeOneDeleteOne(Connection& cn, long long changed, const QVariantMap& line, const QString& footer,
+                                   double value, long long gone)
+    {
+        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), {changed});
+        insertRow(cn, QStringLiteral("SPDet"), with(line, {{QStringLiteral("SPId"), changed}}));
+        cn.execute(QStringLiteral("UPDATE SP SET %1 = ? WHERE SPId = ?").arg(footer), {value, changed});
+        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), {gone});
+        cn.execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {gone});
+    }
+
     // The map with the later values put in.
     static QVariantMap with(QVariantMap m, const QVariantMap& more)
     {

@@ -511,12 +511,8 @@ TEST_P(TaxRegisterTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
         bill(33, 93, QStringLiteral("WS"), 33, QDate(2017, 5, 4), 1, header(), {line(5, 3, "1", 0, 0)});
     };
     const auto save = [](Connection& cn) {
-        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = 31"));
-        cn.execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, Qty, Rate, PrdExt5, ExRate, ExPUnit, Disc1Val, "
-                                  "Disc2Val, Disc3Val, Qty1) VALUES (901, 31, 9, 9, '1', 0, 0, 0, 0, 0, 0)"));
-        cn.execute(QStringLiteral("UPDATE SP SET AddOthVal = 50 WHERE SPId = 31"));
-        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = 32"));
-        cn.execute(QStringLiteral("DELETE FROM SP WHERE SPId = 32"));
+        TaxBills::changeOneDeleteOne(cn, 31, line(9, 9, "1", 0, 0, {{"SPDetId", 901}}), QStringLiteral("AddOthVal"), 50,
+                                     32);
     };
     make();
     const TaxRegister::Result before = TaxRegister::Run(st(), params(1), choice);
