@@ -1245,42 +1245,15 @@ ReadsInOneSnapshot::~ReadsInOneSnapshot()
     if (const std::shared_ptr<Connection> c = std::exchange(m_beside, nullptr))
         c->close();
     try {
-        endOwn();
-    } catch (const DbError&) {
-        // The connection is gone, and its transaction with it.
-    }
-    if (m_read) {
-        try {
+        // Ended as committed: the session settings its statements set stand,
+        // as the connection takes them to (a failed transaction ends rolled back).
+        if (m_own && m_cn.isOpen())
+            m_cn.execRaw(QStringLiteral("COMMIT"), m_step);
+        if (m_read)
             m_read->commit();
-        } catch (const DbError&) {
-            // It only read.
-        }
+    } catch (const DbError&) {
+        // It only read; a connection gone took its transaction with it.
     }
-}
-
-void ReadsInOneSnapshot::endOwn()
-{
-    // Ended as committed: the session settings its statements set stand, as
-    // the connection takes them to (a failed transaction ends rolled back).
-    if (std::exchange(m_own, false) && m_cn.isOpen())
-        m_cn.execRaw(QStringLiteral("COMMIT"), m_step);
-}
-
-void ReadsInOneSnapshot::read(const std::function<void()>& first, const std::function<void(Connection&)>& start)
-{
-    const std::function<void()>& between = betweenReads();
-    if (m_beside) {
-        start(*m_beside);
-        if (between)
-            between();
-        first();
-        endOwn();
-        return;
-    }
-    first();
-    if (between)
-        between();
-    start(m_cn);
 }
 
 std::vector<Connection*> ReadsInOneSnapshot::readFirst(const std::function<void()>& first)

@@ -408,39 +408,33 @@ private:
     std::optional<ReadTransaction> m_read;
 };
 
-// Two reads that must agree (the bills, then their lines: a bill saved
-// between them must not show its old footer with its new lines). On the
-// server outside a transaction, the connection's read-only transaction
-// exports its snapshot and the second read goes on a session beside it in
-// that snapshot, started first, so that the server makes both at once; the
-// connection's transaction ends as the first read is in. When no session can
-// be opened, or with Beside::No (a window's few rows, which would wait for a
-// session to open), both run on the connection in its one transaction. On
-// the file, or inside an open transaction, both run in a read transaction of
-// the connection. The second read's statements end before this does.
+// Reads that must agree (the bills, then their lines: a bill saved between
+// them must not show its old footer with its new lines). On the server
+// outside a transaction, in the connection's read-only repeatable-read
+// transaction, which with Beside::Wanted exports its snapshot to a session
+// beside it, so that the later reads can go on both at once. When no session
+// can be opened, or with Beside::No, the connection alone. On the file, or
+// inside an open transaction, in a read transaction of the connection. The
+// later reads' statements end before this does.
 class ReadsInOneSnapshot {
 public:
     enum class Beside { Wanted, No };
-    ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside = Beside::Wanted);
+    ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside);
     ~ReadsInOneSnapshot();
     ReadsInOneSnapshot(const ReadsInOneSnapshot&) = delete;
     ReadsInOneSnapshot& operator=(const ReadsInOneSnapshot&) = delete;
-    // Runs the first read whole and starts the second (start sends it on the
-    // connection given, its rows read after): beside, the second starts first.
-    void read(const std::function<void()>& first, const std::function<void(Connection&)>& start);
     // Runs the first read whole; then the sessions that read on in the
     // snapshot until this ends: the connection, and the one beside it when
     // there is one.
     std::vector<Connection*> readFirst(const std::function<void()>& first);
-    // Tests: runs between the two reads' starts.
+    // Tests: runs after the first read, before any later one.
     static void setBetweenReads(std::function<void()> between);
 
 private:
-    void endOwn();
     Connection& m_cn;
     QString m_step;
     std::optional<ReadTransaction> m_read;  // on the file, or nested
-    bool m_own = false;                     // the connection's exported read is open
+    bool m_own = false;                     // the connection's own read is open
     std::shared_ptr<Connection> m_beside;
 };
 

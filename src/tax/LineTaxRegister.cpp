@@ -1196,7 +1196,7 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
         const QString byDate = QStringLiteral(" ORDER BY S.DocDate, S.SPId");
-        d->reads = std::make_unique<ReadsInOneSnapshot>(*st.gcnYear, label);
+        d->reads = std::make_unique<ReadsInOneSnapshot>(*st.gcnYear, label, ReadsInOneSnapshot::Beside::Wanted);
         d->sessions = d->reads->readFirst([&] {
             BillValues bill;
             FileStatement::eachRowOfALongRead(

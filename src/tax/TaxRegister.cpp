@@ -870,30 +870,9 @@ void Walk::State::read(qsizetype limit)
     // The bills and their lines in one snapshot: a bill saved between the two
     // reads cannot show its old footer with its new lines. On one session: the
     // lines wait for the bills, and a session beside cost more than it gained.
-    ReadsInOneSnapshot reads(yr, step, ReadsInOneSnapshot::Beside::No);
-    std::optional<FileStatement> fileLines;
-    std::optional<ServerStatement> serverLines;
-    reads.read(readBills, [&](Connection& cn) {
-        const QString sql =
-            QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, "
-                           "D.ExPUnit, D.SGSTVal, D.IGSTVal") +
-            (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
-                                                "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
-             : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
-                                         "D.HECessVal, D.InsVal, D.Col1Val")
-             : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
-                                           "D.STVal, S.STaxVal")
-                        : QString()) +
-            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() +
-            (limit <= 0 && linesById ? QStringLiteral(" ORDER BY D.SPId") : order) + QStringLiteral(", D.SPDetId");
-        if (sqlite3* db = FileStatement::handle(cn)) {
-            fileLines.emplace(db, cn, sql, step);
-            fileLines->bind(lines.params);
-        } else {
-            serverLines.emplace(cn, sql, lines.params, step, ServerStatement::Sent::Prepared,
-                                limit > 0 ? ServerStatement::Fetch::RowByRow : ServerStatement::Fetch::InBatches);
-        }
-    });
+    std::optional<ReadsInOneSnapshot> reads;
+    reads.emplace(yr, step, ReadsInOneSnapshot::Beside::No);
+    reads->readFirst(readBills);
     const auto partBills = static_cast<long long>(all.size() - from);
     const long long total = done + partBills;
     QHash<long long, size_t> billAt;
@@ -903,39 +882,42 @@ void Walk::State::read(qsizetype limit)
 
     Bill* cur = nullptr;
     long long read = done;
-    const auto lineRow = [&](const auto& q) {
-        const long long spId = q.integer(LSPId);
-        if (!cur || cur->spId != spId) {
-            // A line without its bill (inside a caller's transaction that
-            // sees each statement's saves) is left out.
-            const auto at = billAt.constFind(spId);
-            if (at == billAt.cend()) {
-                cur = nullptr;
-                return;
-            }
-            cur = &all[*at];
-            if (progress && limit <= 0 && ++read % 256 == 0)
-                progress(std::min(read, total), total);
-        }
-        ++cur->lines;
-        if (pharma)
-            addPharmaLine(cur->a, q, cur->docDate, choice);
-        else if (wip)
-            addWipLine(cur->a, q, cur->docDate, choice);
-        else if (standard)
-            addStdLine(*cur, q, choice, model4, taxMode);
-        else if (retail)
-            addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
-    };
-    if (fileLines) {
-        while (fileLines->next())
-            lineRow(std::as_const(*fileLines));
-    } else {
-        while (serverLines->next())
-            lineRow(std::as_const(*serverLines));
-    }
-    fileLines.reset();
-    serverLines.reset();
+    each(QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
+                        "D.SGSTVal, D.IGSTVal") +
+             (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
+                                                 "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
+              : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
+                                          "D.HECessVal, D.InsVal, D.Col1Val")
+              : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
+                                            "D.STVal, S.STaxVal")
+                         : QString()) +
+             QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + lines.sql() +
+             (limit <= 0 && linesById ? QStringLiteral(" ORDER BY D.SPId") : order) + QStringLiteral(", D.SPDetId"),
+         lines.params, [&](const auto& q) {
+             const long long spId = q.integer(LSPId);
+             if (!cur || cur->spId != spId) {
+                 // A line without its bill (inside a caller's transaction that
+                 // sees each statement's saves) is left out.
+                 const auto at = billAt.constFind(spId);
+                 if (at == billAt.cend()) {
+                     cur = nullptr;
+                     return;
+                 }
+                 cur = &all[*at];
+                 if (progress && limit <= 0 && ++read % 256 == 0)
+                     progress(std::min(read, total), total);
+             }
+             ++cur->lines;
+             if (pharma)
+                 addPharmaLine(cur->a, q, cur->docDate, choice);
+             else if (wip)
+                 addWipLine(cur->a, q, cur->docDate, choice);
+             else if (standard)
+                 addStdLine(*cur, q, choice, model4, taxMode);
+             else if (retail)
+                 addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
+         });
+    reads.reset();
     if (progress)
         progress(total, total);
     done = total;
