@@ -233,12 +233,10 @@ private:
 // snapshot, so that the server reads them while it reads the vouchers; the
 // lines that come meanwhile are kept as they are until every voucher is in.
 template <typename Each>
-void dayBookApart(Connection& yr, const ServerInfo& server, const LongRead& read, const ListingQuery& headers,
-                  Each&& each)
+void dayBookApart(Connection& yr, const LongRead& read, const ListingQuery& headers, Each&& each)
 {
     const QString linesSql = QStringLiteral("Select File1Id, File2Id, ActId, Amt from File2");
-    const ConnectionPtr beside =
-        read.own() ? Connection::openInSnapshot(server, yr.name(), yr.exportSnapshot(kStep), kStep) : nullptr;
+    const ConnectionPtr beside = read.own() ? yr.openInSnapshot(yr.exportSnapshot(kStep), kStep) : nullptr;
     struct Closed {
         const ConnectionPtr& c;
         ~Closed()
@@ -410,7 +408,7 @@ void Listing::read(AppState& st, const Ask& ask)
             FileStatement::eachRowOfALongRead(yr, q.sql, q.params, kStep, each);
         } else if (dayBook && !ask.byPrefix && st.gdtFrDate.isValid() && st.gdtToDate.isValid() &&
                    ask.from.daysTo(ask.to) * 2 >= st.gdtFrDate.daysTo(st.gdtToDate)) {
-            dayBookApart(yr, st.server, read, listingQuery(st, ask, true), each);
+            dayBookApart(yr, read, listingQuery(st, ask, true), each);
         } else {
             // Put in order here, which spares the server sorting the period's every row.
             TiedRuns tied;

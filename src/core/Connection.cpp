@@ -514,27 +514,6 @@ QString Connection::exportSnapshot(const QString& step)
     return value(QStringLiteral("SELECT pg_export_snapshot()"), {}, step).toString();
 }
 
-std::shared_ptr<Connection> Connection::openInSnapshot(const ServerInfo& server, const QString& database,
-                                                       const QString& snapshot, const QString& step)
-{
-    // The server's own name for it; never a value of the user's.
-    static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
-    if (!plain.match(snapshot).hasMatch())
-        return nullptr;
-    std::shared_ptr<Connection> c;
-    try {
-        c = openPostgres(server, database, false);
-        c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
-                       .arg(snapshot),
-                   step);
-    } catch (const DbError&) {
-        return nullptr;
-    }
-    if (const std::function<void()>& run = snapshotTaken())
-        run();
-    return c;
-}
-
 std::shared_ptr<Connection> Connection::openPostgresOnFirstUse(const ServerInfo& server, const QString& database,
                                                                std::function<void(Connection&)> onConnect, Plans plans)
 {
@@ -1260,6 +1239,94 @@ void Connection::beginRead(const QString& settings)
         }
     }
     ++m_depth;
+}
+
+QString Connection::beginExportedRead(const QString& step)
+{
+    execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+    try {
+        return exportSnapshot(step);
+    } catch (const DbError&) {
+        try {
+            execRaw(QStringLiteral("ROLLBACK"), step);
+        } catch (const DbError&) {
+            // The export's failure is the one told.
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<Connection> Connection::openInSnapshot(const QString& snapshot, const QString& step) const
+{
+    // The server's own name for it; never a value of the user's.
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f-]+$"));
+    if (!m_server || !plain.match(snapshot).hasMatch())
+        return nullptr;
+    std::shared_ptr<Connection> c;
+    try {
+        c = openPostgres(*m_server, m_name, false);
+        c->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SET TRANSACTION SNAPSHOT '%1'")
+                       .arg(snapshot),
+                   step);
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    if (const std::function<void()>& run = snapshotTaken())
+        run();
+    return c;
+}
+
+namespace {
+std::function<void()>& betweenReads()
+{
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void ReadsInOneSnapshot::setBetweenReads(std::function<void()> between) { betweenReads() = std::move(between); }
+
+ReadsInOneSnapshot::ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside) : m_cn(cn), m_step(step)
+{
+    if (!cn.isServer() || cn.transactionDepth() > 0) {
+        m_read.emplace(cn);
+        return;
+    }
+    if (beside == Beside::No) {
+        cn.execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+        m_own = true;
+        return;
+    }
+    const QString snapshot = cn.beginExportedRead(step);
+    m_own = true;
+    m_beside = cn.openInSnapshot(snapshot, step);
+}
+
+ReadsInOneSnapshot::~ReadsInOneSnapshot()
+{
+    if (const std::shared_ptr<Connection> c = std::exchange(m_beside, nullptr))
+        c->close();
+    try {
+        // Ended as committed: the session settings its statements set stand,
+        // as the connection takes them to (a failed transaction ends rolled back).
+        if (m_own && m_cn.isOpen())
+            m_cn.execRaw(QStringLiteral("COMMIT"), m_step);
+        if (m_read)
+            m_read->commit();
+    } catch (const DbError&) {
+        // It only read; a connection gone took its transaction with it.
+    }
+}
+
+std::vector<Connection*> ReadsInOneSnapshot::readFirst(const std::function<void()>& first)
+{
+    first();
+    if (const std::function<void()>& between = betweenReads())
+        between();
+    std::vector<Connection*> sessions{&m_cn};
+    if (m_beside)
+        sessions.push_back(m_beside.get());
+    return sessions;
 }
 
 void Connection::lockForWrite(const QString& step)

@@ -98,17 +98,8 @@ public:
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
     // Sessions connected to the database, other than the server's own of this call.
     static int postgresSessions(const ServerInfo& server, const QString& database);
-    // A session of its own on the server's database whose read-only
-    // transaction imports the snapshot another session's exported
-    // (exportSnapshot): its reads see what that one's see, so a read split
-    // over the two meets one state of the data, and the server reads both
-    // parts at once in two processes. Null when it cannot be opened (too
-    // many sessions, the server going): the reads then stay on the one
-    // connection, which tells its own failure. Closing it ends its transaction.
-    static std::shared_ptr<Connection> openInSnapshot(const ServerInfo& server, const QString& database,
-                                                      const QString& snapshot, const QString& step);
-    // Run as such a session has begun, before it reads (the tests save or
-    // cut sessions there, as another user or the server can); none to stop.
+    // Run as a session of openInSnapshot has begun, before it reads (the tests
+    // save or cut sessions there, as another user or the server can); none to stop.
     static void setOnSnapshotTaken(std::function<void()> run);
     // The server refuses while anyone is connected to the database.
     static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
@@ -222,6 +213,17 @@ public:
     // own settings, "select set_config(...)") in the same message as its
     // begin; settings that fail leave no transaction open.
     void beginRead(const QString& settings = {});
+    // On the server outside a transaction: begins a read-only repeatable read
+    // transaction, ended by the caller's own COMMIT (execRaw), and gives the
+    // name of its snapshot for openInSnapshot. Nothing is left open when the
+    // export fails.
+    QString beginExportedRead(const QString& step);
+    // A second session to the same database whose read-only transaction
+    // takes that snapshot (it ends as the session closes): it reads what this
+    // one reads, at the same time, in a server process of its own. nullptr
+    // when none could be opened (too many sessions, the server going): this
+    // connection tells its own failure.
+    std::shared_ptr<Connection> openInSnapshot(const QString& snapshot, const QString& step) const;
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -438,6 +440,36 @@ private:
     // then their lines, never meets a voucher saved between the two);
     // rolled back at the end: the read wrote nothing.
     std::optional<ReadTransaction> m_read;
+};
+
+// Reads that must agree (the bills, then their lines: a bill saved between
+// them must not show its old footer with its new lines). On the server
+// outside a transaction, in the connection's read-only repeatable-read
+// transaction, which with Beside::Wanted exports its snapshot to a session
+// beside it, so that the later reads can go on both at once. When no session
+// can be opened, or with Beside::No, the connection alone. On the file, or
+// inside an open transaction, in a read transaction of the connection. The
+// later reads' statements end before this does.
+class ReadsInOneSnapshot {
+public:
+    enum class Beside { Wanted, No };
+    ReadsInOneSnapshot(Connection& cn, const QString& step, Beside beside);
+    ~ReadsInOneSnapshot();
+    ReadsInOneSnapshot(const ReadsInOneSnapshot&) = delete;
+    ReadsInOneSnapshot& operator=(const ReadsInOneSnapshot&) = delete;
+    // Runs the first read whole; then the sessions that read on in the
+    // snapshot until this ends: the connection, and the one beside it when
+    // there is one.
+    std::vector<Connection*> readFirst(const std::function<void()>& first);
+    // Tests: runs after the first read, before any later one.
+    static void setBetweenReads(std::function<void()> between);
+
+private:
+    Connection& m_cn;
+    QString m_step;
+    std::optional<ReadTransaction> m_read;  // on the file, or nested
+    bool m_own = false;                     // the connection's own read is open
+    std::shared_ptr<Connection> m_beside;
 };
 
 // For a run that writes hundreds of megabytes in one transaction: the

@@ -2384,7 +2384,9 @@ struct Reading::Impl : Connection::OpenRead {
     {
         if (beside || snapshotName.isEmpty())
             return;
-        beside = Connection::openInSnapshot(st.server, cn->name(), std::exchange(snapshotName, QString()), step);
+        // None (too many sessions, the server going): the rows come over the
+        // read's own connection, which tells its own failure.
+        beside = cn->openInSnapshot(std::exchange(snapshotName, QString()), step);
     }
     // Its statements let go, then the connection (its transaction ends with it).
     void closeBeside()
@@ -2730,9 +2732,8 @@ Reading::Reading(const AppState& st, const ReportDefinition& def, const QString&
             // not wait for a sort of the year's headers), then their snapshot.
             const Query& head = *m->q.headRows->head;
             const FastStart fast(*m->cn, head, kind, step);
-            m->cn->execRaw(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"), step);
+            m->snapshotName = m->cn->beginExportedRead(step);
             m->snapshot = true;
-            m->snapshotName = m->cn->exportSnapshot(step);
             m->byHeads = true;
             m->server =
                 std::make_unique<ServerStatement>(*m->cn, head.sql, head.params, step, ServerStatement::Sent::Prepared,

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Options.h"
+#include "core/SqlText.h"
 #include "tax/TaxParties.h"
 #include "tax/WalkRow.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -651,7 +653,6 @@ struct Walk::State {
     std::function<void(int, int)> progress;
     std::function<int()> count;  // the lines of the run, for the progress
     Connection* mst = nullptr;
-    QString label;
     bool byPage = false;
     QSet<long long> askedParties, askedProducts;
 
@@ -701,12 +702,27 @@ struct Walk::State {
     std::unique_ptr<FileStatement> file, lineFile;
     bool billOpen = false;  // lineFile reads the lines of the bill in line
     bool others = false;    // the read has the other models' columns
-    std::unique_ptr<ServerStatement> q;
     // A whole run on the server reads the bills before their lines, so a
     // line's row carries only its bill's id: the server writes and the
-    // program takes in a bill's values once, not once a line.
+    // program takes in a bill's values once, not once a line. The lines come
+    // by slices of bills, asked for on the run's sessions in turn (the year's
+    // connection and one beside it, in one snapshot) while the slice before
+    // is walked: the server makes two at once.
+    std::unique_ptr<ReadsInOneSnapshot> reads;  // its statements end first
     std::vector<BillValues> bills;
     std::unordered_map<long long, size_t> billAt;
+    std::vector<Connection*> sessions;
+    QString sliceSql, label;
+    struct Slice {
+        std::unique_ptr<ServerStatement> rows;
+        Connection* session = nullptr;
+        size_t from = 0, to = 0;  // its bills
+    };
+    std::deque<Slice> asked;
+    size_t unasked = 0;                  // the first bill not yet asked for
+    std::vector<LineValues> sliceLines;  // the slice in hand, in its bills' order
+    std::vector<size_t> sliceBill;       // each line's bill
+    size_t sliceAt = 0;
     Line line;                          // the row last read
     bool pending = false;               // it opens the next bill
     BillValues bill;                    // the bill being walked
@@ -784,25 +800,89 @@ struct Walk::State {
             if (!nextPaged())
                 return false;
         } else {
-            for (;;) {
-                if (!q || !q->next()) {
-                    q.reset();
-                    return false;
-                }
-                const long long spId = q->integer(0);
-                if (line.billRead && spId == line.spId)
-                    break;
-                // A bill saved after the bills were read shows at the next run.
-                const auto b = billAt.find(spId);
-                if (b == billAt.end())
-                    continue;
-                static_cast<BillValues&>(line) = bills[b->second];
-                break;
-            }
-            readLineValues(ColumnsFrom<ServerStatement>{*q, 1}, line, others);
+            if (sliceAt == sliceLines.size() && !nextSlice())
+                return false;
+            // What came of the slices asked for is taken off their sockets,
+            // so that the server is not held up by a full one meanwhile.
+            if ((sliceAt & 255) == 0)
+                for (const Slice& sl : asked)
+                    sl.rows->takeInput();
+            const BillValues& b = bills[sliceBill[sliceAt]];
+            if (!line.billRead || b.spId != line.spId)
+                static_cast<BillValues&>(line) = b;
+            static_cast<LineValues&>(line) = std::move(sliceLines[sliceAt++]);
         }
         lineAmounts(line, k.model, intOptType, settings.LineTaxMode);
         return true;
+    }
+    // The next slice of bills asked for on a free session.
+    void ask(Connection* session)
+    {
+        // Long enough that its statement costs little, short enough that the
+        // next is asked for soon (1,024 bills; the tests shorten it with the batches).
+        const size_t sliceBills = 4 * size_t(ServerStatement::firstBatchRows());
+        if (unasked == bills.size())
+            return;
+        Slice& sl = asked.emplace_back();
+        sl.session = session;
+        sl.from = unasked;
+        sl.to = unasked = std::min(bills.size(), unasked + sliceBills);
+        QList<long long> ids;
+        ids.reserve(qsizetype(sl.to - sl.from));
+        for (size_t b = sl.from; b < sl.to; ++b)
+            ids << bills[b].spId;
+        sl.rows = session->readKeptOnce(sliceSql, {SqlText::idArray(ids)}, label, true);
+    }
+    // The next slice's lines in hand, in their bills' order; false when none is left.
+    bool nextSlice()
+    {
+        sliceLines.clear();
+        sliceBill.clear();
+        sliceAt = 0;
+        while (sliceLines.empty() && !asked.empty()) {
+            Slice sl = std::move(asked.front());
+            asked.pop_front();
+            // Its rows are in with the first: its session takes the slice after the next.
+            bool more = sl.rows->next();
+            ask(sl.session);
+            bool inOrder = true;
+            long long lastId = 0;
+            size_t lastAt = 0;
+            for (; more; more = sl.rows->next()) {
+                const long long id = sl.rows->integer(0);
+                if (sliceBill.empty() || id != lastId) {
+                    const auto b = billAt.find(id);
+                    if (b == billAt.end())
+                        continue;
+                    inOrder = inOrder && (sliceBill.empty() || b->second >= lastAt);
+                    lastId = id;
+                    lastAt = b->second;
+                }
+                readLineValues(ColumnsFrom<ServerStatement>{*sl.rows, 1}, sliceLines.emplace_back(), others);
+                sliceBill.push_back(lastAt);
+            }
+            if (!inOrder)
+                putInBillsOrder(sl);
+        }
+        return !sliceLines.empty();
+    }
+    // Each bill's lines of the slice together, in the bills' order, as they came within a bill.
+    void putInBillsOrder(const Slice& sl)
+    {
+        std::vector<size_t> at(sl.to - sl.from + 1, 0);
+        for (const size_t b : sliceBill)
+            ++at[b - sl.from + 1];
+        for (size_t i = 1; i < at.size(); ++i)
+            at[i] += at[i - 1];
+        std::vector<LineValues> lines(sliceLines.size());
+        std::vector<size_t> of(sliceBill.size());
+        for (size_t i = 0; i < sliceLines.size(); ++i) {
+            const size_t k = at[sliceBill[i] - sl.from]++;
+            lines[k] = std::move(sliceLines[i]);
+            of[k] = sliceBill[i];
+        }
+        sliceLines = std::move(lines);
+        sliceBill = std::move(of);
     }
     // Collects the next bill's lines, in their order in the bill; false when none is left.
     bool readBill()
@@ -856,9 +936,14 @@ struct Walk::State {
         done = true;
         file.reset();
         lineFile.reset();
-        q.reset();
+        asked.clear();
+        reads.reset();
+        sessions.clear();
         bills = {};
         billAt = {};
+        sliceLines = {};
+        sliceBill = {};
+        sliceAt = 0;
         paging.lines.clear();
         paging.at = 0;
     }
@@ -1111,22 +1196,23 @@ Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& p
         d->page(QString(), {}, serverPage > 0 ? serverPage : kFirstServerPage);
     } else {
         const QString byDate = QStringLiteral(" ORDER BY S.DocDate, S.SPId");
-        BillValues bill;
-        FileStatement::eachRowOfALongRead(
-            *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate, binds,
-            label, [&](const auto& c) {
-                readBillValues(c, bill, otherColumns);
-                d->billAt.emplace(bill.spId, d->bills.size());
-                d->bills.push_back(bill);
-            });
-        // The bills by their date index, each bill's lines by its own: the
-        // rows come as they are found, where a sort would hold back the
-        // first until every line of the year was joined (a bill's lines are
-        // put in order as it is walked, as on the file).
-        d->q = std::make_unique<ServerStatement>(
-            *st.gcnYear, QStringLiteral("SELECT S.SPId, ") + lineSql + from + byDate, binds, label,
-            ServerStatement::Sent::Prepared, ServerStatement::Fetch::InBatches,
-            QByteArrayList{QByteArrayLiteral("enable_sort = off")});
+        d->reads = std::make_unique<ReadsInOneSnapshot>(*st.gcnYear, label, ReadsInOneSnapshot::Beside::Wanted);
+        d->sessions = d->reads->readFirst([&] {
+            BillValues bill;
+            FileStatement::eachRowOfALongRead(
+                *st.gcnYear, QStringLiteral("SELECT ") + billSql + QStringLiteral(" FROM SP S") + where + byDate, binds,
+                label, [&](const auto& c) {
+                    readBillValues(c, bill, otherColumns);
+                    d->billAt.emplace(bill.spId, d->bills.size());
+                    d->bills.push_back(bill);
+                });
+        });
+        // A slice's lines by their bills' index (a bill's lines are put in
+        // order as it is walked, as on the file).
+        d->sliceSql = QStringLiteral("SELECT D.SPId, ") + lineSql +
+                      QStringLiteral(" FROM SPDet D WHERE D.SPId = ANY(CAST(? AS bigint[]))");
+        for (Connection* c : d->sessions)
+            d->ask(c);
     }
 }
 

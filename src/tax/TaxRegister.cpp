@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace TaxRegister {
@@ -831,42 +832,48 @@ void Walk::State::read(qsizetype limit)
         else
             FileStatement::eachRowOfALongRead(yr, sql, params, step, row);
     };
-    each(
-
-        QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
-                       "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
-            (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
-                                       "S.Add2Val")
-                      : QString()) +
-            QStringLiteral(" FROM SP S") + bills.sql() + order + more,
-        bills.params, [&](const auto& q) {
-            Bill& b = all.emplace_back();
-            b.spId = q.integer(HSPId);
-            b.docId = int(q.integer(HDocId));
-            b.docPref = q.text(HDocPref);
-            b.docNo = q.text(HDocNo);
-            b.docDate = q.date(HDocDate);
-            b.billNo = q.text(HBillNo);
-            b.billDate = q.date(HBillDate);
-            b.act1Id = q.integer(HAct1Id);
-            b.act2Id = q.integer(HAct2Id);
-            b.cntId = q.integer(HCNTId);
-            closeBill(b.a, q);
-            if (standard)
-                readStdHeader(b, q);
-        });
-    const auto partBills = static_cast<long long>(all.size() - from);
-    complete = limit <= 0 || partBills < limit;
     SqlText::Where lines = w;
     bound(lines, false);
-    if (!complete) {
-        // The part's lines end with its last bill's.
-        const Bill& last = all.back();
-        keyed = true;
-        lastDate = p.intOptType == 2 ? last.billDate : last.docDate;
-        lastSpId = last.spId;
-        bound(lines, true);
-    }
+    const auto readBills = [&] {
+        each(QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
+                            "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
+                 (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
+                                            "S.Add2Val")
+                           : QString()) +
+                 QStringLiteral(" FROM SP S") + bills.sql() + order + more,
+             bills.params, [&](const auto& q) {
+                 Bill& b = all.emplace_back();
+                 b.spId = q.integer(HSPId);
+                 b.docId = int(q.integer(HDocId));
+                 b.docPref = q.text(HDocPref);
+                 b.docNo = q.text(HDocNo);
+                 b.docDate = q.date(HDocDate);
+                 b.billNo = q.text(HBillNo);
+                 b.billDate = q.date(HBillDate);
+                 b.act1Id = q.integer(HAct1Id);
+                 b.act2Id = q.integer(HAct2Id);
+                 b.cntId = q.integer(HCNTId);
+                 closeBill(b.a, q);
+                 if (standard)
+                     readStdHeader(b, q);
+             });
+        complete = limit <= 0 || static_cast<long long>(all.size() - from) < limit;
+        if (!complete) {
+            // The part's lines end with its last bill's.
+            const Bill& last = all.back();
+            keyed = true;
+            lastDate = p.intOptType == 2 ? last.billDate : last.docDate;
+            lastSpId = last.spId;
+            bound(lines, true);
+        }
+    };
+    // The bills and their lines in one snapshot: a bill saved between the two
+    // reads cannot show its old footer with its new lines. On one session: the
+    // lines wait for the bills, and a session beside cost more than it gained.
+    std::optional<ReadsInOneSnapshot> reads;
+    reads.emplace(yr, step, ReadsInOneSnapshot::Beside::No);
+    reads->readFirst(readBills);
+    const auto partBills = static_cast<long long>(all.size() - from);
     const long long total = done + partBills;
     QHash<long long, size_t> billAt;
     billAt.reserve(qsizetype(partBills));
@@ -889,7 +896,8 @@ void Walk::State::read(qsizetype limit)
          lines.params, [&](const auto& q) {
              const long long spId = q.integer(LSPId);
              if (!cur || cur->spId != spId) {
-                 // A bill saved between the two reads is left to the next run.
+                 // A line without its bill (inside a caller's transaction that
+                 // sees each statement's saves) is left out.
                  const auto at = billAt.constFind(spId);
                  if (at == billAt.cend()) {
                      cur = nullptr;
@@ -909,6 +917,7 @@ void Walk::State::read(qsizetype limit)
              else if (retail)
                  addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
          });
+    reads.reset();
     if (progress)
         progress(total, total);
     done = total;

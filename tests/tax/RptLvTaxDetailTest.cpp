@@ -5,6 +5,7 @@
 #include "tax/ui/RptLvTaxDetail.h"
 
 #include "printing/PrintingTestSupport.h"
+#include "support/SmallBatches.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "tax/TaxBills.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -605,6 +607,69 @@ TEST_P(RptLvTaxDetailTest, ABillDeletedBetweenPagesLeavesTheNextBillItsOwnValues
     }
     EXPECT_EQ(rows[3].text, "3");
     EXPECT_TRUE(rows[3].boldColumns.isEmpty());
+}
+
+// A whole run on the server: another workstation changes a bill (its footer
+// and its lines) and deletes another while the run is between its read of
+// the bills and its read of their lines (by slices of four bills, on two
+// sessions). Each bill shows whole as it stood when the run began; the run's
+// session beside the year's connection is gone after it and no transaction
+// is left open; the next run shows the save.
+TEST_P(RptLvTaxDetailTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "the embedded file reads a bill's lines while its bills' statement is open, in one read";
+    const SmallBatches batches(1);
+    for (long long id = 50; id < 60; ++id) {
+        TestBill(st())
+            .id(id)
+            .docId(93)
+            .pref("WS/")
+            .no(id)
+            .date(QDate(2026, 5, int(id - 45)))
+            .act1Id(501)
+            .set("DiscVal", 1)
+            .insert();
+        for (int n = 1; n <= 2; ++n)
+            line(id, n, {{"PrdId", 101}, {"Qty", n}, {"Rate", 10}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
+    }
+    TaxBills::setColumns(yr(), {"BillNo", "Qty", "FDisc1Val", "NetAmt"});
+    const LTR::Result before = LTR::Run(st(), may());
+    ASSERT_EQ(before.rows.size(), 22);
+    const auto sessions = [&] { return Connection::postgresSessions(st().server, yr().name()); };
+    const int alone = sessions();
+    LTR::Result r;
+    {
+        const SavedBetweenReads other(st(), [](Connection& cn) {
+            TaxBills::changeOneDeleteOne(cn, 50,
+                                         {{"SPDetId", 509},
+                                          {"SrNo", 1},
+                                          {"UnitId", 901},
+                                          {"PrdId", 102},
+                                          {"Qty", 9},
+                                          {"Rate", 9},
+                                          {"Disc1Val", 0},
+                                          {"ExPUnit", 0},
+                                          {"PrdExt5", "1"}},
+                                         QStringLiteral("DiscVal"), 7, 51);
+        });
+        r = LTR::Run(st(), may());
+        EXPECT_TRUE(other.saved());
+    }
+    QList<LTR::Row> rows;
+    for (qsizetype i = 0; i < r.rows.size(); ++i)
+        rows << r.rows.at(i);
+    expectTheSameRows(rows, before.rows);
+    EXPECT_EQ(r.lines, before.lines);
+    EXPECT_TRUE(yr().value(QStringLiteral("SELECT now() = statement_timestamp()")).toBool())
+        << "a transaction was left open";
+    for (int i = 0; i < 200 && sessions() != alone; ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(sessions(), alone);
+    const LTR::Result after = LTR::Run(st(), may());
+    ASSERT_EQ(after.rows.size(), 19);
+    EXPECT_EQ(after.rows.at(1).cells, (QStringList{"WS/50", "9.00", "7.00", "74.00"}));
+    EXPECT_EQ(after.rows.at(2).cells.at(0), QStringLiteral("WS/52"));
 }
 
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)

@@ -9,6 +9,9 @@
 #include <QDate>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+
 class TaxBills {
 public:
     void bill(AppState& st, long long spId, int docId, const QString& pref, int no, const QDate& date, long long act1Id,
@@ -58,6 +61,19 @@ public:
         insertRow(yr, QStringLiteral("TaxDetails"), keys, QVariantList(keys.size(), 1));
     }
 
+    // Another workstation's save: the bill changed gets the one line given in
+    // place of its own and a new value in a footer column; the bill gone is
+    // deleted with its lines.
+    static void changeOneDeleteOne(Connection& cn, long long changed, const QVariantMap& line, const QString& footer,
+                                   double value, long long gone)
+    {
+        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), {changed});
+        insertRow(cn, QStringLiteral("SPDet"), with(line, {{QStringLiteral("SPId"), changed}}));
+        cn.execute(QStringLiteral("UPDATE SP SET %1 = ? WHERE SPId = ?").arg(footer), {value, changed});
+        cn.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), {gone});
+        cn.execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {gone});
+    }
+
     // The map with the later values put in.
     static QVariantMap with(QVariantMap m, const QVariantMap& more)
     {
@@ -68,4 +84,32 @@ public:
 
 private:
     long long m_detId = 0;
+};
+
+// Another workstation's save of the year, in one transaction of its own,
+// made once while a register is between its reads of the bills and of their
+// lines.
+class SavedBetweenReads {
+public:
+    SavedBetweenReads(AppState& st, std::function<void(Connection&)> save)
+    {
+        ReadsInOneSnapshot::setBetweenReads([this, &st, save = std::move(save)] {
+            if (std::exchange(m_saved, true))
+                return;
+            Connection& yr = *st.gcnYear;
+            const ConnectionPtr other = yr.isServer() ? Connection::openPostgres(st.server, yr.name(), false)
+                                                      : Connection::openSqlite(yr.name(), false);
+            Transaction tr(*other);
+            save(*other);
+            tr.commit();
+            other->close();
+        });
+    }
+    ~SavedBetweenReads() { ReadsInOneSnapshot::setBetweenReads({}); }
+    SavedBetweenReads(const SavedBetweenReads&) = delete;
+    SavedBetweenReads& operator=(const SavedBetweenReads&) = delete;
+    bool saved() const { return m_saved; }
+
+private:
+    bool m_saved = false;
 };

@@ -496,6 +496,58 @@ TEST_P(TaxRegisterTest, BillsSavedOutOfTheirDatesOrderKeepTheirOwnLines)
     }
 }
 
+// Another workstation changes a bill (its footer and its lines) and deletes
+// another while the register is between its read of the bills and its read
+// of their lines: the run, whole or its first part, shows each bill whole as
+// it stood when the read began; the next run shows the save.
+TEST_P(TaxRegisterTest, BillsSavedBetweenTheTwoReadsShowAsTheyStood)
+{
+    const auto make = [&] {
+        for (const char* t : {"SPDet", "SP"})
+            yr().execute(QStringLiteral("DELETE FROM %1 WHERE SPId BETWEEN 31 AND 33").arg(QLatin1String(t)));
+        bill(31, 93, QStringLiteral("WS"), 31, QDate(2017, 5, 2), 1, header(1),
+             {line(2, 10, "1", 0, 0), line(3, 5, "1", 0, 0)});
+        bill(32, 93, QStringLiteral("WS"), 32, QDate(2017, 5, 3), 1, header(), {line(1, 7, "1", 0, 0)});
+        bill(33, 93, QStringLiteral("WS"), 33, QDate(2017, 5, 4), 1, header(), {line(5, 3, "1", 0, 0)});
+    };
+    const auto save = [](Connection& cn) {
+        TaxBills::changeOneDeleteOne(cn, 31, line(9, 9, "1", 0, 0, {{"SPDetId", 901}}), QStringLiteral("AddOthVal"), 50,
+                                     32);
+    };
+    make();
+    const TaxRegister::Result before = TaxRegister::Run(st(), params(1), choice);
+    ASSERT_EQ(before.rows.size(), 3);
+    ASSERT_EQ(before.rows.at(0).constLast(), QStringLiteral("36.00"));
+    for (const qsizetype first : {0, 2}) {
+        SCOPED_TRACE(first);
+        make();
+        TaxRegister::Walk w(st(), params(1), choice);
+        {
+            const SavedBetweenReads other(st(), save);
+            if (first > 0) {
+                w.first(first);
+                EXPECT_FALSE(w.complete());
+            }
+            w.rest();
+            EXPECT_TRUE(other.saved());
+        }
+        const TaxRegister::Result& r = w.result();
+        EXPECT_EQ(r.bills, before.bills);
+        ASSERT_EQ(r.rows.size(), before.rows.size());
+        for (qsizetype i = 0; i < r.rows.size(); ++i)
+            EXPECT_EQ(r.rows.at(i), before.rows.at(i));
+        EXPECT_EQ(r.totals, before.totals);
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        if (yr().isServer())
+            EXPECT_TRUE(yr().value(QStringLiteral("SELECT now() = statement_timestamp()")).toBool())
+                << "a transaction was left open";
+        const TaxRegister::Result after = TaxRegister::Run(st(), params(1), choice);
+        ASSERT_EQ(after.rows.size(), 2);
+        EXPECT_EQ(after.rows.at(0).constLast(), QStringLiteral("131.00"));
+        EXPECT_EQ(after.rows.at(1).at(2), QStringLiteral("WS33"));
+    }
+}
+
 // The parties of a register are looked up in slices bound to a few sizes (a
 // slice padded with its last id): every party comes once, with its own name
 // and numbers, whatever the slice's size and in whatever order the look-ups
