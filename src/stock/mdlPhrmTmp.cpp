@@ -1227,6 +1227,13 @@ double GetMRPfrPur(Connection& /*cnSys*/, Connection& cnMst, Connection& cnYear,
                                       {newId, oldId, prdId}, QStringLiteral("GetMRPfrPur")));
 }
 
+namespace {
+
+// The company's type, from its first company string.
+int companyType(const QString& company) { return Options::OptNum(company, 10); }
+
+}  // namespace
+
 double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId, const QDate& date,
                       long long prdId, const QString& docIds, long long prtyId, int gdnId, int locId, int unitId,
                       int kind)
@@ -1279,7 +1286,7 @@ PartyLastRates GetPrtyLstRates(Connection& cnSys, Connection& cnMst, Connection&
         double value = 0;
         int valueUnit = lineUnit;
         const int partyType = GetPartyType(cnMst, prtyId);
-        if (partyType == Options::OptNum(company, 10)) {
+        if (partyType == companyType(company)) {
             if (lineUnit == unitId) {
                 value = line[0];
             } else {
@@ -1310,10 +1317,7 @@ int GetPartyType(Connection& cnMst, long long actId)
     return Options::OptNum(v.toString(), 1);
 }
 
-int GetCompType(Connection& cnSys, int newId)
-{
-    return Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 10);
-}
+int GetCompType(Connection& cnSys, int newId) { return companyType(Options::ReadCompanyString(cnSys, newId, 1)); }
 
 double CalTaxAmt(double amount, double taxRate, double taxVal, int taxType)
 {
