@@ -201,20 +201,26 @@ TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
 
     // Rounds as they come, then the restore held at a step until the saver
     // has ended: before it takes the files the saver uses, every bill lands and
-    // is replaced; once it holds them all, the saver is told and saves none.
+    // is replaced; a saver started once it holds them all is told and saves
+    // none.
     enum class Expect { Any, Replaced, Told };
     struct Round {
         QString pauseAt;
         Expect expect = Expect::Any;
+        bool startAtPause = false;
     };
     const QString beforeSaversFiles =
         QStringLiteral("hold ") + (server ? Backup::DatabaseFiles(saved).value(0) : Databases::DatSetDb);
     const QList<Round> rounds{
-        {}, {}, {}, {beforeSaversFiles, Expect::Replaced}, {QStringLiteral("held"), Expect::Told}};
+        {}, {}, {}, {beforeSaversFiles, Expect::Replaced}, {QStringLiteral("held"), Expect::Told, true}};
     QProcess* running = nullptr;
     QString pauseAt;
     Backup::SetRestoreStep([&](const QString& step) {
         if (running != nullptr && step == pauseAt) {
+            if (running->state() == QProcess::NotRunning) {
+                running->start();
+                EXPECT_TRUE(running->waitForStarted());
+            }
             EXPECT_TRUE(running->waitForFinished(120000)) << step.toStdString();
         }
     });
@@ -229,8 +235,10 @@ TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
         st().gintNewId = newId;  // the saver's company and year
         st().gintOldId = oldId;
         auto w = saver(40, QStringLiteral("r%1-").arg(round));
-        w->start();
-        ASSERT_TRUE(w->waitForStarted());
+        if (!rounds[round].startAtPause) {
+            w->start();
+            ASSERT_TRUE(w->waitForStarted());
+        }
         running = w.get();
         pauseAt = rounds[round].pauseAt;
         const Backup::Restored r = Backup::Restore(st(), saved, day);
@@ -239,6 +247,7 @@ TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
             << r.restored.failed.join('\n').toStdString() << r.safety.failed.join('\n').toStdString();
         EXPECT_TRUE(r.left.isEmpty()) << r.left.join('\n').toStdString();
         ASSERT_TRUE(w->state() == QProcess::NotRunning || w->waitForFinished(120000));
+        ASSERT_EQ(w->exitStatus(), QProcess::NormalExit);
         const QByteArray out = w->readAllStandardOutput();
         const bool refusedAtOpen = out.contains("open failed: ");
         if (refusedAtOpen) {
