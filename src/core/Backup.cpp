@@ -246,6 +246,18 @@ namespace {
 // company held open take five).
 constexpr int kLockWaitMs = 1000;
 
+std::function<void(const QString&)>& stepHook()
+{
+    static std::function<void(const QString&)> h;
+    return h;
+}
+
+void atStep(const QString& step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
 // Copies a backed-up file into a data file the restore holds alone, in one
 // transaction: a failed copy leaves the data file as it was.
 QString restoreInto(const QString& from, Connection& to)
@@ -316,6 +328,7 @@ public:
         const QDeadlineTimer deadline(kLockWaitMs);
         for (const QString& f : files) {
             const QString path = m_data.filePath(f);
+            atStep(QStringLiteral("hold ") + f);
             const bool existed = QFileInfo::exists(path);
             try {
                 m_held.insert(f, Connection::openSqliteExclusive(path, int(deadline.remainingTime())));
@@ -577,15 +590,20 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
         run.undo();
         return r;
     }
+    atStep(QStringLiteral("held"));
     if (!run.safetyCopyOfFiles()) {
         run.undo();
         return r;
     }
+    atStep(QStringLiteral("safety copied"));
     if (!run.restoreDumps(pgRestore) || !run.restoreFiles(files) || !run.swap() || !run.safetyCopyOfServer(pgDump))
         return r;
+    atStep(QStringLiteral("restored"));
     run.finish();
     return r;
 }
+
+void SetRestoreStep(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
 
 Result CopyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases)
 {

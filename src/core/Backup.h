@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 namespace Backup {
 
@@ -66,6 +67,10 @@ struct Restored {
 // restored. A failure at any step puts back what was done and names the
 // database and the step.
 Restored Restore(const AppState& st, const QString& from, const QDate& date = QDate::currentDate());
+// Called as a restore reaches each step: "hold <file>" before it locks that
+// file, "held" once it holds every file and database, "safety copied",
+// "restored" before it opens them again. Tests hold a restore there.
+void SetRestoreStep(std::function<void(const QString& step)> hook);
 // The box that tells how the backup went, naming each database not copied.
 Msg::Box ResultBox(const Result& r);
 

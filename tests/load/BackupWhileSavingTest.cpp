@@ -5,6 +5,10 @@
 #include "LoadFixture.h"
 #include "core/Backup.h"
 
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+
 namespace {
 
 class BackupWhileSavingTest : public LoadFixture {
@@ -30,6 +34,41 @@ protected:
         return out;
     }
     static QString integrity(Connection& cn) { return cn.value(QStringLiteral("PRAGMA integrity_check")).toString(); }
+    // The bills (by tag) of a year's copy in a file no connection holds.
+    static QSet<QString> billsInFile(const QString& path)
+    {
+        QSet<QString> out;
+        if (!QFileInfo::exists(path))
+            return out;
+        ConnectionPtr cn = Connection::openSqlite(path, false);
+        QSqlQuery q = cn->exec(QStringLiteral("SELECT DocRmk FROM SP"));
+        while (q.next())
+            out.insert(q.value(0).toString());
+        cn->close();
+        return out;
+    }
+    // The same of a server year's dump, read from its rows as pg_restore writes them out.
+    static QSet<QString> billsInDump(const QString& path)
+    {
+        QSet<QString> out;
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pg_restore")),
+                {QStringLiteral("--data-only"), QStringLiteral("--table=sp"), QStringLiteral("--file=-"), path});
+        EXPECT_TRUE(p.waitForFinished(60000)) << path.toStdString();
+        int column = -1;
+        for (const QByteArray& raw : p.readAllStandardOutput().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.startsWith(QLatin1String("COPY "))) {
+                const QString names = line.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+                column = names.split(QStringLiteral(", ")).indexOf(QStringLiteral("docrmk"));
+            } else if (line == QLatin1String("\\.")) {
+                column = -1;
+            } else if (column >= 0) {
+                out.insert(line.split(QLatin1Char('\t')).value(column));
+            }
+        }
+        return out;
+    }
     QString yearFile() const
     {
         return QDir(env->st.dataFolder).filePath(Databases::yearDb(env->st.gintNewId, env->st.gintOldId));
@@ -141,39 +180,77 @@ TEST_P(BackupWhileSavingTest, ARestoreWaitsUntilNoOtherWorkstationUsesTheDatabas
 
 // A workstation that starts while the restore runs either finds the
 // databases shut, and is told the data is being restored, or saves before the
-// restore has looked for other workstations (which then refuses) or after it
-// has finished: every bill it says it saved is there at the end.
+// restore has taken the databases (which then refuses while it is still open,
+// or goes ahead once it has let go, keeping its bills in the safety copy) or
+// after it has finished: every bill it says it saved is in the data at the end
+// or in the safety copy of a restore that replaced it.
 TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
 {
     const bool server = GetParam() == BackEnd::Server;
     const QString yearName = Databases::yearDb(st().gintNewId, st().gintOldId);
+    const QString yearCatalog = Databases::catalogName(st().server, yearName);
     const QString saved = QDir(st().dataFolder).filePath(QStringLiteral("saved"));
     const QStringList dumps =
         server ? QStringList{Databases::catalogName(st().server, Databases::SysDb),
-                             Databases::catalogName(st().server, Databases::masterDb(st().gintNewId)),
-                             Databases::catalogName(st().server, yearName)}
+                             Databases::catalogName(st().server, Databases::masterDb(st().gintNewId)), yearCatalog}
                : QStringList();
     ASSERT_TRUE(Backup::CopyInto(st(), saved, dumps).ok());
     const int newId = st().gintNewId;
     const int oldId = st().gintOldId;
     st().closeAll();
 
+    // Rounds as they come, then the restore held at a step until the saver
+    // has ended: before it takes the files the saver uses, every bill lands and
+    // is replaced; a saver started once it holds them all is told and saves
+    // none.
+    enum class Expect { Any, Replaced, Told };
+    struct Round {
+        QString pauseAt;
+        Expect expect = Expect::Any;
+        bool startAtPause = false;
+    };
+    const QString beforeSaversFiles =
+        QStringLiteral("hold ") + (server ? Backup::DatabaseFiles(saved).value(0) : Databases::DatSetDb);
+    const QList<Round> rounds{
+        {}, {}, {}, {beforeSaversFiles, Expect::Replaced}, {QStringLiteral("held"), Expect::Told, true}};
+    QProcess* running = nullptr;
+    QString pauseAt;
+    Backup::SetRestoreStep([&](const QString& step) {
+        if (running != nullptr && step == pauseAt) {
+            if (running->state() == QProcess::NotRunning) {
+                running->start();
+                EXPECT_TRUE(running->waitForStarted());
+            }
+            EXPECT_TRUE(running->waitForFinished(120000)) << step.toStdString();
+        }
+    });
+    const auto noStep = qScopeGuard([] { Backup::SetRestoreStep({}); });
+
     QHash<QString, Saved> bills;
     int told = 0;
-    for (int round = 0; round < 3; ++round) {
+    int replaced = 0;
+    for (int round = 0; round < rounds.size(); ++round) {
         SCOPED_TRACE(round);
+        const QDate day(2025, 3, 1 + round);
         st().gintNewId = newId;  // the saver's company and year
         st().gintOldId = oldId;
         auto w = saver(40, QStringLiteral("r%1-").arg(round));
-        w->start();
-        ASSERT_TRUE(w->waitForStarted());
-        const Backup::Restored r = Backup::Restore(st(), saved, QDate(2025, 3, 1 + round));
+        if (!rounds[round].startAtPause) {
+            w->start();
+            ASSERT_TRUE(w->waitForStarted());
+        }
+        running = w.get();
+        pauseAt = rounds[round].pauseAt;
+        const Backup::Restored r = Backup::Restore(st(), saved, day);
+        running = nullptr;
         EXPECT_TRUE(r.ok() || !r.inUse.isEmpty())
             << r.restored.failed.join('\n').toStdString() << r.safety.failed.join('\n').toStdString();
         EXPECT_TRUE(r.left.isEmpty()) << r.left.join('\n').toStdString();
-        ASSERT_TRUE(w->waitForFinished(120000));
+        ASSERT_TRUE(w->state() == QProcess::NotRunning || w->waitForFinished(120000));
+        ASSERT_EQ(w->exitStatus(), QProcess::NormalExit);
         const QByteArray out = w->readAllStandardOutput();
-        if (out.contains("open failed: ")) {
+        const bool refusedAtOpen = out.contains("open failed: ");
+        if (refusedAtOpen) {
             ++told;
             if (server) {
                 EXPECT_TRUE(out.contains("The data on the server is being restored")) << out.toStdString();
@@ -183,20 +260,49 @@ TEST_P(BackupWhileSavingTest, AWorkstationStartedDuringARestoreLosesNoBill)
         }
         QHash<QString, Saved> now;
         collect(out, now);
-        // Bills saved before a restore that went ahead were taken back by it;
-        // a later restore takes back only what came after its own backup.
+
+        // A restore that went ahead replaced every bill saved before it took
+        // the year: those are in its safety copy, and no later one is.
+        QSet<QString> inSafety;
+        const QDir safety(QDir(st().dataFolder).filePath(Backup::SafetyFolderName(day)));
+        if (r.ok())
+            inSafety = server ? billsInDump(safety.filePath(yearCatalog + QStringLiteral(".dump")))
+                              : billsInFile(safety.filePath(yearName));
+        else
+            EXPECT_FALSE(safety.exists());
+        for (auto it = bills.cbegin(); it != bills.cend(); ++it)
+            EXPECT_EQ(inSafety.contains(it.key()), r.ok()) << "not in the safety copy: " << it.key().toStdString();
         if (r.ok())
             bills.clear();
-        for (auto it = now.cbegin(); it != now.cend(); ++it)
-            bills.insert(it.key(), *it);
+        QSet<QString> replacedNow;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (inSafety.contains(it.key()))
+                replacedNow.insert(it.key());
+            else
+                bills.insert(it.key(), *it);
+        }
+        replaced += int(replacedNow.size());
+        if (rounds[round].expect == Expect::Replaced) {
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(replacedNow.size(), 40);
+        } else if (rounds[round].expect == Expect::Told) {
+            EXPECT_TRUE(r.ok());
+            EXPECT_TRUE(refusedAtOpen) << out.toStdString();
+            EXPECT_TRUE(now.isEmpty());
+        }
+
         Databases::openShared(st());
         Databases::openCompany(st(), newId, oldId);
         for (auto it = bills.cbegin(); it != bills.cend(); ++it)
             EXPECT_TRUE(yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE DocRmk = ?"), {it.key()}))
                 << "lost: " << it.key().toStdString();
+        for (const QString& tag : replacedNow)
+            EXPECT_FALSE(yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE DocRmk = ?"), {tag}))
+                << "replaced and still there: " << tag.toStdString();
         st().closeAll();
     }
     RecordProperty("refused_at_open", told);
+    RecordProperty("replaced", replaced);
 }
 
 INSTANTIATE_BOTH_BACKENDS(BackupWhileSavingTest);
