@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 class LoadFixture : public CompanyTest {
 protected:
     void SetUp() override
@@ -86,6 +90,16 @@ protected:
         p->setArguments(LoadCompany::saverArguments(st(), party, bills, tag) + more);
         // The boxes each busy answer shows are not read; a full pipe would stop the saver.
         p->setStandardErrorFile(QProcess::nullDevice());
+        // The saver dies with the thread that started it (start it from the
+        // test's own): a test ended by a time-out or a crash runs no
+        // destructor to kill it, and a held one would sleep on for good with
+        // its databases open. A parent gone before the child asked is seen
+        // at once.
+        const pid_t parent = getpid();
+        p->setChildProcessModifier([parent] {
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+                _exit(127);
+        });
         return p;
     }
 

@@ -8,8 +8,15 @@
 #include "LoadFixture.h"
 #include "admin/YearEnd.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -140,6 +147,51 @@ TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
     q.finish();
     EXPECT_EQ(BooksCheck::Faults(*s), QStringList{});
     s->closeCompany();
+}
+
+// A saver ends with the test that started it however the test ends: one
+// held at the bill-wise dialog waits until it is killed, and a test ended by
+// a time-out or a crash runs no destructor to kill it. The thread that
+// started it ends here without letting it go, as such a test would.
+TEST_P(PowerCutTest, AHeldSaverEndsWithTheTestThatStartedIt)
+{
+    if (GetParam() == BackEnd::Server)
+        GTEST_SKIP() << "the saver's process, not its back end";
+    pid_t pid = 0;
+    QByteArray out;
+    std::thread starter([&] {
+        QProcess* p = saver(1, QStringLiteral("held"), {QStringLiteral("--hold")}).release();
+        p->start();
+        if (!p->waitForStarted())
+            return;
+        pid = static_cast<pid_t>(p->processId());
+        while (!out.contains("dialog") && p->state() == QProcess::Running)
+            if (p->waitForReadyRead(30000))
+                out += p->readAllStandardOutput();
+    });
+    starter.join();
+    ASSERT_GT(pid, 0) << "the saver did not start";
+    // Whatever this test finds, the saver goes with it: killed only while it
+    // is still this process's unreaped child, so that its id is not another's.
+    const auto reap = qScopeGuard([pid] {
+        if (waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    });
+    ASSERT_TRUE(out.contains("dialog")) << out.toStdString();
+    const auto gone = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!gone() && waited.elapsed() < 30000)
+        QThread::msleep(10);
+    EXPECT_TRUE(gone()) << "the held saver outlived the test that started it";
 }
 
 // A transfer saver killed in the middle of a save, 12 times over at points

@@ -1319,9 +1319,14 @@ TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
     holder->execRaw(older);
     std::array<std::string, 2> failed;
     std::atomic<int> ended = 0;
+    // The first to wait on the holder waits until the second waits too,
+    // however late a busy machine starts it: not the tests' short lock
+    // timeout, which would end that wait first.
+    ServerInfo patient = st().server;
+    patient.lockTimeoutMs = 60000;
     const auto opening = [&](size_t i) {
         try {
-            const ConnectionPtr cn = Connection::openPostgres(st().server, yr().name(), false);
+            const ConnectionPtr cn = Connection::openPostgres(patient, yr().name(), false);
             Schema::update(*cn, def, Schema::Context(), Schema::Mode::MissingOnly);
             cn->close();
         } catch (const std::exception& e) {
@@ -1338,7 +1343,7 @@ TEST_P(LibStk01Test, TwoOpeningsOfAnOlderServerYearAtOnceReplaceItsSetFormsOnce)
     };
     QElapsedTimer waited;
     waited.start();
-    while (waiting() < 2 && ended == 0 && waited.elapsed() < 30000)
+    while (waiting() < 2 && ended == 0 && waited.elapsed() < 60000)
         QThread::msleep(10);
     const int met = waiting();
     held.rollback();

@@ -1133,10 +1133,13 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
         takeGst(l);
     });
     recompute(g);
+    // Read before the entry row is added: growing the list moves its rows,
+    // and l would then read a freed row.
+    const bool batched = l.batchControl();
     if (!state.lines.last().empty())
         state.lines << GridLine{};
     refreshGrid();
-    if (l.batchControl())
+    if (batched)
         chooseBatch();
 }
 
