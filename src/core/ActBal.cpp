@@ -769,10 +769,10 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
                                       [&](const auto& q) {
                                           Voucher& v = newVoucher();
                                           headerAt(q, 0, header);
-                                          putHeader(v, header);
+                                          putHeader(v, std::move(header));
                                           byId.emplace_back(v.file1Id, &v);
                                           inOrder.push_back(&v);
-                                          if (wholeYear && (q.integer(11) != 10 || !header.docDate.isValid()))
+                                          if (wholeYear && (q.integer(11) != 10 || !v.docDate().isValid()))
                                               plainDays = false;
                                       });
     if (!plainDays) {
@@ -828,10 +828,10 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
             lineAt(q, 1, line);
             if (found == tail || (found->lineCount == 0 && !found->late)) {
                 tail = found;
-                putLine(newLine(*found), line);
+                putLine(newLine(*found), std::move(line));
             } else {
                 found->late = true;
-                putLine(late.emplace_back(found, Line{}).second, line);
+                putLine(late.emplace_back(found, Line{}).second, std::move(line));
             }
         });
     std::stable_sort(late.begin(), late.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -890,9 +890,9 @@ PostingStore::Line& PostingStore::newLine(Voucher& v)
 void PostingStore::add(const QList<Posting>& voucher)
 {
     Voucher& v = newVoucher();
-    putHeader(v, voucher.constFirst());
+    putHeader(v, PostingHeader(voucher.constFirst()));
     for (const Posting& p : voucher)
-        putLine(newLine(v), p);
+        putLine(newLine(v), PostingLine(p));
 }
 
 namespace {
@@ -915,7 +915,7 @@ const PostingStore::Texts* PostingStore::textsOf(Texts&& t, const Texts*& last)
     return last;
 }
 
-void PostingStore::putHeader(Voucher& v, const PostingHeader& h)
+void PostingStore::putHeader(Voucher& v, PostingHeader&& h)
 {
     v.file1Id = h.file1Id;
     v.docNo = h.docNo;
@@ -923,12 +923,13 @@ void PostingStore::putHeader(Voucher& v, const PostingHeader& h)
     v.docAmt = h.docAmt;
     v.docId = h.docId;
     v.effect = effectCode(h.headerEffect);
+    // The texts taken from the columns read, not copied.
     Texts t;
-    t.docPref = h.docPref;
+    t.docPref = std::move(h.docPref);
     if (v.effect == 0)
-        t.effect = h.headerEffect;
-    t.remark = h.rmk1;
-    t.cheque = h.chq1;
+        t.effect = std::move(h.headerEffect);
+    t.remark = std::move(h.rmk1);
+    t.cheque = std::move(h.chq1);
     t.drawnBank = h.drawnBank1;
     const qint64 day = h.docDate.toJulianDay();
     if (h.docDate.isValid() && day > Voucher::kDateApart && day <= std::numeric_limits<qint32>::max()) {
@@ -940,7 +941,7 @@ void PostingStore::putHeader(Voucher& v, const PostingHeader& h)
     v.texts = textsOf(std::move(t), m_lastHeader);
 }
 
-void PostingStore::putLine(Line& l, const PostingLine& p)
+void PostingStore::putLine(Line& l, PostingLine&& p)
 {
     l.file2Id = p.file2Id;
     l.lineAct = p.lineAct;
@@ -949,9 +950,9 @@ void PostingStore::putLine(Line& l, const PostingLine& p)
     l.effect = effectCode(p.lineEffect);
     Texts t;
     if (l.effect == 0)
-        t.effect = p.lineEffect;
-    t.remark = p.rmk2;
-    t.cheque = p.chq2;
+        t.effect = std::move(p.lineEffect);
+    t.remark = std::move(p.rmk2);
+    t.cheque = std::move(p.chq2);
     t.drawnBank = p.drawnBank2;
     l.texts = textsOf(std::move(t), m_lastLine);
 }

@@ -332,8 +332,8 @@ private:
     void add(const QList<Posting>& voucher);
     // The voucher's and a line's parts from the columns read, their texts
     // shared with the last voucher's or line's when the same.
-    void putHeader(Voucher& v, const PostingHeader& h);
-    void putLine(Line& l, const PostingLine& p);
+    void putHeader(Voucher& v, PostingHeader&& h);
+    void putLine(Line& l, PostingLine&& p);
     const Texts* textsOf(Texts&& t, const Texts*& last);
     static qint64 dayOf(const Voucher& v);
     // A stored line as a posting, without its amount own.
