@@ -908,6 +908,21 @@ bool same(const PostingStore::Texts& a, const PostingStore::Texts& b)
 
 }  // namespace
 
+PostingStore::Texts PostingStore::textsFrom(char& code, QString&& effect, QString&& remark, QString&& cheque,
+                                            long long drawnBank)
+{
+    // The texts taken from the columns read, not copied; an effect told by
+    // its code is not kept.
+    code = effectCode(effect);
+    Texts t;
+    if (code == 0)
+        t.effect = std::move(effect);
+    t.remark = std::move(remark);
+    t.cheque = std::move(cheque);
+    t.drawnBank = drawnBank;
+    return t;
+}
+
 const PostingStore::Texts* PostingStore::textsOf(Texts&& t, const Texts*& last)
 {
     if (!last || !same(*last, t))
@@ -922,15 +937,8 @@ void PostingStore::putHeader(Voucher& v, PostingHeader&& h)
     v.headerAct = h.headerAct;
     v.docAmt = h.docAmt;
     v.docId = h.docId;
-    v.effect = effectCode(h.headerEffect);
-    // The texts taken from the columns read, not copied.
-    Texts t;
+    Texts t = textsFrom(v.effect, std::move(h.headerEffect), std::move(h.rmk1), std::move(h.chq1), h.drawnBank1);
     t.docPref = std::move(h.docPref);
-    if (v.effect == 0)
-        t.effect = std::move(h.headerEffect);
-    t.remark = std::move(h.rmk1);
-    t.cheque = std::move(h.chq1);
-    t.drawnBank = h.drawnBank1;
     const qint64 day = h.docDate.toJulianDay();
     if (h.docDate.isValid() && day > Voucher::kDateApart && day <= std::numeric_limits<qint32>::max()) {
         v.day = static_cast<qint32>(day);
@@ -947,14 +955,8 @@ void PostingStore::putLine(Line& l, PostingLine&& p)
     l.lineAct = p.lineAct;
     l.amt = p.amt;
     l.hasLine = p.hasLine;
-    l.effect = effectCode(p.lineEffect);
-    Texts t;
-    if (l.effect == 0)
-        t.effect = std::move(p.lineEffect);
-    t.remark = std::move(p.rmk2);
-    t.cheque = std::move(p.chq2);
-    t.drawnBank = p.drawnBank2;
-    l.texts = textsOf(std::move(t), m_lastLine);
+    l.texts = textsOf(textsFrom(l.effect, std::move(p.lineEffect), std::move(p.rmk2), std::move(p.chq2), p.drawnBank2),
+                      m_lastLine);
 }
 
 char PostingStore::effectCode(const QString& effect)

@@ -334,6 +334,8 @@ private:
     // shared with the last voucher's or line's when the same.
     void putHeader(Voucher& v, PostingHeader&& h);
     void putLine(Line& l, PostingLine&& p);
+    // A voucher's or line's texts, its effect's code put in code.
+    static Texts textsFrom(char& code, QString&& effect, QString&& remark, QString&& cheque, long long drawnBank);
     const Texts* textsOf(Texts&& t, const Texts*& last);
     static qint64 dayOf(const Voucher& v);
     // A stored line as a posting, without its amount own.
