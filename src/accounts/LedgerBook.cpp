@@ -106,12 +106,31 @@ void putDocNo(QString& to, const QString& pref, long long no)
         out[head + k] = QLatin1Char(digits[k]);
 }
 
-// An effect is one character: told without a call, as ActBal::Signed tells it.
-bool isEffect(const QString& effect, char16_t c) { return effect.size() == 1 && effect.front().unicode() == c; }
-double signedAmount(const QString& effect, double amount)
-{
-    return isEffect(effect, u'1') ? amount : isEffect(effect, u'2') ? -amount : 0.0;
-}
+// What a row reads of a voucher's header and of its lines, from postings
+// and from the store alike (the store keeps an effect as a character, its
+// texts apart).
+using StoredVoucher = ActBal::PostingStore::Voucher;
+using StoredLine = ActBal::PostingStore::Line;
+char headerEffect(const ActBal::PostingHeader& h) { return ActBal::PostingStore::effectCode(h.headerEffect); }
+char headerEffect(const StoredVoucher& v) { return v.effect; }
+char lineEffect(const ActBal::PostingLine& l) { return ActBal::PostingStore::effectCode(l.lineEffect); }
+char lineEffect(const StoredLine& l) { return l.effect; }
+const QDate& dateOf(const ActBal::PostingHeader& h) { return h.docDate; }
+QDate dateOf(const StoredVoucher& v) { return v.docDate(); }
+const QString& prefixOf(const ActBal::PostingHeader& h) { return h.docPref; }
+const QString& prefixOf(const StoredVoucher& v) { return v.docPref(); }
+const QString& headerRemark(const ActBal::PostingHeader& h) { return h.rmk1; }
+const QString& headerRemark(const StoredVoucher& v) { return v.remark(); }
+const QString& headerCheque(const ActBal::PostingHeader& h) { return h.chq1; }
+const QString& headerCheque(const StoredVoucher& v) { return v.cheque(); }
+long long headerBank(const ActBal::PostingHeader& h) { return h.drawnBank1; }
+long long headerBank(const StoredVoucher& v) { return v.drawnBank(); }
+const QString& lineRemark(const ActBal::PostingLine& l) { return l.rmk2; }
+const QString& lineRemark(const StoredLine& l) { return l.remark(); }
+const QString& lineCheque(const ActBal::PostingLine& l) { return l.chq2; }
+const QString& lineCheque(const StoredLine& l) { return l.cheque(); }
+long long lineBank(const ActBal::PostingLine& l) { return l.drawnBank2; }
+long long lineBank(const StoredLine& l) { return l.drawnBank(); }
 
 // The sum of two amounts as RoundAmount rounds it to two decimals. Two
 // amounts that are whole paise (as a running balance and a rounded amount
@@ -225,7 +244,8 @@ public:
     // A voucher of the account: its header and its count lines, of which the
     // account's postings are every one when the header names the account,
     // else those that name it. The header and lines are postings, or a
-    // stored voucher and its lines (their fields have the same names).
+    // stored voucher and its lines (read alike, as headerRemark and the
+    // others read them).
     template <typename Header, typename Line>
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
@@ -285,14 +305,15 @@ private:
     Row& voucherRow(const Header& h)
     {
         Row& r = next();
-        r.DocDate = h.docDate;
-        putDocNo(r.DocNo, h.docPref, h.docNo);
+        r.DocDate = dateOf(h);
+        const QString& pref = prefixOf(h);
+        putDocNo(r.DocNo, pref, h.docNo);
         take(r.DocType, m_texts.type(h.docId));
         r.DocIND = QStringLiteral(" ");
         r.TrnId = h.file1Id;
         r.DocId = h.docId;
         r.MdlId = kVoucherModule;
-        numbered(r, m_ask.book == Book::Ledger, h.docPref, h.docNo);
+        numbered(r, m_ask.book == Book::Ledger, pref, h.docNo);
         return r;
     }
 
@@ -324,9 +345,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             continue;
         double one = 0;
         if (headerIsAccount && postings == 0)
-            one += signedAmount(h.headerEffect, h.docAmt);
+            one += ActBal::PostingStore::signedBy(headerEffect(h), h.docAmt);
         if (l.hasLine && l.lineAct == actId)
-            one += signedAmount(l.lineEffect, l.amt);
+            one += ActBal::PostingStore::signedBy(lineEffect(l), l.amt);
         own += one;
         if (postings++ == 0)
             first = &l;
@@ -338,12 +359,14 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     if (postings == 1) {
         take(r.Particulars, names.name(headerIsAccount ? first->lineAct : h.headerAct));
         static const QString none;
-        shown(r.Narration, isBlank(h.rmk1) && !bank ? first->rmk2 : h.rmk1, 255);
-        cut(r.ChNo, h.chq1.isEmpty() ? (lineCheques && !bank ? first->chq2 : none) : h.chq1, 20);
-        if (h.drawnBank1 > 0)
-            take(r.ChBank, names.bank(h.drawnBank1));
+        const QString& rmk1 = headerRemark(h);
+        const QString& chq1 = headerCheque(h);
+        shown(r.Narration, isBlank(rmk1) && !bank ? lineRemark(*first) : rmk1, 255);
+        cut(r.ChNo, chq1.isEmpty() ? (lineCheques && !bank ? lineCheque(*first) : none) : chq1, 20);
+        if (const long long drawn = headerBank(h); drawn > 0)
+            take(r.ChBank, names.bank(drawn));
         else if (lineCheques && !bank)
-            take(r.ChBank, names.bank(first->drawnBank2));
+            take(r.ChBank, names.bank(lineBank(*first)));
         else
             blank(r.ChBank);
         putAmount(r, own, m_balance);
@@ -351,9 +374,9 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     }
 
     r.Particulars = QStringLiteral("(As per following detail)");
-    shown(r.Narration, h.rmk1, 255);
-    cut(r.ChNo, h.chq1, 20);
-    take(r.ChBank, names.bank(h.drawnBank1));
+    shown(r.Narration, headerRemark(h), 255);
+    cut(r.ChNo, headerCheque(h), 20);
+    take(r.ChBank, names.bank(headerBank(h)));
     putAmount(r, own, m_balance);
     for (const Line* p = first; p != lines + count; ++p) {
         if (!posted(*p))
@@ -368,24 +391,25 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
         take(in.Particulars, names.name(headerIsAccount ? p->lineAct : h.headerAct));
         const bool told = !bank || isFirst;
         if (told)
-            shown(in.Narration, p->rmk2, 255);
+            shown(in.Narration, lineRemark(*p), 255);
         else
             blank(in.Narration);
         if (lineCheques && told) {
-            cut(in.ChNo, p->chq2, 20);
-            take(in.ChBank, names.bank(p->drawnBank2));
+            cut(in.ChNo, lineCheque(*p), 20);
+            take(in.ChBank, names.bank(lineBank(*p)));
         } else {
             blank(in.ChNo);
             blank(in.ChBank);
         }
-        const bool debit = isEffect(p->lineEffect, u'1');
-        const bool credit = isEffect(p->lineEffect, u'2');
+        const char effect = lineEffect(*p);
+        const bool debit = effect == '1';
+        const bool credit = effect == '2';
         const double amt = debit || credit ? p->amt : 0;
         in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
         in.TrnId = h.file1Id;
         in.DocId = h.docId;
         in.MdlId = kVoucherModule;
-        numbered(in, !isFirst && !bank, h.docPref, h.docNo);
+        numbered(in, !isFirst && !bank, prefixOf(h), h.docNo);
     }
 }
 

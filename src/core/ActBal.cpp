@@ -760,20 +760,25 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
     // own.
     std::vector<std::pair<long long, Voucher*>> byId;
     std::vector<const Voucher*> inOrder;
+    PostingHeader header;
+    PostingLine line;
     // A date kept as more than its day (never so from the save) sorts by its
     // text in the file: such a year is read in the index's order.
     bool plainDays = true;
     FileStatement::eachRowOfALongRead(yr, wholeYear ? reads.yearHeaders : reads.headers, reads.params, kBalanceStep,
                                       [&](const auto& q) {
                                           Voucher& v = newVoucher();
-                                          headerAt(q, 0, v);
+                                          headerAt(q, 0, header);
+                                          putHeader(v, std::move(header));
                                           byId.emplace_back(v.file1Id, &v);
                                           inOrder.push_back(&v);
-                                          if (wholeYear && (q.integer(11) != 10 || !v.docDate.isValid()))
+                                          if (wholeYear && (q.integer(11) != 10 || !v.docDate().isValid()))
                                               plainDays = false;
                                       });
     if (!plainDays) {
         m_vouchers.clear();
+        m_texts.clear();
+        m_lastHeader = nullptr;
         return readVouchers(yr, reads, false);
     }
     if (byId.empty())
@@ -782,7 +787,8 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
         std::sort(byId.begin(), byId.end());
     if (wholeYear || yr.isServer()) {
         const auto before = [](const Voucher* a, const Voucher* b) {
-            return a->docDate != b->docDate ? a->docDate < b->docDate : a->file1Id < b->file1Id;
+            const qint64 da = dayOf(*a), db = dayOf(*b);
+            return da != db ? da < db : a->file1Id < b->file1Id;
         };
         if (!std::is_sorted(inOrder.cbegin(), inOrder.cend(), before))
             std::sort(inOrder.begin(), inOrder.end(), before);
@@ -819,12 +825,13 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
                         return;
                 }
             }
+            lineAt(q, 1, line);
             if (found == tail || (found->lineCount == 0 && !found->late)) {
                 tail = found;
-                lineAt(q, 1, newLine(*found));
+                putLine(newLine(*found), std::move(line));
             } else {
                 found->late = true;
-                lineAt(q, 1, late.emplace_back(found, Line{}).second);
+                putLine(late.emplace_back(found, Line{}).second, std::move(line));
             }
         });
     std::stable_sort(late.begin(), late.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -843,7 +850,7 @@ std::vector<const PostingStore::Voucher*> PostingStore::readVouchers(Connection&
     for (std::vector<Voucher>& block : m_vouchers)
         for (Voucher& v : block) {
             if (v.lineCount == 0) {
-                newLine(v);
+                putLine(newLine(v), PostingLine{});
                 continue;
             }
             Line* lines = const_cast<Line*>(v.lines);
@@ -883,10 +890,85 @@ PostingStore::Line& PostingStore::newLine(Voucher& v)
 void PostingStore::add(const QList<Posting>& voucher)
 {
     Voucher& v = newVoucher();
-    static_cast<PostingHeader&>(v) = voucher.constFirst();
+    putHeader(v, PostingHeader(voucher.constFirst()));
     for (const Posting& p : voucher)
-        newLine(v) = p;
+        putLine(newLine(v), PostingLine(p));
 }
+
+namespace {
+
+// The same text: a null text is not the same as an empty one.
+bool same(const QString& a, const QString& b) { return a.isNull() == b.isNull() && a == b; }
+
+bool same(const PostingStore::Texts& a, const PostingStore::Texts& b)
+{
+    return a.drawnBank == b.drawnBank && a.docDate == b.docDate && same(a.docPref, b.docPref) &&
+           same(a.effect, b.effect) && same(a.remark, b.remark) && same(a.cheque, b.cheque);
+}
+
+}  // namespace
+
+PostingStore::Texts PostingStore::textsFrom(char& code, QString&& effect, QString&& remark, QString&& cheque,
+                                            long long drawnBank)
+{
+    // The texts taken from the columns read, not copied; an effect told by
+    // its code is not kept.
+    code = effectCode(effect);
+    Texts t;
+    if (code == 0)
+        t.effect = std::move(effect);
+    t.remark = std::move(remark);
+    t.cheque = std::move(cheque);
+    t.drawnBank = drawnBank;
+    return t;
+}
+
+const PostingStore::Texts* PostingStore::textsOf(Texts&& t, const Texts*& last)
+{
+    if (!last || !same(*last, t))
+        last = &m_texts.emplace_back(std::move(t));
+    return last;
+}
+
+void PostingStore::putHeader(Voucher& v, PostingHeader&& h)
+{
+    v.file1Id = h.file1Id;
+    v.docNo = h.docNo;
+    v.headerAct = h.headerAct;
+    v.docAmt = h.docAmt;
+    v.docId = h.docId;
+    Texts t = textsFrom(v.effect, std::move(h.headerEffect), std::move(h.rmk1), std::move(h.chq1), h.drawnBank1);
+    t.docPref = std::move(h.docPref);
+    const qint64 day = h.docDate.toJulianDay();
+    if (h.docDate.isValid() && day > Voucher::kDateApart && day <= std::numeric_limits<qint32>::max()) {
+        v.day = static_cast<qint32>(day);
+    } else {
+        v.day = Voucher::kDateApart;
+        t.docDate = h.docDate;
+    }
+    v.texts = textsOf(std::move(t), m_lastHeader);
+}
+
+void PostingStore::putLine(Line& l, PostingLine&& p)
+{
+    l.file2Id = p.file2Id;
+    l.lineAct = p.lineAct;
+    l.amt = p.amt;
+    l.hasLine = p.hasLine;
+    l.texts = textsOf(textsFrom(l.effect, std::move(p.lineEffect), std::move(p.rmk2), std::move(p.chq2), p.drawnBank2),
+                      m_lastLine);
+}
+
+char PostingStore::effectCode(const QString& effect)
+{
+    // One character, told without a call.
+    if (effect.size() != 1)
+        return 0;
+    const char16_t c = effect.front().unicode();
+    return c == u'1' ? '1' : c == u'2' ? '2' : 0;
+}
+
+qint64 PostingStore::dayOf(const Voucher& v) { return v.docDate().toJulianDay(); }
 
 std::pair<const PostingStore::Voucher* const*, const PostingStore::Voucher* const*>
 PostingStore::vouchersOf(long long actId) const
@@ -942,6 +1024,39 @@ void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& eac
     }
 }
 
+namespace {
+
+const QString& effectText(char effect, const QString& apart)
+{
+    static const QString debit = QStringLiteral("1"), credit = QStringLiteral("2");
+    return effect == '1' ? debit : effect == '2' ? credit : apart;
+}
+
+}  // namespace
+
+void PostingStore::posting(const Voucher& v, const Line& l, Posting& p)
+{
+    p.file1Id = v.file1Id;
+    p.docId = v.docId;
+    p.docPref = v.docPref();
+    p.docNo = v.docNo;
+    p.docDate = v.docDate();
+    p.headerAct = v.headerAct;
+    p.headerEffect = effectText(v.effect, v.texts->effect);
+    p.docAmt = v.docAmt;
+    p.rmk1 = v.remark();
+    p.chq1 = v.cheque();
+    p.drawnBank1 = v.drawnBank();
+    p.hasLine = l.hasLine;
+    p.file2Id = l.file2Id;
+    p.lineAct = l.lineAct;
+    p.lineEffect = effectText(l.effect, l.texts->effect);
+    p.amt = l.amt;
+    p.rmk2 = l.remark();
+    p.chq2 = l.cheque();
+    p.drawnBank2 = l.drawnBank();
+}
+
 void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const
 {
     QList<Posting> own;
@@ -953,8 +1068,7 @@ void PostingStore::eachVoucher(long long actId, const std::function<void(const Q
             if (!header && !(l.hasLine && l.lineAct == actId))
                 continue;
             Posting& p = own.emplace_back();
-            static_cast<PostingHeader&>(p) = v;
-            static_cast<PostingLine&>(p) = l;
+            posting(v, l, p);
             putOwn(p, actId, own.size() == 1 ? 0 : p.file1Id);
         }
         each(own);

@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -257,13 +259,60 @@ public:
     PostingStore(const PostingStore&) = delete;
     PostingStore& operator=(const PostingStore&) = delete;
 
-    // The header of a voucher and its lines (a header without lines has one
-    // line, hasLine false): the postings' parts, without their amount own.
-    using Line = PostingLine;
-    struct Voucher : PostingHeader {
+    // A voucher's or line's texts, drawn bank and anything else most
+    // vouchers leave empty, kept apart from the voucher: a pass over an
+    // account's vouchers then touches one cache line a voucher and a few a
+    // voucher's lines, and the texts only where a row shows them. Vouchers
+    // read one after another with the same texts share one.
+    struct Texts {
+        QString docPref;
+        QString effect;  // an effect other than "1" or "2", as read
+        QString remark, cheque;
+        long long drawnBank = 0;
+        QDate docDate;  // a date kept apart (see Voucher::kDateApart)
+    };
+    // An effect "1" or "2" is that character; any other is 0, its text in
+    // texts.
+    static char effectCode(const QString& effect);
+    static double signedBy(char effect, double amount)
+    {
+        return effect == '1' ? amount : effect == '2' ? -amount : 0.0;
+    }
+    // One of a voucher's lines (hasLine false, the fields empty: a header
+    // without lines).
+    struct Line {
+        long long file2Id = 0;
+        long long lineAct = 0;
+        double amt = 0;
+        const Texts* texts = nullptr;  // never null once stored
+        char effect = 0;
+        bool hasLine = false;
+        const QString& remark() const { return texts->remark; }
+        const QString& cheque() const { return texts->cheque; }
+        long long drawnBank() const { return texts->drawnBank; }
+    };
+    // A voucher's header and its lines: the postings' parts, without their
+    // amount own. One cache line.
+    struct alignas(64) Voucher {
+        long long file1Id = 0;
+        long long docNo = 0;
+        long long headerAct = 0;
+        double docAmt = 0;
+        const Line* lines = nullptr;   // the first of its lines in the store
+        const Texts* texts = nullptr;  // never null once stored
+        // The date's day, or kDateApart when it is kept in texts (null, or
+        // a day too far off for the field).
+        qint32 day = kDateApart;
+        int docId = 0;
         int lineCount = 0;
-        const Line* lines = nullptr;  // the first of its lines in the store
-        bool late = false;            // some of its lines came after another voucher's
+        char effect = 0;
+        bool late = false;  // some of its lines came after another voucher's
+        static constexpr qint32 kDateApart = std::numeric_limits<qint32>::min();
+        QDate docDate() const { return day != kDateApart ? QDate::fromJulianDay(day) : texts->docDate; }
+        const QString& docPref() const { return texts->docPref; }
+        const QString& remark() const { return texts->remark; }
+        const QString& cheque() const { return texts->cheque; }
+        long long drawnBank() const { return texts->drawnBank; }
     };
 
     // The account's vouchers in order, each with all its lines: the
@@ -281,6 +330,16 @@ public:
 
 private:
     void add(const QList<Posting>& voucher);
+    // The voucher's and a line's parts from the columns read, their texts
+    // shared with the last voucher's or line's when the same.
+    void putHeader(Voucher& v, PostingHeader&& h);
+    void putLine(Line& l, PostingLine&& p);
+    // A voucher's or line's texts, its effect's code put in code.
+    static Texts textsFrom(char& code, QString&& effect, QString&& remark, QString&& cheque, long long drawnBank);
+    const Texts* textsOf(Texts&& t, const Texts*& last);
+    static qint64 dayOf(const Voucher& v);
+    // A stored line as a posting, without its amount own.
+    static void posting(const Voucher& v, const Line& l, Posting& p);
     // Every voucher of the period with its lines; gives them in date order.
     std::vector<const Voucher*> readVouchers(Connection& yr, const StoreReads& reads, bool wholeYear);
     // A new voucher, and a new line of the voucher in hand, kept in blocks
@@ -293,6 +352,9 @@ private:
 
     std::vector<std::vector<Voucher>> m_vouchers;
     std::vector<std::vector<Line>> m_lines;
+    std::deque<Texts> m_texts;  // never moves what it holds
+    const Texts* m_lastHeader = nullptr;
+    const Texts* m_lastLine = nullptr;
     // The first account's vouchers in order, then the second's..., each
     // account's from m_first[its index] on.
     AccountPlaces m_index;

@@ -667,6 +667,110 @@ TEST_P(LedgerBookTest, ANarrationIsItsRemarkTrimmedAndCut)
     }
 }
 
+// A long list keeps each voucher's texts, drawn banks and effects as read:
+// vouchers one after another that differ only in a text being Null or
+// empty, in a bank or in a cheque give the rows (Null told from empty) and
+// the postings an account's own read gives, an effect other than debit or
+// credit moving nothing and kept as its text.
+TEST_P(LedgerBookTest, ALongListKeepsEachVouchersTextsAsRead)
+{
+    const QString null;
+    const QString empty = QStringLiteral("");
+    struct Case {
+        QString pref, rmk1, chq1;
+        long long bank1;
+        const char* effect1;
+        QString rmk2, chq2;
+        long long bank2;
+        const char* effect2;
+    };
+    const QList<Case> cases{
+        {null, null, null, 0, "1", null, null, 0, "2"},
+        {empty, empty, empty, 0, "1", empty, empty, 0, "2"},
+        {empty, empty, empty, kBank, "1", empty, empty, kBank, "2"},
+        {empty, empty, empty, kBank, "1", empty, empty, kBank, "3"},
+        {empty, empty, empty, kBank, "D", empty, empty, kBank, "2"},
+        {QStringLiteral("X"), QStringLiteral("Note"), QStringLiteral("C1"), 0, "1", QStringLiteral("Note"),
+         QStringLiteral("C1"), 0, "2"},
+        {QStringLiteral("X"), QStringLiteral("Note"), QStringLiteral("C1"), 0, "1", QStringLiteral("Note"),
+         QStringLiteral("C1"), 0, "2"},
+        {QStringLiteral("X"), QStringLiteral("Note"), QStringLiteral("C2"), 0, "1", QStringLiteral("Note"),
+         QStringLiteral("C2"), 0, "2"},
+        {null, null, null, 0, "2", null, null, 0, "1"},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases.at(i);
+        const long long id = 300 + i;
+        TestVoucher(st())
+            .id(id)
+            .docId(69)
+            .pref(c.pref)
+            .no(id)
+            .sttsId(QStringLiteral("1"))
+            .date(QDate(2026, 7, 1).addDays(i))
+            .actId(kSita)
+            .effect(QString::fromLatin1(c.effect1))
+            .amount(30)
+            .costId(1)
+            .remark(c.rmk1)
+            .chqNo(c.chq1)
+            .drawnBank(c.bank1)
+            .insert();
+        line(2 * id, id, kRent, c.effect2, 10, c.rmk2, c.chq2, c.bank2);
+        line(2 * id + 1, id, kRama, "2", 20, c.rmk2, c.chq2, c.bank2);
+    }
+    QList<long long> accounts{kSita, kRent, kRama, kCash, kBank};
+    for (long long id = 100001; id <= 100600; ++id)
+        accounts << id;
+    for (const LedgerBook::Book book : {LedgerBook::Book::Ledger, LedgerBook::Book::Bank}) {
+        SCOPED_TRACE(book == LedgerBook::Book::Bank ? "bank book" : "ledger");
+        const LedgerBook::Ask ask{0, QDate(2026, 7, 1), QDate(2026, 7, 31), 0, book};
+        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
+        for (qsizetype i : {0, 1, 2}) {
+            SCOPED_TRACE(accounts.at(i));
+            LedgerBook::Ask single = ask;
+            single.actId = accounts.at(i);
+            const QList<LedgerBook::Row> own = LedgerBook::Build(st(), single);
+            EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(own));
+            EXPECT_EQ(nullTexts(ledgers.at(i)), nullTexts(own));
+        }
+    }
+    // The cases tell Null from empty in the rows: the first voucher's
+    // narration and cheque are Null, the second's empty.
+    const QList<LedgerBook::Row> rent = LedgerBook::Build(st(), {kRent, QDate(2026, 7, 1), QDate(2026, 7, 31), 0});
+    ASSERT_EQ(rent.size(), cases.size() + 1);
+    EXPECT_EQ(nullTexts(rent.mid(1, 2)), (QStringList{"....nnn", "......n"}));
+    const auto told = [](const QString& t) { return t.isNull() ? QStringLiteral("<null>") : u'\'' + t + u'\''; };
+    const auto postingsOf = [&](const QList<long long>& actIds) {
+        QMap<long long, QStringList> out;
+        ActBal::EachVoucherPostings(yr(), actIds, QDate(2026, 7, 1), QDate(2026, 7, 31), yearBooks(),
+                                    [&](long long actId, const QList<ActBal::Posting>& voucher) {
+                                        for (const ActBal::Posting& p : voucher)
+                                            out[actId] << QStringList{QString::number(p.file1Id),
+                                                                      QString::number(p.file2Id),
+                                                                      p.docDate.toString(Qt::ISODate),
+                                                                      told(p.docPref),
+                                                                      told(p.headerEffect),
+                                                                      told(p.rmk1),
+                                                                      told(p.chq1),
+                                                                      QString::number(p.drawnBank1),
+                                                                      told(p.lineEffect),
+                                                                      told(p.rmk2),
+                                                                      told(p.chq2),
+                                                                      QString::number(p.drawnBank2),
+                                                                      QString::number(p.own)}
+                                                              .join(u'|');
+                                    });
+        return out;
+    };
+    const QMap<long long, QStringList> long_ = postingsOf(accounts);
+    for (long long actId : {kSita, kRent, kRama})
+        EXPECT_EQ(long_.value(actId), postingsOf({actId}).value(actId)) << actId;
+    // The other effects as read, moving nothing.
+    EXPECT_EQ(long_.value(kRent).at(3), QStringLiteral("303|606|2026-07-04|''|'1'|''|''|%1|'3'|''|''|%1|0").arg(kBank));
+    EXPECT_EQ(long_.value(kSita).at(8), QStringLiteral("304|608|2026-07-05|''|'D'|''|''|%1|'2'|''|''|%1|0").arg(kBank));
+}
+
 // A long list reads the headers and the lines apart: a voucher whose lines
 // were saved with another voucher's between them (and one line before every
 // other) still gives its group with its lines in their order, for the year
