@@ -24,7 +24,9 @@ QString LstTrnTaxText(Connection& cn, long long prdId, long long docId, int newI
                       const QDate& date, QVariantList& params)
 {
     // The first row in the order is the one wanted: the server neither
-    // sorts nor sends the product's other lines.
+    // sorts nor sends the product's other lines. The line's id breaks a tie
+    // of serials, so the latest is always the earliest's opposite end and
+    // type and rate never come from two lines.
     if (docId == 99) {
         params = {newId, prdId, oldId};
         return QStringLiteral("Select TaxType, TaxRate From OpStk Where NewId = ? And PrdId = ? And OldId = ? And "
@@ -32,16 +34,19 @@ QString LstTrnTaxText(Connection& cn, long long prdId, long long docId, int newI
     }
     QString where = QStringLiteral("SP.NewId = ? And SP.OldId = ? And SP.DocId = ? And SPDet.PrdId = ?");
     params = {newId, oldId, docId, prdId};
-    QString order = QStringLiteral("SP.DocDate Desc, SP.SPId Desc, SPDet.SrNo Desc");
+    QString order = QStringLiteral("SP.DocDate Desc, SP.SPId Desc, SPDet.SrNo Desc, SPDet.SPDetId Desc");
     if (mode == 2)
-        order = QStringLiteral("SP.DocDate, SP.SPId, SPDet.SrNo");
+        order = QStringLiteral("SP.DocDate, SP.SPId, SPDet.SrNo, SPDet.SPDetId");
     else if (mode == 3) {
         where += QStringLiteral(" And SP.DocDate <= ?");
         params << cn.bindable(date);
     } else if (mode != 1)
         return {};
-    return QStringLiteral("Select SPDet.PrdExt5, SPDet.ExRate From SP Inner Join SPDet On SP.SPId = SPDet.SPId "
-                          "Where %1 Order By %2 LIMIT 1")
+    // The cross join keeps the kind's documents, newest first, the outer
+    // loop on the file: the id's tie-break would have it sort all the
+    // product's lines instead.
+    return QStringLiteral("Select SPDet.PrdExt5, SPDet.ExRate From SP Cross Join SPDet Where SP.SPId = SPDet.SPId "
+                          "And %1 Order By %2 LIMIT 1")
         .arg(where, order);
 }
 

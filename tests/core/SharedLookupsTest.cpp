@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <limits>
+#include <tuple>
 
 class SharedLookupsTest : public CompanyTest {
 protected:
@@ -43,7 +44,7 @@ protected:
 };
 
 // Both fields come from the one line the mode picks: by date, then the
-// document's id, then the line's serial.
+// document's id, then the line's serial, then its id.
 TEST_P(SharedLookupsTest, GetLstTrnTaxTakesBothFieldsOfTheLineTheModeAsksFor)
 {
     line(1, 92, QDate(2026, 5, 1), 7, QStringLiteral("2"), 5);
@@ -57,6 +58,21 @@ TEST_P(SharedLookupsTest, GetLstTrnTaxTakesBothFieldsOfTheLineTheModeAsksFor)
     line(7, 92, QDate(2026, 8, 1), 6, QStringLiteral("5"), 9);
     line(7, 92, QDate(2026, 8, 1), 6, QStringLiteral("7"), 11, 0, 2);
     line(8, 92, QDate(2026, 6, 1), 5, QString(), 0);  // a line without tax
+    // Three lines of one serial in one document: the line's id settles them,
+    // not the order of their batches (none, A1, B1), nor another line's rate.
+    line(9, 92, QDate(2026, 8, 1), 4, QStringLiteral("8"), 0);  // id 914
+    for (const auto& [id, batch, type, rate] : {std::tuple{913, "B1", "3", 5.0}, std::tuple{912, "A1", "2", 7.0}})
+        TestBillLine(st())
+            .id(id)
+            .spId(9)
+            .srNo(1)
+            .prdId(4)
+            .batchNo(QString::fromLatin1(batch))
+            .set(QStringLiteral("PrdExt5"), QString::fromLatin1(type))
+            .set(QStringLiteral("ExRate"), rate)
+            .qty(4)
+            .rate(12.5)
+            .insert();
     TestOpeningStock(st()).id(1).docId(99).prdId(7).taxType(QStringLiteral("5")).taxRate(14.5).insert();
     TestOpeningStock(st()).id(3).docId(99).prdId(7).taxType(QStringLiteral("6")).taxRate(20).insert();
     TestOpeningStock(st()).id(2).docId(99).prdId(8).taxType(QVariant()).taxRate(QVariant()).insert();
@@ -77,6 +93,9 @@ TEST_P(SharedLookupsTest, GetLstTrnTaxTakesBothFieldsOfTheLineTheModeAsksFor)
         {6, 92, 3, QDate(2026, 8, 1), 7, 11},   // up to the date itself
         {6, 92, 3, QDate(2026, 7, 31), 0, 0},   //
         {5, 92, 1, QDate(), 0, 0},              // Null type, no rate
+        {4, 92, 1, QDate(), 8, 0},              // one serial: the highest id
+        {4, 92, 3, QDate(2026, 8, 1), 8, 0},    //
+        {4, 92, 2, QDate(), 2, 7},              // one serial: the lowest id
         {7, 93, 1, QDate(), 9, 28},             // the kind asked for
         {7, 99, 1, QDate(), 5, 14.5},           // opening stock: its first row
         {8, 99, 1, QDate(), 0, 0},              // Null tax type and rate
@@ -140,37 +159,54 @@ TEST_P(SharedLookupsTest, GetLatestTaxTakesEachFieldFromTheFirstKindThatGivesIt)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-// The latest line of a kind is the first the indexes give in the order
-// asked for: the kind's documents newest first, each one's lines by the
-// document, no sort of the product's lines; the server sends one row.
-TEST_P(SharedLookupsTest, TheLatestLineOfAKindIsReadByTheIndexes)
+// The line a mode asks for is the first the indexes give in its order: the
+// kind's documents newest (or oldest) first, each one's lines by the
+// document, only the document's lines of the product sorted for the
+// serial's tie-break; the server sends one row.
+TEST_P(SharedLookupsTest, TheLineOfAKindIsReadByTheIndexes)
 {
-    QVariantList params;
-    const QString sql = LibFun01::LstTrnTaxText(yr(), 7, 92, st().gintNewId, st().gintOldId, 1, {}, params);
-    QVariantList openingParams;
-    const QString opening = LibFun01::LstTrnTaxText(yr(), 7, 99, st().gintNewId, st().gintOldId, 1, {}, openingParams);
-    const auto plan = [&](const QString& text, const QVariantList& values) { return PlanOf(yr(), text, values); };
-    if (yr().isServer()) {
+    const auto plan = [&](int docId, int mode) {
+        QVariantList params;
+        const QString sql =
+            LibFun01::LstTrnTaxText(yr(), 7, docId, st().gintNewId, st().gintOldId, mode, QDate(2026, 8, 1), params);
+        if (!yr().isServer())
+            return PlanOf(yr(), sql, params);
         // The test's few rows would be read whole; what matters is the order
         // the indexes can give and the one row sent.
         yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
-        const QString p = plan(sql, params);
-        const QString o = plan(opening, openingParams);
+        const QString p = PlanOf(yr(), sql, params);
         yr().execRaw(QStringLiteral("RESET enable_seqscan"));
-        EXPECT_TRUE(p.startsWith("Limit")) << p.toStdString();
-        EXPECT_FALSE(p.contains("Seq Scan")) << p.toStdString();
+        return p;
+    };
+    struct Case {
+        int mode;
+        const char* kindIndex;  // on the file
+    };
+    const Case cases[] = {
+        {1, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)"},
+        {2, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)"},
+        {3, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=? AND DocDate<?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString p = plan(92, c.mode);
+        if (yr().isServer()) {
+            EXPECT_TRUE(p.startsWith("Limit")) << p.toStdString();
+            EXPECT_TRUE(p.contains("using sp_kindlatest on sp")) << p.toStdString();
+            EXPECT_FALSE(p.contains("Seq Scan")) << p.toStdString();
+            continue;
+        }
+        // Sorted beyond the first steps' order: the lines of one serial alone.
+        EXPECT_EQ(p.toStdString(), std::string(c.kindIndex) +
+                                       "\nSEARCH SPDet USING COVERING INDEX SPDet_BillLines (SPId=?)"
+                                       "\nUSE TEMP B-TREE FOR RIGHT PART OF ORDER BY");
+    }
+    const QString o = plan(99, 1);
+    if (yr().isServer()) {
         EXPECT_TRUE(o.startsWith("Limit")) << o.toStdString();
         EXPECT_TRUE(o.contains("opstk_prdid")) << o.toStdString();
-        return;
-    }
-    const QString p = plan(sql, params);
-    EXPECT_TRUE(p.contains("SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)"))
-        << p.toStdString();
-    EXPECT_TRUE(p.contains("SEARCH SPDet USING COVERING INDEX SPDet_BillLines (SPId=?)")) << p.toStdString();
-    EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
-    EXPECT_FALSE(p.contains("SCAN")) << p.toStdString();
-    const QString o = plan(opening, openingParams);
-    EXPECT_TRUE(o.contains("SEARCH OpStk USING INDEX OpStk_PrdId (PrdId=?)")) << o.toStdString();
+    } else
+        EXPECT_EQ(o.toStdString(), "SEARCH OpStk USING INDEX OpStk_PrdId (PrdId=?)");
 }
 
 TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
