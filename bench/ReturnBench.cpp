@@ -202,10 +202,7 @@ void BM_SaveReturnDG50(benchmark::State& state)
 // The product with the most lines in the year, and its first unit.
 std::pair<long long, int> busiestProduct(YearData::Year& y)
 {
-    const long long prdId =
-        y.st.gcnYear
-            ->value(QStringLiteral("SELECT PrdId FROM SPDet GROUP BY PrdId ORDER BY count(*) DESC, PrdId LIMIT 1"))
-            .toLongLong();
+    const long long prdId = YearData::BusiestProduct(y);
     const int unitId =
         y.st.gcnMst->value(QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}).toInt();
     return {prdId, unitId};

@@ -11,10 +11,7 @@ namespace TransferFillBench {
 void BM_TransferLineFill(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        const long long prdId =
-            y.st.gcnYear
-                ->value(QStringLiteral("SELECT PrdId FROM SPDet GROUP BY PrdId ORDER BY count(*) DESC, PrdId LIMIT 1"))
-                .toLongLong();
+        const long long prdId = YearData::BusiestProduct(y);
         TransferDoc::Fill f;
         f.docDate = QDate(2026, 9, 30);
         for (auto _ : state) {
