@@ -76,10 +76,11 @@ void ShowReadError(const DbError& e, const QString& source);
 // The product's line in documents (SP, SPDet) of one kind of the company
 // and year: mode 1 the latest by document date (then SPId, then SrNo, then
 // SPDetId), 2 the earliest, 3 the latest dated up to `date` (modes 1 and 2
-// do not read the date); its tax type (the number in the first character of SPDet.PrdExt5)
-// and tax rate (SPDet.ExRate), both of that one line in one read. For kind
-// 99 both come from the product's first OpStk row (TaxType, TaxRate). No
-// line, another mode or a Null gives 0; a failure is shown and gives 0.
+// do not read the date); its tax type (the number in the first character
+// of SPDet.PrdExt5) and tax rate (SPDet.ExRate), both of that one line in
+// one read. For kind 99 both come from the product's first OpStk row
+// (TaxType, TaxRate). No line, another mode or a Null gives 0; a failure
+// is shown and gives 0.
 struct LstTrnTax {
     double type = 0;
     double rate = 0;

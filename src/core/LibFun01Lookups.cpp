@@ -24,9 +24,9 @@ QString LstTrnTaxText(Connection& cn, long long prdId, long long docId, int newI
                       const QDate& date, QVariantList& params)
 {
     // The first row in the order is the one wanted: the server neither
-    // sorts nor sends the product's other lines. The line's id breaks a tie
-    // of serials, so the latest is always the earliest's opposite end and
-    // type and rate never come from two lines.
+    // sorts nor sends the product's other lines. Lines of one serial are
+    // told apart by their id, so which is the latest never rests on the
+    // plan, and the earliest is the other end of the same order.
     if (docId == 99) {
         params = {newId, prdId, oldId};
         return QStringLiteral("Select TaxType, TaxRate From OpStk Where NewId = ? And PrdId = ? And OldId = ? And "
