@@ -7,10 +7,13 @@
 // BM_SaveReturnDG50 saves a 50-line purchase return with a godown on each
 // line (the odd lines from a second godown): the balance check reads each
 // godown's batches in one query, then the same rows as above are written.
+// BM_ReturnLineFill fills a return grid's line with the year's busiest
+// product (the most lines), chosen by name, tax on the lines.
 #include "YearData.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "returns/PhrmReturnDoc.h"
+#include "returns/ReturnDoc.h"
 #include "stock/mdlPhrmTmp.h"
 
 #include <QSqlQuery>
@@ -196,6 +199,37 @@ void BM_SaveReturnDG50(benchmark::State& state)
     });
 }
 
+// The product with the most lines in the year, and its first unit.
+std::pair<long long, int> busiestProduct(YearData::Year& y)
+{
+    const long long prdId = YearData::BusiestProduct(y);
+    const int unitId =
+        y.st.gcnMst->value(QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}).toInt();
+    return {prdId, unitId};
+}
+
+void BM_ReturnLineFill(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const QuietBoxes quiet(state);
+        const auto [prdId, unitId] = busiestProduct(y);
+        ReturnDoc::Settings s;
+        s.taxPos = 2;
+        s.salRateSys = QStringLiteral("0");
+        ReturnDoc::Header h;
+        h.docDate = kDate;
+        h.partyId = SyntheticData::kFirstParty + 1;
+        h.gdnId = 1;
+        h.costId = 1;
+        ReturnDoc::Ctx c{y.st, s, h};
+        for (auto _ : state) {
+            QList<ReturnDoc::Line> rows = {ReturnDoc::EntryLine(1)};
+            ReturnDoc::ProductChosen(c, rows, 0, prdId, QStringLiteral("P"), QStringLiteral("P"), unitId);
+            benchmark::DoNotOptimize(rows[0].taxRate);
+        }
+    });
+}
+
 }  // namespace ReturnBench
 
 BENCHMARK(ReturnBench::BM_ReturnBatchUseCheck)
@@ -216,6 +250,13 @@ BENCHMARK(ReturnBench::BM_SaveReturn50)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ReturnBench::BM_ReturnLineFill)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

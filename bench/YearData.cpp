@@ -249,6 +249,13 @@ QList<SyntheticData::BillLine> BatchLines(Year& y, int products)
     return out;
 }
 
+long long BusiestProduct(Year& y)
+{
+    return y.st.gcnYear
+        ->value(QStringLiteral("SELECT PrdId FROM SPDet GROUP BY PrdId ORDER BY count(*) DESC, PrdId LIMIT 1"))
+        .toLongLong();
+}
+
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date)
 {
     SyntheticData::Bill b;

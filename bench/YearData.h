@@ -61,6 +61,8 @@ void Release();
 // Every batch of the year's first products, in product and batch order, as
 // bill lines of one strip at the sample rates.
 QList<SyntheticData::BillLine> BatchLines(Year& y, int products);
+// The product with the most lines in the year (of a tie, the lowest id).
+long long BusiestProduct(Year& y);
 // A bill of the year's first products, lines lines long, in each product's
 // first batch, for the benchmarks to save, load and print.
 SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);

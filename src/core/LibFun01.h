@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 namespace LibFun01 {
 
@@ -72,18 +73,30 @@ bool DueDaysFit(const QDate& docDate, const QDate& dueDate);
 // --- last values of a product's lines (implemented in LibFun01Lookups.cpp)
 // The library's box for a failed read ("Read the following message.").
 void ShowReadError(const DbError& e, const QString& source);
-// Field numbers of GetLstTrnVal.
-inline constexpr int kLstTrnTaxType = 11;
-inline constexpr int kLstTrnTaxRate = 18;
-// One value of the product's line in documents (SP, SPDet) of one kind of the
-// company and year: mode 1 the latest by document date, 2 the earliest, 3 the
-// latest dated up to `date` (modes 1 and 2 do not read the date). Field 11 is
-// the tax type (the number in the first character of SPDet.PrdExt5), 18 the
-// tax rate (SPDet.ExRate); for kind 99 both come from the product's OpStk row
-// (TaxType, TaxRate). No line, a Null or another field gives 0; a failure is
-// shown and gives 0.
-double GetLstTrnVal(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode, int field,
-                    const QDate& date = {});
+// The product's line in documents (SP, SPDet) of one kind of the company
+// and year: mode 1 the latest by document date (then SPId, then SrNo, then
+// SPDetId), 2 the earliest, 3 the latest dated up to `date` (modes 1 and 2
+// do not read the date); its tax type (the number in the first character
+// of SPDet.PrdExt5) and tax rate (SPDet.ExRate), both of that one line in
+// one read. For kind 99 both come from the product's first OpStk row
+// (TaxType, TaxRate). No line, another mode or a Null gives 0; a failure
+// is shown and gives 0.
+struct LstTrnTax {
+    double type = 0;
+    double rate = 0;
+};
+LstTrnTax GetLstTrnTax(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode,
+                       const QDate& date = {});
+// The statement GetLstTrnTax runs and its values; "" for another mode.
+QString LstTrnTaxText(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode,
+                      const QDate& date, QVariantList& params);
+// The latest lines' tax (mode 1) by kinds in turn, each kind read once for
+// both fields: the type from the first kind whose type is at least
+// `typeFrom`, the rate from the first whose rate is above 0, either else
+// the last kind's. No kind is read once both are found; without `withRate`
+// the rate is 0 and the type alone decides.
+LstTrnTax GetLatestTax(Connection& cn, long long prdId, std::initializer_list<long long> kinds, int newId, int oldId,
+                       double typeFrom, bool withRate = true);
 // Net cost per unit of the product's first line in the document of the
 // company and year: amount = Rate x Qty - Disc1Val - Disc2Val, less the
 // document's DiscRate %, plus the line's STaxRate % and AddOthRate %, less its

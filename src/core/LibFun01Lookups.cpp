@@ -20,42 +20,80 @@ double numberOf(const QVariant& v) { return v.isValid() && !v.isNull() ? Val(v) 
 
 }  // namespace
 
-double GetLstTrnVal(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode, int field,
-                    const QDate& date)
+QString LstTrnTaxText(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode,
+                      const QDate& date, QVariantList& params)
 {
-    if (field != kLstTrnTaxType && field != kLstTrnTaxRate)
-        return 0;
+    // The first row in the order is the one wanted: the server neither
+    // sorts nor sends the product's other lines. Lines of one serial are
+    // told apart by their id, so which is the latest never rests on the
+    // plan, and the earliest is the other end of the same order.
+    if (docId == 99) {
+        params = {newId, prdId, oldId};
+        return QStringLiteral("Select TaxType, TaxRate From OpStk Where NewId = ? And PrdId = ? And OldId = ? And "
+                              "DocId = 99 Order By OpStkId LIMIT 1");
+    }
+    QString where = QStringLiteral("SP.NewId = ? And SP.OldId = ? And SP.DocId = ? And SPDet.PrdId = ?");
+    params = {newId, oldId, docId, prdId};
+    QString order = QStringLiteral("SP.DocDate Desc, SP.SPId Desc, SPDet.SrNo Desc, SPDet.SPDetId Desc");
+    if (mode == 2)
+        order = QStringLiteral("SP.DocDate, SP.SPId, SPDet.SrNo, SPDet.SPDetId");
+    else if (mode == 3) {
+        where += QStringLiteral(" And SP.DocDate <= ?");
+        params << cn.bindable(date);
+    } else if (mode != 1)
+        return {};
+    // The cross join keeps the kind's documents, newest first, the outer
+    // loop on the file: the id's tie-break would have it sort all the
+    // product's lines instead.
+    return QStringLiteral("Select SPDet.PrdExt5, SPDet.ExRate From SP Cross Join SPDet Where SP.SPId = SPDet.SPId "
+                          "And %1 Order By %2 LIMIT 1")
+        .arg(where, order);
+}
+
+LstTrnTax GetLstTrnTax(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode,
+                       const QDate& date)
+{
     try {
-        if (docId == 99) {
-            const QString col = field == kLstTrnTaxType ? QStringLiteral("TaxType") : QStringLiteral("TaxRate");
-            const QVariant v = cn.value(QStringLiteral("Select %1 From OpStk Where NewId = ? And PrdId = ? And OldId "
-                                                       "= ? And DocId = 99 Order By OpStkId")
-                                            .arg(col),
-                                        {newId, prdId, oldId}, QStringLiteral("GetLstTrnVal"));
-            return numberOf(v);
+        QVariantList params;
+        const QString sql = LstTrnTaxText(cn, prdId, docId, newId, oldId, mode, date, params);
+        if (sql.isEmpty())
+            return {};
+        QSqlQuery& q = cn.execKept(sql, params, QStringLiteral("GetLstTrnVal"));
+        LstTrnTax t;
+        if (q.next()) {
+            // The opening stock's type reads as a number, a line's as the digit it starts with.
+            const QVariant type = q.value(0);
+            t.type = docId == 99 ? numberOf(type) : type.isNull() ? 0 : Val(type.toString().left(1));
+            t.rate = numberOf(q.value(1));
         }
-        QString where = QStringLiteral("SP.NewId = ? And SP.OldId = ? And SP.DocId = ? And SPDet.PrdId = ?");
-        QVariantList params{newId, oldId, docId, prdId};
-        QString order = QStringLiteral("SP.DocDate Desc, SP.SPId Desc, SPDet.SrNo Desc");
-        if (mode == 2)
-            order = QStringLiteral("SP.DocDate, SP.SPId, SPDet.SrNo");
-        else if (mode == 3) {
-            where += QStringLiteral(" And SP.DocDate <= ?");
-            params << cn.bindable(date);
-        } else if (mode != 1)
-            return 0;
-        const QString col = field == kLstTrnTaxType ? QStringLiteral("SPDet.PrdExt5") : QStringLiteral("SPDet.ExRate");
-        const QVariant v =
-            cn.value(QStringLiteral("Select %1 From SP Inner Join SPDet On SP.SPId = SPDet.SPId Where %2 Order By %3")
-                         .arg(col, where, order),
-                     params, QStringLiteral("GetLstTrnVal"));
-        if (field == kLstTrnTaxType)
-            return v.isNull() ? 0 : Val(v.toString().left(1));
-        return numberOf(v);
+        q.finish();
+        return t;
     } catch (const DbError& e) {
         ShowReadError(e, cn.name());
-        return 0;
+        return {};
     }
+}
+
+LstTrnTax GetLatestTax(Connection& cn, long long prdId, std::initializer_list<long long> kinds, int newId, int oldId,
+                       double typeFrom, bool withRate)
+{
+    LstTrnTax got;
+    bool type = false;
+    bool rate = !withRate;
+    for (long long kind : kinds) {
+        const LstTrnTax t = GetLstTrnTax(cn, prdId, kind, newId, oldId, 1);
+        if (!type) {
+            got.type = t.type;
+            type = t.type >= typeFrom;
+        }
+        if (!rate) {
+            got.rate = t.rate;
+            rate = t.rate > 0;
+        }
+        if (type && rate)
+            break;
+    }
+    return got;
 }
 
 double GetDocNetRate(Connection& cnYear, int newId, int oldId, long long spId, long long prdId)

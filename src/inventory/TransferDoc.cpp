@@ -129,17 +129,17 @@ void FillProduct(AppState& st, Line& c, long long prdId, const Fill& f)
     c.batchControl = found && TradeLines::KeepsBatches(q.value(3));
     c.qty = IsBatchLine(c) ? 0.0 : 1.0;
     if (f.lookUpTax) {
-        double code = 0;
-        for (int kind : {KindIssue, 92, 99}) {
-            code = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, kind, st.gintNewId, st.gintOldId, 1,
-                                          LibFun01::kLstTrnTaxType);
-            if (code >= 1)
-                break;
-        }
+        // The rate is the last issue's alone; the type falls back to the
+        // last purchase's, then the opening stock's.
+        const LibFun01::LstTrnTax issue =
+            LibFun01::GetLstTrnTax(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1);
+        const double code =
+            issue.type >= 1
+                ? issue.type
+                : LibFun01::GetLatestTax(*st.gcnYear, prdId, {92, 99}, st.gintNewId, st.gintOldId, 1, false).type;
         c.taxCode = static_cast<int>(code);
         c.taxType = LineTaxKind::Of(code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString());
-        c.taxRate = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1,
-                                           LibFun01::kLstTrnTaxRate);
+        c.taxRate = issue.rate;
     }
     c.rate = mdlRptFun::GetPrdRate(*st.gcnMst, f.docDate, prdId, static_cast<int>(unitId), 0,
                                    static_cast<int>(f.rateGdnId), mdlRptFun::SalesRate, st.gintNewId, 0);

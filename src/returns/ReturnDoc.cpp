@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace ReturnDoc {
 
@@ -282,28 +283,12 @@ QVariant mstValue(AppState& st, const QString& sql, const QVariantList& params)
 long long partyGroup(Ctx& c) { return TradeDoc::PartyGroup(c.st, c.hdr.partyId, QStringLiteral("PartyGroup")); }
 
 // The product's last purchase line: 1 rate, 2 MRP, 3 and 4 the discounts, as
-// the rate service answers them; 5 and 6 its tax type and rate.
+// the rate service answers them.
 double lastPurchase(Ctx& c, const Line& l, int kind)
 {
-    if (kind == 5 || kind == 6)
-        return LibFun01::GetLstTrnVal(*c.st.gcnYear, l.prdId(), 92, c.st.gintNewId, c.st.gintOldId, 1,
-                                      kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate, c.hdr.docDate);
     return mdlPhrmTmp::GetPrtyLstRate(*c.st.gcnSys, *c.st.gcnMst, *c.st.gcnYear, c.st.gintNewId, c.st.gintOldId,
                                       c.hdr.docDate, l.prdId(), QStringLiteral("92"), c.hdr.partyId, int(c.hdr.gdnId),
                                       c.st.gintLocId, int(l.unitId.value_or(0)), kind);
-}
-
-double lastTransaction(Ctx& c, const Line& l, int field, bool whileZeroOrLess)
-{
-    const int kinds[] = {96, 92, 99};
-    double v = 0;
-    for (int kind : kinds) {
-        v = LibFun01::GetLstTrnVal(*c.st.gcnYear, l.prdId(), kind, c.st.gintNewId, c.st.gintOldId, 1, field,
-                                   kind == 99 ? c.st.gdtToDate : c.hdr.docDate);
-        if (whileZeroOrLess ? v > 0 : v >= 1)
-            break;
-    }
-    return v;
 }
 
 void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
@@ -359,12 +344,19 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
 
     l.setNum(&TradeLine::actualRate, l.rate.value_or(0));
 
+    // The last purchase's tax type and rate, read once for the fill.
+    std::optional<LibFun01::LstTrnTax> purchaseTax;
+    auto lastPurchaseTax = [&] {
+        if (!purchaseTax)
+            purchaseTax = LibFun01::GetLstTrnTax(*st.gcnYear, prd, 92, st.gintNewId, st.gintOldId, 1);
+        return *purchaseTax;
+    };
     if (s.taxPos != 1) {
         int taxType = 0;
         double taxRate = 0;
         if (!batch) {
-            taxType = int(LibFun01::RoundAmount(lastPurchase(c, l, 5)));
-            taxRate = LibFun01::RoundAmount(lastPurchase(c, l, 6));
+            taxType = int(LibFun01::RoundAmount(lastPurchaseTax().type));
+            taxRate = LibFun01::RoundAmount(lastPurchaseTax().rate);
         } else if (byName && sys == QLatin1String("C") &&
                    LibFun01::RecExists(*st.gcnMst,
                                        QStringLiteral("SELECT AGDId FROM ActGrpDisc WHERE NewId = ? AND PrdId = ? AND "
@@ -373,8 +365,10 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
             taxType = int(mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 7));
             taxRate = mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 8);
         } else {
-            taxType = int(lastTransaction(c, l, LibFun01::kLstTrnTaxType, false));
-            taxRate = lastTransaction(c, l, LibFun01::kLstTrnTaxRate, true);
+            const LibFun01::LstTrnTax t =
+                LibFun01::GetLatestTax(*st.gcnYear, prd, {96, 92, 99}, st.gintNewId, st.gintOldId, 1);
+            taxType = int(t.type);
+            taxRate = t.rate;
         }
         l.setPlain(&TradeLine::taxCode, taxType);
         l.setPlain(&TradeLine::taxRate, taxRate);
@@ -394,8 +388,8 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
         l.setNum(&TradeLine::taxVal, 0);
     } else {
         if (!byName && !batch) {
-            l.setNum(&TradeLine::taxCode, lastPurchase(c, l, 5));
-            l.setNum(&TradeLine::taxRate, lastPurchase(c, l, 6));
+            l.setNum(&TradeLine::taxCode, lastPurchaseTax().type);
+            l.setNum(&TradeLine::taxRate, lastPurchaseTax().rate);
         }
         rule6(s, l, Tax::Cgst);
         rule8(s, l, l.taxRate.value_or(0));

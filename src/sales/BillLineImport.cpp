@@ -149,17 +149,12 @@ void lookUpTax(AppState& st, const Context& ctx, long long prdId, Working& w)
         }
         return;
     }
-    Connection& yr = StockSql::year(st);
-    auto latest = [&](int field) {
-        double v = LibFun01::GetLstTrnVal(yr, prdId, c.docKind, st.gintNewId, st.gintOldId, 1, field, c.billDate);
-        if (v <= 0)
-            v = LibFun01::GetLstTrnVal(yr, prdId, 92, st.gintNewId, st.gintOldId, 1, field, c.billDate);
-        if (v <= 0)
-            v = LibFun01::GetLstTrnVal(yr, prdId, 99, st.gintNewId, st.gintOldId, 1, field, st.gdtToDate);
-        return v;
-    };
-    w.taxId = int(latest(LibFun01::kLstTrnTaxType));
-    w.taxRate = latest(LibFun01::kLstTrnTaxRate);
+    // Each of the two from the first of the kinds that gives it above 0
+    // (no number lies between 0 and the least one above it).
+    const LibFun01::LstTrnTax t = LibFun01::GetLatestTax(StockSql::year(st), prdId, {c.docKind, 92, 99}, st.gintNewId,
+                                                         st.gintOldId, std::numeric_limits<double>::denorm_min());
+    w.taxId = int(t.type);
+    w.taxRate = t.rate;
 }
 
 void fillTax(AppState& st, const Context& ctx, SalesLine& line, const Row& r, Working& w,

@@ -207,16 +207,9 @@ void FillTax(AppState& st, const Context& c, SalesLine& line, int previousTaxId)
     } else {
         int type = previousTaxId;
         if (!byGroup) {
-            Connection& yr = StockSql::year(st);
-            auto last = [&](int kind, const QDate& date) {
-                return int(LibFun01::GetLstTrnVal(yr, l.prdId, kind, st.gintNewId, st.gintOldId, 1,
-                                                  LibFun01::kLstTrnTaxType, date));
-            };
-            type = last(92, c.billDate);
-            if (type < 1)
-                type = last(c.docKind, c.billDate);
-            if (type < 1)
-                type = last(99, st.gdtToDate);
+            type = int(LibFun01::GetLatestTax(StockSql::year(st), l.prdId, {92, c.docKind, 99}, st.gintNewId,
+                                              st.gintOldId, 1, false)
+                           .type);
         } else {
             const QVariant found = groupRow(st, c, l.prdId, QStringLiteral("TaxType"), false);
             if (found.isValid())

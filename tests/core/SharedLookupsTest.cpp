@@ -7,15 +7,19 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "support/ShownTexts.h"
+#include "support/StockFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <limits>
+#include <tuple>
 
 class SharedLookupsTest : public CompanyTest {
 protected:
     // A document of the open company and year with one line of the product.
     void line(long long spId, int docId, const QDate& date, long long prdId, const QString& ext5, double exRate,
-              long long party = 0)
+              long long party = 0, int srNo = 1)
     {
         if (!yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE SPId = ?"), {spId}))
             TestBill(st())
@@ -27,9 +31,9 @@ protected:
                 .cntId(party)
                 .insert();
         TestBillLine(st())
-            .id(spId * 100 + prdId)
+            .id(spId * 100 + srNo * 10 + prdId)
             .spId(spId)
-            .srNo(1)
+            .srNo(srNo)
             .prdId(prdId)
             .set(QStringLiteral("PrdExt5"), ext5)
             .set(QStringLiteral("ExRate"), exRate)
@@ -39,42 +43,170 @@ protected:
     }
 };
 
-TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
+// Both fields come from the one line the mode picks: by date, then the
+// document's id, then the line's serial, then its id.
+TEST_P(SharedLookupsTest, GetLstTrnTaxTakesBothFieldsOfTheLineTheModeAsksFor)
 {
     line(1, 92, QDate(2026, 5, 1), 7, QStringLiteral("2"), 5);
     line(2, 92, QDate(2026, 9, 1), 7, QStringLiteral("3x"), 12);
-    line(3, 92, QDate(2026, 7, 1), 7, QStringLiteral("4"), 18);
+    line(3, 92, QDate(2026, 7, 1), 7, QStringLiteral("4"), 18);   // a higher id, an earlier date
     line(4, 93, QDate(2026, 10, 1), 7, QStringLiteral("9"), 28);  // another kind
     line(5, 92, QDate(2026, 11, 1), 8, QStringLiteral("6"), 40);  // another product
+    // One date: the higher document id, then the higher serial, is the later.
+    line(6, 92, QDate(2026, 8, 1), 6, QStringLiteral("1"), 3);
+    line(6, 92, QDate(2026, 8, 1), 6, QStringLiteral("2"), 6, 0, 2);
+    line(7, 92, QDate(2026, 8, 1), 6, QStringLiteral("5"), 9);
+    line(7, 92, QDate(2026, 8, 1), 6, QStringLiteral("7"), 11, 0, 2);
+    line(8, 92, QDate(2026, 6, 1), 5, QString(), 0);  // a line without tax
+    // Three lines of one serial in one document: the line's id settles them,
+    // not the order of their batches (none, A1, B1), nor another line's rate.
+    line(9, 92, QDate(2026, 8, 1), 4, QStringLiteral("8"), 0);  // id 914
+    for (const auto& [id, batch, type, rate] : {std::tuple{913, "B1", "3", 5.0}, std::tuple{912, "A1", "2", 7.0}})
+        TestBillLine(st())
+            .id(id)
+            .spId(9)
+            .srNo(1)
+            .prdId(4)
+            .batchNo(QString::fromLatin1(batch))
+            .set(QStringLiteral("PrdExt5"), QString::fromLatin1(type))
+            .set(QStringLiteral("ExRate"), rate)
+            .qty(4)
+            .rate(12.5)
+            .insert();
     TestOpeningStock(st()).id(1).docId(99).prdId(7).taxType(QStringLiteral("5")).taxRate(14.5).insert();
+    TestOpeningStock(st()).id(3).docId(99).prdId(7).taxType(QStringLiteral("6")).taxRate(20).insert();
     TestOpeningStock(st()).id(2).docId(99).prdId(8).taxType(QVariant()).taxRate(QVariant()).insert();
+    TestOpeningStock(st()).id(4).docId(99).prdId(6).taxType(QStringLiteral(".5")).taxRate(1).insert();
     struct Case {
         long long prd;
-        int docId, mode, field;
+        int docId, mode;
         QDate date;
-        double expected;
+        double type, rate;
     };
     const Case cases[] = {
-        {7, 92, 1, 11, QDate(2026, 6, 1), 3},    // latest by date, whatever the date given
-        {7, 92, 1, 18, QDate(), 12},             //
-        {7, 92, 2, 11, QDate(), 2},              // earliest
-        {7, 92, 3, 18, QDate(2026, 8, 15), 18},  // latest up to the date
-        {7, 92, 3, 18, QDate(2026, 4, 2), 0},    // none up to the date
-        {7, 99, 1, 11, QDate(), 5},              // opening stock
-        {7, 99, 1, 18, QDate(), 14.5},           //
-        {8, 99, 1, 11, QDate(), 0},              // Null tax type
-        {8, 99, 1, 18, QDate(), 0},              // Null tax rate
-        {9, 92, 1, 11, QDate(), 0},              // no line
-        {7, 92, 1, 12, QDate(), 0},              // a field it does not give
+        {7, 92, 1, QDate(2026, 6, 1), 3, 12},   // latest by date, whatever the date given
+        {7, 92, 2, QDate(), 2, 5},              // earliest
+        {7, 92, 3, QDate(2026, 8, 15), 4, 18},  // latest up to the date
+        {7, 92, 3, QDate(2026, 4, 2), 0, 0},    // none up to the date
+        {6, 92, 1, QDate(), 7, 11},             // same date: higher id, higher serial
+        {6, 92, 2, QDate(), 1, 3},              // same date: lower id, lower serial
+        {6, 92, 3, QDate(2026, 8, 1), 7, 11},   // up to the date itself
+        {6, 92, 3, QDate(2026, 7, 31), 0, 0},   //
+        {5, 92, 1, QDate(), 0, 0},              // Null type, no rate
+        {4, 92, 1, QDate(), 8, 0},              // one serial: the highest id
+        {4, 92, 3, QDate(2026, 8, 1), 8, 0},    //
+        {4, 92, 2, QDate(), 2, 7},              // one serial: the lowest id
+        {7, 93, 1, QDate(), 9, 28},             // the kind asked for
+        {7, 99, 1, QDate(), 5, 14.5},           // opening stock: its first row
+        {8, 99, 1, QDate(), 0, 0},              // Null tax type and rate
+        {6, 99, 1, QDate(), 0.5, 1},            // the opening's type read as a number
+        {9, 92, 1, QDate(), 0, 0},              // no line
+        {7, 92, 4, QDate(), 0, 0},              // a mode it does not know
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(
-            LibFun01::GetLstTrnVal(yr(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.field, c.date),
-            c.expected)
-            << "product " << c.prd << " kind " << c.docId << " mode " << c.mode << " field " << c.field;
+    for (const Case& c : cases) {
+        const LibFun01::LstTrnTax t =
+            LibFun01::GetLstTrnTax(yr(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.date);
+        EXPECT_DOUBLE_EQ(t.type, c.type) << "product " << c.prd << " kind " << c.docId << " mode " << c.mode;
+        EXPECT_DOUBLE_EQ(t.rate, c.rate) << "product " << c.prd << " kind " << c.docId << " mode " << c.mode;
+    }
     // Another company's lines are not read.
-    EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(yr(), 7, 92, st().gintNewId + 1, st().gintOldId, 1, 18), 0);
+    const LibFun01::LstTrnTax other = LibFun01::GetLstTrnTax(yr(), 7, 92, st().gintNewId + 1, st().gintOldId, 1);
+    EXPECT_DOUBLE_EQ(other.type, 0);
+    EXPECT_DOUBLE_EQ(other.rate, 0);
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Each field from the first kind that gives it, each kind read once for
+// both, none read once both are found.
+TEST_P(SharedLookupsTest, GetLatestTaxTakesEachFieldFromTheFirstKindThatGivesIt)
+{
+    line(1, 96, QDate(2026, 5, 1), 7, QStringLiteral("0"), 5);   // a rate, no type
+    line(2, 92, QDate(2026, 6, 1), 7, QStringLiteral("4"), 0);   // a type, no rate
+    line(3, 93, QDate(2026, 7, 1), 7, QStringLiteral("3"), 8);   // both
+    line(4, 92, QDate(2026, 6, 1), 8, QStringLiteral("2"), 12);  // another product
+    TestOpeningStock(st()).id(1).docId(99).prdId(7).taxType(QStringLiteral("6")).taxRate(7).insert();
+    TestOpeningStock(st()).id(2).docId(99).prdId(9).taxType(QStringLiteral(".5")).taxRate(0).insert();
+    const double aboveZero = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* name;
+        long long prd;
+        std::initializer_list<long long> kinds;
+        double typeFrom;
+        bool withRate;
+        double type, rate;
+        int reads;  // on the server
+    };
+    const Case cases[] = {
+        {"type from the second kind, rate from the first", 7, {96, 92, 99}, 1, true, 4, 5, 2},
+        {"the first kind gives both", 7, {93, 96, 99}, 1, true, 3, 8, 1},
+        {"rate from the second kind", 7, {92, 96, 99}, 1, true, 4, 5, 2},
+        {"to the opening stock", 7, {96, 99}, 1, true, 6, 5, 2},
+        {"no rate asked for", 7, {92, 96}, 1, false, 4, 0, 1},
+        {"nothing found: the last kind's", 8, {96, 93, 99}, 1, true, 0, 0, 3},
+        {"a type under 1 goes on", 9, {99, 96}, 1, false, 0, 0, 2},
+        {"a type above 0 is one", 9, {99, 96}, aboveZero, false, 0.5, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = LastLineReads(yr());
+        const LibFun01::LstTrnTax t =
+            LibFun01::GetLatestTax(yr(), c.prd, c.kinds, st().gintNewId, st().gintOldId, c.typeFrom, c.withRate);
+        EXPECT_DOUBLE_EQ(t.type, c.type);
+        EXPECT_DOUBLE_EQ(t.rate, c.rate);
+        if (yr().isServer())
+            EXPECT_EQ(LastLineReads(yr()) - before, c.reads);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// The line a mode asks for is the first the indexes give in its order: the
+// kind's documents newest (or oldest) first, each one's lines by the
+// document, only the document's lines of the product sorted for the
+// serial's tie-break; the server sends one row.
+TEST_P(SharedLookupsTest, TheLineOfAKindIsReadByTheIndexes)
+{
+    const auto plan = [&](int docId, int mode) {
+        QVariantList params;
+        const QString sql =
+            LibFun01::LstTrnTaxText(yr(), 7, docId, st().gintNewId, st().gintOldId, mode, QDate(2026, 8, 1), params);
+        if (!yr().isServer())
+            return PlanOf(yr(), sql, params);
+        // The test's few rows would be read whole; what matters is the order
+        // the indexes can give and the one row sent.
+        yr().execRaw(QStringLiteral("SET enable_seqscan = off"));
+        const QString p = PlanOf(yr(), sql, params);
+        yr().execRaw(QStringLiteral("RESET enable_seqscan"));
+        return p;
+    };
+    struct Case {
+        int mode;
+        const char* kindIndex;  // on the file
+    };
+    const Case cases[] = {
+        {1, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)"},
+        {2, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=?)"},
+        {3, "SEARCH SP USING COVERING INDEX SP_KindLatest (NewId=? AND OldId=? AND DocId=? AND DocDate<?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString p = plan(92, c.mode);
+        if (yr().isServer()) {
+            EXPECT_TRUE(p.startsWith("Limit")) << p.toStdString();
+            EXPECT_TRUE(p.contains("using sp_kindlatest on sp")) << p.toStdString();
+            EXPECT_FALSE(p.contains("Seq Scan")) << p.toStdString();
+            continue;
+        }
+        // Sorted beyond the first steps' order: the lines of one serial alone.
+        EXPECT_EQ(p.toStdString(), std::string(c.kindIndex) +
+                                       "\nSEARCH SPDet USING COVERING INDEX SPDet_BillLines (SPId=?)"
+                                       "\nUSE TEMP B-TREE FOR RIGHT PART OF ORDER BY");
+    }
+    const QString o = plan(99, 1);
+    if (yr().isServer()) {
+        EXPECT_TRUE(o.startsWith("Limit")) << o.toStdString();
+        EXPECT_TRUE(o.contains("opstk_prdid")) << o.toStdString();
+    } else
+        EXPECT_EQ(o.toStdString(), "SEARCH OpStk USING INDEX OpStk_PrdId (PrdId=?)");
 }
 
 TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)

@@ -474,4 +474,45 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     EXPECT_DOUBLE_EQ(c.totAmount.value_or(0), 472.5);
 }
 
+// A product filled takes its tax rate from its last issue alone and its tax
+// type from the first of the last issue, purchase and opening stock that
+// gives one, the issue read once for both.
+TEST_P(TransferSaveTest, AProductFilledTakesItsTaxFromTheLastIssue)
+{
+    const auto taxed = [&](long long spId, int docId, long long prdId, const char* type, double rate) {
+        TestBill(st()).id(spId).docId(docId).date(QDate(2026, 5, 1)).pref(QStringLiteral("T/")).no(spId).insert();
+        TestBillLine(st())
+            .id(spId)
+            .spId(spId)
+            .srNo(1)
+            .prdId(prdId)
+            .set(QStringLiteral("PrdExt5"), QString::fromLatin1(type))
+            .set(QStringLiteral("ExRate"), rate)
+            .qty(1)
+            .insert();
+    };
+    taxed(9001, KindIssue, 101, "0", 0);  // no type, no rate
+    taxed(9002, 92, 101, "4", 9);         // the type; its rate is not the issue's
+    taxed(9003, KindIssue, 102, "2", 7);
+    taxed(9004, 92, 102, "3", 11);
+    struct Case {
+        long long prdId;
+        int type;
+        double rate;
+        int reads;  // of the last lines, on the server
+    };
+    const Case cases[] = {{101, 4, 0, 2}, {102, 2, 7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prdId);
+        Line l = EmptyLine(1);
+        const int before = LastLineReads(yr());
+        FillProduct(st(), l, c.prdId, {QDate(2026, 5, 10), 1, true, {2, 2}});
+        EXPECT_EQ(l.taxCode.value_or(-1), c.type);
+        EXPECT_DOUBLE_EQ(l.taxRate.value_or(-1), c.rate);
+        if (yr().isServer())
+            EXPECT_EQ(LastLineReads(yr()) - before, c.reads);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);

@@ -591,6 +591,53 @@ TEST_P(ReturnDocTest, AProductEnteredTakesItsRateAndMrpFromTheRateSystemAndReads
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// A product entered takes its tax type and rate from its last lines: the
+// product without batches from its last purchase, read once for both and
+// for both places the fill sets them; one with batches each from the first
+// of the last return, purchase and opening stock that gives it, each of
+// those read once for both.
+TEST_P(ReturnDocTest, AProductEnteredTakesItsTaxFromTheLastLinesReadingEachOnce)
+{
+    const long long none = product(QStringLiteral("GAUZE"));
+    const auto taxed = [&](long long spId, long long prdId, const char* type, double rate) {
+        const long long det = line(spId, {prdId, STRIP, 1, 30, 30, 45});
+        yr().exec(QStringLiteral("UPDATE SPDet SET PrdExt5 = ?, ExRate = ? WHERE SPDetId = ?"),
+                  {QString::fromLatin1(type), rate, det});
+    };
+    taxed(doc(92, d(2026, 5, 1)), loose, "3", 12);
+    taxed(doc(92, d(2026, 6, 1)), loose, "5", 18);  // the last purchase
+    taxed(doc(96, d(2026, 6, 10)), loose, "2", 28);
+    taxed(doc(92, d(2026, 6, 2)), prd, "4", 0);   // a type, no rate
+    taxed(doc(96, d(2026, 6, 5)), prd, "0", 12);  // a rate, no type
+    struct Case {
+        const char* name;
+        long long prdId;
+        int type;
+        double rate;
+        int reads;  // of the last lines, on the server
+    };
+    const Case cases[] = {
+        {"without batches", loose, 5, 18, 1},
+        {"type from the purchase, rate from the return", prd, 4, 12, 2},
+        {"no line anywhere", none, 0, 0, 3},
+    };
+    ReturnDoc::Settings s;
+    s.taxPos = 2;
+    s.salRateSys = QStringLiteral("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturnDoc::Ctx x = ctx(s);
+        QList<RLine> rows = {ReturnDoc::EntryLine(1)};
+        const int before = LastLineReads(yr());
+        ASSERT_TRUE(ReturnDoc::ValidProductCode(x, rows, 0, QStringLiteral("C%1").arg(c.prdId)));
+        EXPECT_EQ(int(rows[0].taxCode.value_or(-1)), c.type);
+        EXPECT_DOUBLE_EQ(rows[0].taxRate.value_or(-1), c.rate);
+        if (yr().isServer())
+            EXPECT_EQ(LastLineReads(yr()) - before, c.reads);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(ReturnDocTest, SaveChecksRefuseWithTheirMessages)
 {
     struct Case {

@@ -579,6 +579,16 @@ QList<int> KeptRuns(Connection& cn, const QString& text)
     return runs;
 }
 
+int LastLineReads(Connection& cn)
+{
+    int n = 0;
+    if (cn.isServer())
+        for (const char* text : {"SP.DocDate Desc, SP.SPId Desc, SPDet.SrNo Desc", "DocId = 99 Order By OpStkId"})
+            for (int runs : KeptRuns(cn, QString::fromLatin1(text)))
+                n += runs;
+    return n;
+}
+
 void dropKeptTable(Connection& cn, const QString& kept, const QStringList& tables)
 {
     for (const QString& table : tables) {

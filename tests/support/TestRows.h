@@ -26,6 +26,9 @@ void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
 // How often each statement kept prepared on the server's session whose text
 // holds text has run: an entry a statement (none for one released after its run).
 QList<int> KeptRuns(Connection& cn, const QString& text);
+// The runs so far of the reads of a product's last line of a kind (its tax
+// type and rate, LibFun01::GetLstTrnTax) on the server's session; 0 on the file.
+int LastLineReads(Connection& cn);
 
 // A database as an older program left it: without a kept table and the
 // triggers on the given tables that keep it.
