@@ -1,6 +1,7 @@
 #include "printing/ReportDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -248,8 +249,11 @@ QChar* ReportDocument::appendBlankLine(QString& out, int width)
     const qsizetype start = out.size();
     out.resize(start + width);
     QChar* const blank = out.data() + start;
-    // As UTF-16 units, which the compiler fills a vector at a time.
-    std::fill_n(reinterpret_cast<char16_t*>(blank), width, u' ');
+    // Copied from a run of blanks, a block at a time: set a unit at a time,
+    // a year's lines took longer to blank than to fill.
+    static const QString blanks(256, QLatin1Char(' '));
+    for (qsizetype at = 0; at < width; at += blanks.size())
+        std::memcpy(blank + at, blanks.constData(), std::size_t(qMin(blanks.size(), width - at)) * sizeof(QChar));
     return blank;
 }
 

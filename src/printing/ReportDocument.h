@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <deque>
@@ -192,11 +193,11 @@ struct ReportDocument {
             before = (place.align & Qt::AlignRight) ? pad : (place.align & Qt::AlignHCenter) ? pad / 2 : 0;
         }
         QChar* to = line + place.at + before;
-        for (qsizetype i = 0; i < n; ++i) {
-            if constexpr (std::is_same_v<Char, char>)
+        if constexpr (std::is_same_v<Char, char>) {
+            for (qsizetype i = 0; i < n; ++i)
                 to[i] = QLatin1Char(text[i]);
-            else
-                to[i] = text[i];
+        } else {
+            std::copy_n(text, n, to);
         }
     }
     // The line begun at start in out ended as a page's text ends its lines.
