@@ -448,13 +448,16 @@ void Listing::field(qsizetype row, int field, Put&& put) const
     case 2: return v.docId > 0 ? put(v.docId) : put(nullptr);
     case 3: return (r.header || dayBook) && v.date.isValid() ? put(v.date) : put(nullptr);
     case 4: {
-        const QString& number = r.header ? v.number : dayBook ? v.lineNumber : QString();
+        if (!r.header && !dayBook)
+            return put(nullptr);
+        const QString& number = r.header ? v.number : v.lineNumber;
         return number.isEmpty() ? put(nullptr) : put(number);
     }
     case 5: {
-        // The name as kept, not a copy a row.
+        // The name as kept, not a copy a row; put's texts outlive the call.
+        static const QString none;
         const auto name = m_names.constFind(r.actId);
-        return name != m_names.cend() ? put(*name) : put(QString());
+        return put(name != m_names.cend() ? *name : none);
     }
     case 6: return put(v.rmk);
     case 7: return amount(v.side == debitSide);
@@ -500,8 +503,9 @@ void Listing::typed(qsizetype row, int field, Typed& out) const
             out.type = QMetaType::QDate;
             out.day = v.toJulianDay();
         } else if constexpr (std::is_same_v<T, QString>) {
+            // The listing's own text, kept as long as its rows.
             out.type = QMetaType::QString;
-            out.text = v;
+            out.kept = &v;
         } else {
             out.type = QMetaType::fromType<T>().id();
             out.whole = v;

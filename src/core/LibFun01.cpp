@@ -115,35 +115,44 @@ bool tieAtSixteen(double v)
 // and stored by peers) half away from zero, in decimal digits, so no binary
 // fraction decides a half. halfEven sends an exact half to the even digit.
 // Worked in a character buffer: reports format millions of cells.
+// roundedText's text written into out (room for 32) where the scaled value
+// lies away from a half (see RoundAmount): k is written as it stands. Its
+// length, or -1 for any other value.
+int roundedChars(double v, int decimals, char* out)
+{
+    static constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4)
+        return -1;
+    const double scaled = std::abs(v) * double(kScales[decimals]);
+    if (!(scaled < 1e11))
+        return -1;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::abs(fraction - 0.5) <= 1e-3)
+        return -1;
+    const auto k = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
+    char* at = out;
+    if (v < 0 && k != 0)
+        *at++ = '-';
+    at = std::to_chars(at, out + 32, k / kScales[decimals]).ptr;
+    *at++ = '.';
+    long long rest = k % kScales[decimals];
+    for (int i = decimals - 1; i >= 0; --i) {
+        at[i] = char('0' + rest % 10);
+        rest /= 10;
+    }
+    at += decimals;
+    return int(at - out);
+}
+
 QString roundedText(double v, int decimals, bool halfEven = false)
 {
     if (!std::isfinite(v))
         return QString::number(v);
-    // Away from a half the scaled binary value rounds to the same whole k as
-    // the decimal form (see RoundAmount): k is written as it stands.
-    static constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
-    if (!halfEven && decimals >= 0 && decimals <= 4) {
-        const double scaled = std::abs(v) * double(kScales[decimals]);
-        if (scaled < 1e11) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            if (std::abs(fraction - 0.5) > 1e-3) {
-                const auto k = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
-                char out[32];
-                char* at = out;
-                if (v < 0 && k != 0)
-                    *at++ = '-';
-                at = std::to_chars(at, out + sizeof out, k / kScales[decimals]).ptr;
-                *at++ = '.';
-                long long rest = k % kScales[decimals];
-                for (int i = decimals - 1; i >= 0; --i) {
-                    at[i] = char('0' + rest % 10);
-                    rest /= 10;
-                }
-                at += decimals;
-                return QString::fromLatin1(out, qsizetype(at - out));
-            }
-        }
+    if (!halfEven) {
+        char out[32];
+        if (const int n = roundedChars(v, decimals, out); n >= 0)
+            return QString::fromLatin1(out, n);
     }
     // The shortest form that reads back as v is the 15-digit form whenever it
     // has no more digits: doubles are closer together than 15-digit numbers.
@@ -223,6 +232,11 @@ int effectiveDecimals(int decimals) { return decimals <= 0 ? 2 : decimals; }
 }  // namespace
 
 QString FormatAmount(double value, int decimals) { return roundedText(value, effectiveDecimals(decimals)); }
+
+int FormatAmountChars(double value, int decimals, char* out)
+{
+    return std::isfinite(value) ? roundedChars(value, effectiveDecimals(decimals), out) : -1;
+}
 
 QString FormatAmount(const QVariant& value, int decimals)
 {

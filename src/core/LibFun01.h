@@ -36,6 +36,9 @@ QString StandardErrorText(const QString& heading, int number, const QString& des
 // number comes back unchanged; an empty text or Null gives "".
 QString FormatAmount(const QVariant& value, int decimals = 0);
 QString FormatAmount(double value, int decimals = 0);
+// The same written into out (room for 32 characters) without a QString, for
+// the values it can be: its length, or -1 (then FormatAmount makes it).
+int FormatAmountChars(double value, int decimals, char* out);
 // The formatted value as a number, for callers that store it.
 double RoundAmount(double value, int decimals = 2);
 // The value to the decimals with an exact half going to the even digit (the

@@ -244,6 +244,18 @@ struct BodyLine {
     bool fixed = false;  // a line laid out already: row is its place in that list
 };
 
+// Appends a body line's text at the cells' places of a line width wide;
+// false when the line is to be made first.
+using BodyText = std::function<bool(const BodyLine&, const QList<ReportCellPlace>&, int width, QString&)>;
+
+// One callable of several, by the arguments it is called with.
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 }  // namespace
 }  // namespace ReportBuilder
 
@@ -337,12 +349,17 @@ public:
         for (int i = 0; i < after.size(); ++i)
             plan << fixedLine(after[i], int(before.size()) + i);
         const std::shared_ptr<const Layout> self = shared_from_this();
-        paginate(doc, header, std::move(plan), footer, [self, fixed](const BodyLine& b, ReportLine& l) {
-            if (b.fixed)
-                l = fixed->at(b.row);
-            else
-                self->line(b, l);
-        });
+        paginate(
+            doc, header, std::move(plan), footer,
+            [self, fixed](const BodyLine& b, ReportLine& l) {
+                if (b.fixed)
+                    l = fixed->at(b.row);
+                else
+                    self->line(b, l);
+            },
+            [self](const BodyLine& b, const QList<ReportCellPlace>& places, int width, QString& out) {
+                return self->detailText(b, places, width, out);
+            });
         return doc;
     }
 
@@ -709,44 +726,104 @@ private:
     // ageing columns): a value a cell, without a QVariant, put in out.
     void sourceText(int c, qsizetype r, QString& out) const
     {
+        sourceCell(c, r, [&out](auto&& text) {
+            if constexpr (std::is_rvalue_reference_v<decltype(text)>) {
+                // A text of its own (the source's, lent): taken, not copied.
+                if (!out.isSharedWith(text))
+                    out = std::move(text);
+            } else {
+                put(out, text);
+            }
+        });
+    }
+
+    // Column c's text of a growing run's row r as its source keeps it (no
+    // ageing columns), handed to use: the column's kept text (an lvalue), a
+    // text use may take (an rvalue), or, where use takes them, an amount's
+    // characters (a char pointer and a count) with no text made at all.
+    template <typename Use>
+    void sourceCell(int c, qsizetype r, Use&& use) const
+    {
         const int i = m_colIndex[c];
         const ReportColumn& col = m_columns[c];
-        if (i < 0) {
-            out = formatValue(QVariant(), col);
-            return;
-        }
+        if (i < 0)
+            return use(formatValue(QVariant(), col));
         RowSource::Typed& cell = m_cell;
+        cell.kept = nullptr;
         m_source->typed(r, i, cell);
         switch (cell.type) {
-        case QMetaType::UnknownType:
-            if (!out.isNull())
-                out = QString();
-            return;
+        case QMetaType::UnknownType: return use(QString());
         case QMetaType::Int:
-            put(out, lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); }));
-            return;
+            return use(lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(int(cell.whole), col); }));
         case QMetaType::LongLong:
-            put(out,
+            return use(
                 lastText(c, cell.type, quint64(cell.whole), [&] { return formatValue(qlonglong(cell.whole), col); }));
-            return;
         case QMetaType::Double: {
+            if constexpr (std::is_invocable_v<Use&, const char*, qsizetype>) {
+                const bool amount = col.format == ReportColumn::Format::Amount ||
+                                    (col.format == ReportColumn::Format::Number && col.decimals > 0);
+                char chars[32];
+                if (const int n =
+                        amount ? LibFun01::FormatAmountChars(
+                                     cell.real, col.format == ReportColumn::Format::Amount ? 2 : col.decimals, chars)
+                               : -1;
+                    n >= 0)
+                    return use(static_cast<const char*>(chars), qsizetype(n));
+            }
             quint64 bits = 0;
             std::memcpy(&bits, &cell.real, sizeof bits);
-            put(out, lastText(c, cell.type, bits, [&] { return formatReal(cell.real, col); }));
-            return;
+            return use(lastText(c, cell.type, bits, [&] { return formatReal(cell.real, col); }));
         }
         case QMetaType::QDate:
-            put(out, lastText(c, cell.type, quint64(cell.day),
-                              [&] { return formatValue(QDate::fromJulianDay(cell.day), col); }));
-            return;
+            return use(lastText(c, cell.type, quint64(cell.day),
+                                [&] { return formatValue(QDate::fromJulianDay(cell.day), col); }));
         case QMetaType::QString:
             if (col.format != ReportColumn::Format::Text)
-                out = formatValue(cell.text, col);
-            else if (!out.isSharedWith(cell.text))
-                out.swap(cell.text);
-            return;
-        default: out = valueText(c, cell.other); return;
+                return use(formatValue(cell.kept ? *cell.kept : cell.text, col));
+            if (cell.kept)
+                return use(*cell.kept);
+            return use(std::move(cell.text));
+        default: return use(valueText(c, cell.other));
         }
+    }
+
+    // A body's detail line appended to out as the text rendition lays out
+    // its cells at places (trailing blanks kept), without making the line:
+    // a file takes a year's day book a line at a time. False for any other
+    // line, left to be made.
+    bool detailText(const BodyLine& b, const QList<ReportCellPlace>& places, int width, QString& out) const
+    {
+        if (b.kind != ReportLine::Kind::Detail || b.fixed || places.size() != m_columns.size())
+            return false;
+        QChar* const blank = ReportDocument::appendBlankLine(out, width);
+        const auto place = [&](int c, const auto* text, qsizetype size) {
+            ReportDocument::placeCell(blank, places[c], text, size);
+        };
+        const auto serial = [&](int c) {
+            char digits[16];
+            place(c, digits, std::to_chars(digits, digits + sizeof digits, b.serial).ptr - digits);
+        };
+        if (m_source && !m_aged && !m_source->row(b.row)) {
+            for (int c = 0; c < m_columns.size(); ++c) {
+                if (m_columns[c].serial)
+                    serial(c);
+                else
+                    sourceCell(c, b.row,
+                               Overloaded{[&](const QString& text) { place(c, text.constData(), text.size()); },
+                                          [&](const char* chars, qsizetype size) { place(c, chars, size); }});
+            }
+            return true;
+        }
+        const QVariantList& row = rowAt(b.row, m_lineValues);
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].serial) {
+                serial(c);
+                continue;
+            }
+            const QString text = cellText(c, row);
+            place(c, text.constData(), text.size());
+        }
+        return true;
     }
 
     // A growing run's drill-down value put in drill, which holds the line
@@ -996,15 +1073,20 @@ private:
     // Finds the page breaks now, from the lines' heights alone; a page's
     // lines are made when the page is first read.
     void paginate(ReportDocument& doc, const QList<ReportLine>& header, QList<BodyLine> body,
-                  const QList<ReportLine>& footer, std::function<void(const BodyLine&, ReportLine&)> fill) const
+                  const QList<ReportLine>& footer, std::function<void(const BodyLine&, ReportLine&)> fill,
+                  BodyText text = {}) const
     {
         auto pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer, std::move(fill));
+        pager->text = std::move(text);
         pager->body = std::move(body);
         pager->breakPages(true);
         const int pages = pager->pages(true);
         doc.pages = ReportPages(
             pages, [pager, pages](int p) { return pager->page(p, pages); },
-            [pager, pages](int p, const ReportPages::Each& each) { pager->eachLine(p, pages, each); });
+            [pager, pages](int p, const ReportPages::Each& each) { pager->eachLine(p, pages, each); },
+            [pager, pages](int p, const ReportDocument& d, QString& out, QLatin1StringView lineEnd) {
+                return pager->appendText(p, pages, d, out, lineEnd);
+            });
     }
 
 public:
@@ -1058,10 +1140,41 @@ public:
             return page;
         }
 
+        // The page's text appended to out as doc writes its lines, the body's
+        // lines written by text where it can: false when the page has none.
+        bool appendText(int p, int pages, const ReportDocument& doc, QString& out, QLatin1StringView lineEnd) const
+        {
+            const QList<ReportCellPlace> places = text ? doc.cellPlaces() : QList<ReportCellPlace>();
+            const int width = doc.textWidth();
+            bool any = false;
+            eachLine(
+                p, pages,
+                [&](const ReportLine& l) {
+                    doc.appendLineText(out, l, lineEnd);
+                    any = true;
+                },
+                [&](const BodyLine& b) {
+                    const qsizetype start = out.size();
+                    if (places.isEmpty() || !text(b, places, width, out))
+                        return false;
+                    ReportDocument::endLine(out, start, lineEnd);
+                    any = true;
+                    return true;
+                });
+            return any;
+        }
+
         // The page's lines in order, each handed to each (which may take it)
         // and then let go: the body's are made one after the other in one line.
         template <typename Each>
         void eachLine(int p, int pages, Each&& each) const
+        {
+            eachLine(p, pages, each, [](const BodyLine&) { return false; });
+        }
+        // The same with each body line first offered to written (true: it
+        // took the line, which is then not made).
+        template <typename Each, typename Written>
+        void eachLine(int p, int pages, Each&& each, Written&& written) const
         {
             double y = 0;
             // Placed, with {Page} and {Pages} of the header and footer texts put in.
@@ -1081,6 +1194,8 @@ public:
                 hand(made);
             }
             for (int i = starts[p], last = end(p); i < last; ++i) {
+                if (written(body[i]))
+                    continue;
                 fill(body[i], made);
                 hand(made);
             }
@@ -1095,6 +1210,7 @@ public:
 
         const QList<ReportLine> header, footer;
         const Fill fill;
+        BodyText text;  // none: every body line is made
         double room = 0, footerTop = 0;
         QList<BodyLine> body;
         QList<int> starts{0};  // the first body line of each page
@@ -1129,6 +1245,9 @@ public:
         // The pager lives in this layout, which the pages' maker keeps.
         m_pager = std::make_shared<Pager>(doc.bodySize().height(), m_h.normal, header, footer,
                                           [this](const BodyLine& b, ReportLine& l) { line(b, l); });
+        m_pager->text = [this](const BodyLine& b, const QList<ReportCellPlace>& places, int width, QString& out) {
+            return detailText(b, places, width, out);
+        };
         m_body.emplace(*this);
         // The fields the body reads from a row: groups and ages.
         QList<bool> wanted(m_fieldCount, false);
@@ -1164,6 +1283,10 @@ public:
             [pager, self](int p, const ReportPages::Each& each) {
                 if (const std::shared_ptr<Pager> g = pager.lock())
                     g->eachLine(p, g->pages(self->m_whole), each);
+            },
+            [pager, self](int p, const ReportDocument& d, QString& out, QLatin1StringView lineEnd) {
+                const std::shared_ptr<Pager> g = pager.lock();
+                return g && g->appendText(p, g->pages(self->m_whole), d, out, lineEnd);
             });
         m_pages = doc.pages;
         return doc;

@@ -109,6 +109,10 @@ public:
         qint64 day = 0;
         QString text;
         QVariant other;
+        // A source that keeps the text may point at it instead of copying it
+        // into text (a year's lines are millions of texts); the reader
+        // clears it before it asks.
+        const QString* kept = nullptr;
     };
     virtual void typed(qsizetype row, int field, Typed& out) const
     {

@@ -1,6 +1,7 @@
 #include "printing/ReportDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,11 +29,12 @@ ReportPages::ReportPages(QList<ReportPage> pages) : m_store(std::make_shared<Sto
     m_store->laidOut = pages.size();
 }
 
-ReportPages::ReportPages(int count, Maker make, Lines lines) : m_store(std::make_shared<Store>())
+ReportPages::ReportPages(int count, Maker make, Lines lines, Texts texts) : m_store(std::make_shared<Store>())
 {
     m_store->pages.resize(std::size_t(qMax(0, count)));
     m_store->make = std::move(make);
     m_store->lines = std::move(lines);
+    m_store->texts = std::move(texts);
 }
 
 const ReportPage& ReportPages::at(qsizetype page) const
@@ -110,6 +112,16 @@ void ReportPages::eachLine(qsizetype page, const Each& each) const
         each(l);
 }
 
+bool ReportPages::appendText(qsizetype page, const ReportDocument& doc, QString& out, QLatin1StringView lineEnd,
+                             bool& any) const
+{
+    Q_ASSERT(page >= 0 && page < size());
+    if (!m_store->texts || m_store->pages[std::size_t(page)].has_value())
+        return false;
+    any = m_store->texts(int(page), doc, out, lineEnd);
+    return true;
+}
+
 bool ReportPages::isLaidOut(qsizetype page) const
 {
     return page >= 0 && page < size() && m_store->pages[std::size_t(page)].has_value();
@@ -164,26 +176,15 @@ void ReportDocument::appendLine(QString& out, const ReportLine& line) const
     const QList<ReportDocumentColumn>& cols = columnsOf(line.section);
     // Each cell copied into its place in a line of blanks: a year's text is
     // millions of cells.
-    if (std::all_of(cols.begin(), cols.end(), [](const ReportDocumentColumn& c) { return c.width >= 0; })) {
-        const qsizetype start = out.size();
-        out.resize(start + width, QLatin1Char(' '));
-        QChar* const blank = out.data() + start;
-        qsizetype at = 0;
-        for (int i = 0; i < cols.size(); at += cols[i].width + 1, ++i) {
-            if (i >= line.cells.size())
-                continue;
+    if (const QList<ReportCellPlace> places = cellPlaces(line.section); !places.isEmpty()) {
+        QChar* const blank = appendBlankLine(out, width);
+        const bool captions = line.kind == ReportLine::Kind::ColumnHeader;
+        for (int i = 0; i < places.size() && i < line.cells.size(); ++i) {
+            ReportCellPlace place = places[i];
+            if (captions && !(place.align & Qt::AlignRight))
+                place.align = Qt::AlignLeft;
             const QString& text = line.cells[i];
-            const int w = cols[i].width;
-            if (text.size() >= w) {
-                std::copy_n(text.constData(), w, blank + at);
-                continue;
-            }
-            const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(cols[i].align & Qt::AlignRight)
-                                        ? Qt::Alignment(Qt::AlignLeft)
-                                        : cols[i].align;
-            const int pad = w - int(text.size());
-            const int before = (a & Qt::AlignRight) ? pad : (a & Qt::AlignHCenter) ? pad / 2 : 0;
-            std::copy_n(text.constData(), text.size(), blank + at + before);
+            placeCell(blank, place, text.constData(), text.size());
         }
         return;
     }
@@ -219,18 +220,52 @@ void ReportDocument::appendPageText(QString& out, const ReportPage& page, QLatin
 void ReportDocument::appendPageText(QString& out, int page, QLatin1StringView lineEnd) const
 {
     bool any = false;
-    pages.eachLine(page, [&](const ReportLine& l) {
-        appendLineText(out, l, lineEnd);
-        any = true;
-    });
+    if (!pages.appendText(page, *this, out, lineEnd, any))
+        pages.eachLine(page, [&](const ReportLine& l) {
+            appendLineText(out, l, lineEnd);
+            any = true;
+        });
     if (!any)
         out += lineEnd;
+}
+
+QList<ReportCellPlace> ReportDocument::cellPlaces(int section) const
+{
+    const QList<ReportDocumentColumn>& cols = columnsOf(section);
+    QList<ReportCellPlace> out;
+    if (!std::all_of(cols.begin(), cols.end(), [](const ReportDocumentColumn& c) { return c.width >= 0; }))
+        return out;
+    out.reserve(cols.size());
+    qsizetype at = 0;
+    for (const ReportDocumentColumn& c : cols) {
+        out.append({at, c.width, c.align});
+        at += c.width + 1;
+    }
+    return out;
+}
+
+QChar* ReportDocument::appendBlankLine(QString& out, int width)
+{
+    const qsizetype start = out.size();
+    out.resize(start + width);
+    QChar* const blank = out.data() + start;
+    // Copied from a run of blanks, a block at a time: set a unit at a time,
+    // a year's lines took longer to blank than to fill.
+    static const QString blanks(256, QLatin1Char(' '));
+    for (qsizetype at = 0; at < width; at += blanks.size())
+        std::memcpy(blank + at, blanks.constData(), std::size_t(qMin(blanks.size(), width - at)) * sizeof(QChar));
+    return blank;
 }
 
 void ReportDocument::appendLineText(QString& out, const ReportLine& l, QLatin1StringView lineEnd) const
 {
     const qsizetype start = out.size();
     appendLine(out, l);
+    endLine(out, start, lineEnd);
+}
+
+void ReportDocument::endLine(QString& out, qsizetype start, QLatin1StringView lineEnd)
+{
     qsizetype end = out.size();
     while (end > start && out.at(end - 1) == QLatin1Char(' '))
         --end;

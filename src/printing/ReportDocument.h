@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <deque>
 #include <optional>
+#include <type_traits>
 
 struct ReportLine {
     enum class Kind { Header, ColumnHeader, Rule, GroupHeader, Detail, GroupFooter, Totals, Footer, Blank };
@@ -32,6 +34,8 @@ struct ReportPage {
     QList<ReportLine> lines;
 };
 
+struct ReportDocument;
+
 // The pages of a report. A long report lays a page out when it is first
 // read, so the preview shows the first page without waiting for the others.
 // The count is known from the start, or, for a report whose rows are still
@@ -43,10 +47,14 @@ public:
     // them, without keeping them: a file written a line at a time.
     using Each = std::function<void(const ReportLine&)>;
     using Lines = std::function<void(int page, const Each& each)>;
+    // Appends a page's text to out as the document's text rendition has it,
+    // its lines written without being made (a file's year of lines); false
+    // when the page has no lines.
+    using Texts = std::function<bool(int page, const ReportDocument& doc, QString& out, QLatin1StringView lineEnd)>;
 
     ReportPages() = default;
     explicit ReportPages(QList<ReportPage> pages);
-    ReportPages(int count, Maker make, Lines lines = {});
+    ReportPages(int count, Maker make, Lines lines = {}, Texts texts = {});
 
     qsizetype size() const { return m_store ? qsizetype(m_store->pages.size()) : 0; }
     bool isEmpty() const { return size() == 0; }
@@ -62,6 +70,10 @@ public:
     ReportPage made(qsizetype page) const;
     // The page's lines handed to each in order, made as made() makes them.
     void eachLine(qsizetype page, const Each& each) const;
+    // The page's text appended by the pages' own writer: false when they
+    // have none or the page is laid out (then its lines are read).
+    bool appendText(qsizetype page, const ReportDocument& doc, QString& out, QLatin1StringView lineEnd,
+                    bool& any) const;
     qsizetype laidOutCount() const { return m_store ? m_store->laidOut : 0; }
 
     // A run still growing: pages are added as their rows are read.
@@ -102,6 +114,7 @@ private:
         std::deque<std::optional<ReportPage>> pages;  // grows at the end only: references stay valid
         Maker make;
         Lines lines;
+        Texts texts;
         qsizetype laidOut = 0;
         std::function<void()> finish;  // set while the run grows
         std::function<void()> changed;
@@ -119,6 +132,13 @@ struct ReportDocumentSection {
     QString name;
     QList<ReportDocumentColumn> columns;
     int rowCount = 0;
+};
+
+// Where a column's text stands in a line of the text rendition.
+struct ReportCellPlace {
+    qsizetype at = 0;  // from the line's start
+    int width = 0;
+    Qt::Alignment align = Qt::AlignLeft;
 };
 
 struct ReportDocument {
@@ -152,8 +172,34 @@ struct ReportDocument {
     // One line as text.
     QString lineText(const ReportLine& line) const;
     void appendLine(QString& out, const ReportLine& line) const;
-
-private:
     // A line of a page's text: its text without trailing blanks, ended by lineEnd.
     void appendLineText(QString& out, const ReportLine& line, QLatin1StringView lineEnd) const;
+
+    // The places of a section's cells in a line, decided once for a report's
+    // lines; empty when a column has no width of its own (then each cell is
+    // fitted in turn).
+    QList<ReportCellPlace> cellPlaces(int section = 0) const;
+    // A line of blanks width wide appended to out: its first character.
+    static QChar* appendBlankLine(QString& out, int width);
+    // A cell's text put in its place in a line of blanks, padded or cut as
+    // the column is.
+    template <typename Char>
+    static void placeCell(QChar* line, const ReportCellPlace& place, const Char* text, qsizetype size)
+    {
+        const qsizetype n = qMin(size, qsizetype(place.width));
+        qsizetype before = 0;
+        if (size < place.width) {
+            const qsizetype pad = place.width - size;
+            before = (place.align & Qt::AlignRight) ? pad : (place.align & Qt::AlignHCenter) ? pad / 2 : 0;
+        }
+        QChar* to = line + place.at + before;
+        if constexpr (std::is_same_v<Char, char>) {
+            for (qsizetype i = 0; i < n; ++i)
+                to[i] = QLatin1Char(text[i]);
+        } else {
+            std::copy_n(text, n, to);
+        }
+    }
+    // The line begun at start in out ended as a page's text ends its lines.
+    static void endLine(QString& out, qsizetype start, QLatin1StringView lineEnd);
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 struct AmountCase {
@@ -51,9 +52,50 @@ TEST(LibFun01Format, RoundsHalfAwayFromZeroOnTheDecimalForm)
         {-123456789012344.5, 0, "-123456789012345.00"},
         {1e300, 0, "1" + std::string(300, '0') + ".00"},
     };
-    for (const AmountCase& c : cases)
+    for (const AmountCase& c : cases) {
         EXPECT_EQ(LibFun01::FormatAmount(c.value, c.decimals), QString::fromStdString(c.expected))
             << c.value << " with " << c.decimals << " decimals";
+        // Written without a text where it can be: the same characters.
+        char chars[32];
+        if (const int n = LibFun01::FormatAmountChars(c.value, c.decimals, chars); n >= 0)
+            EXPECT_EQ(std::string(chars, std::size_t(n)), c.expected)
+                << c.value << " with " << c.decimals << " decimals, as characters";
+    }
+}
+
+// The characters are written for the values a report's cells mostly hold;
+// a value at a half, too large or not finite is left to the text's road.
+TEST(LibFun01Format, AmountsAsCharactersOrLeftToTheText)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;  // nullptr: not written
+    } cases[] = {
+        {1180, 0, "1180.00"},
+        {-360.5, 2, "-360.50"},
+        {-0.004, 0, "0.00"},
+        {0.1 + 0.2, 0, "0.30"},
+        {12.3456, 3, "12.346"},
+        {99999999.99, 2, "99999999.99"},
+        {1.005, 0, nullptr},
+        {-2.675, 0, nullptr},
+        {1e9, 2, nullptr},
+        {1.23456789012345, 12, nullptr},
+        {std::numeric_limits<double>::infinity(), 2, nullptr},
+        {std::numeric_limits<double>::quiet_NaN(), 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        char chars[32];
+        const int n = LibFun01::FormatAmountChars(c.value, c.decimals, chars);
+        if (!c.expected) {
+            EXPECT_EQ(n, -1) << c.value << " with " << c.decimals << " decimals";
+            continue;
+        }
+        ASSERT_GE(n, 0) << c.value;
+        EXPECT_EQ(std::string(chars, std::size_t(n)), c.expected);
+        EXPECT_EQ(QString::fromLatin1(chars, n), LibFun01::FormatAmount(c.value, c.decimals));
+    }
 }
 
 TEST(LibFun01Format, TextsAndEmptyValues)

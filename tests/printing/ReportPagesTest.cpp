@@ -169,6 +169,76 @@ TEST(ReportPages, FilesAreTheWholeLayout)
     EXPECT_EQ(pages[7].section(QLatin1Char('|'), 0, 0), QStringLiteral("12"));
 }
 
+// A text file's lines written straight from the rows are those of the
+// pages laid out: cells padded left, right and centred, cut to their
+// columns, a text's own line break, amounts at a half or too wide, empty
+// values; from rows given as lists and from rows kept by their kinds, with
+// a page the preview laid out first.
+TEST(ReportPages, ATextFileWritesTheLinesOfThePagesLaidOut)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Places"), QStringLiteral(R"(
+title "Places"
+data datawork
+from T
+footer right "Page {Page} of {Pages}"
+column serial "No" width 3 right
+column T.A "Name" width 8
+column T.B "Mid" width 5 center
+column T.C "Amount" width 10 amount sum
+column T.D "Qty" width 9 number 3 right
+totals "Total"
+)"));
+    const QStringList fields{QStringLiteral("T.A"), QStringLiteral("T.B"), QStringLiteral("T.C"),
+                             QStringLiteral("T.D")};
+    const QVariantList names{QStringLiteral("Paracetamol 500"), QStringLiteral("two\nlines"), QString(""),
+                             QVariant(QMetaType::fromType<QString>()), QStringLiteral("Ünïcödé")};
+    const QVariantList mids{QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("abcdefg"), QVariant()};
+    const QVariantList amounts{1180.0, -360.5, 1.005, 0.0, QVariant(), 1e12, -2.675, 0.1 + 0.2};
+    const QVariantList quantities{2.5, -0.0005, 12.3456, qlonglong(7), QVariant()};
+    QList<QVariantList> lists;
+    auto kept = std::make_shared<ReportBuilder::TypedRows>(int(fields.size()));
+    for (int i = 0; i < 90; ++i) {
+        const QVariantList row{names[i % names.size()], mids[i % mids.size()], amounts[(i * 3) % amounts.size()],
+                               quantities[i % quantities.size()]};
+        lists << row;
+        kept->append(row);
+    }
+    kept->done();
+    const auto grown = [&] {
+        ReportBuilder::Growing g(def, fields, {}, kept);
+        g.grown();
+        g.finish();
+        return g.document();
+    };
+    QTemporaryDir dir;
+    for (const bool byKinds : {false, true}) {
+        for (const int shownFirst : {-1, 1}) {
+            const std::shared_ptr<ReportDocument> doc =
+                byKinds ? grown() : std::make_shared<ReportDocument>(ReportBuilder::layout(def, fields, lists, {}));
+            ASSERT_GE(doc->pageCount(), 2);
+            if (shownFirst >= 0)
+                doc->pageText(shownFirst);
+            const QString file = dir.filePath(QStringLiteral("places.txt"));
+            ReportOutput::writeFile(*doc, file, 2);
+            const QString what = QStringLiteral("%1, page %2 shown first")
+                                     .arg(byKinds ? QStringLiteral("kept by kinds") : QStringLiteral("lists"))
+                                     .arg(shownFirst + 1);
+            // The pages laid out after the file was written, as the preview would.
+            const QString laidOut = doc->text().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            EXPECT_EQ(QString::fromUtf8(fileBytes(file)), laidOut) << what.toStdString();
+            EXPECT_EQ(doc->pages.laidOutCount(), doc->pageCount());
+        }
+    }
+    // The lines themselves, as the columns place them.
+    const QString text = QString::fromUtf8(fileBytes(dir.filePath(QStringLiteral("places.txt"))));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (const char* const line :
+         {"  1 Paraceta  ab      1180.00     2.500", "  2 two", "line  abc        0.00    -0.001",
+          "  3          abcde      -2.68    12.346", "  5 Ünïcödé   ab", "  7 two", "line abcde       1.01    -0.001",
+          "  8                1000000000    12.346"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+}
+
 }  // namespace
 
 namespace {
