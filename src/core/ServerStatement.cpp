@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace {
 
@@ -382,6 +383,14 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
             fail(nullptr, true);
         ++m_pipelined;
     };
+    if (!kept.leading.isEmpty()) {
+        const QString readStep = std::exchange(m_step, kept.leadingStep);
+        for (const QByteArray& first : kept.leading)
+            sent(PQsendQueryParams(conn, first.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        m_step = readStep;
+        m_leading = int(kept.leading.size());
+        m_leadingStep = kept.leadingStep;
+    }
     if (kept.prepare)
         sent(PQsendPrepare(conn, kept.name.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()));
     // Planned once for any values, and without parallel workers: a read by
@@ -490,7 +499,8 @@ PGresult* ServerStatement::declared()
     // The pipeline's first statement may come a row a result: its rows
     // gathered into one result, as the others come.
     PGresult* single = nullptr;
-    for (int nulls = 0; nulls <= m_pipelined;) {
+    int nulls = 0, failedAt = -1;
+    while (nulls <= m_pipelined) {
         PGresult* res = PQgetResult(m_conn);
         if (!res) {
             if (PQstatus(m_conn) == CONNECTION_BAD)
@@ -521,9 +531,10 @@ PGresult* ServerStatement::declared()
             single = nullptr;
         } else if (status == PGRES_TUPLES_OK && nulls == rowsOf && !failed)
             rows = res;
-        else if (status == PGRES_FATAL_ERROR && !failed)
+        else if (status == PGRES_FATAL_ERROR && !failed) {
             failed = res;
-        else
+            failedAt = nulls;
+        } else
             PQclear(res);
     }
     PQclear(single);
@@ -532,6 +543,8 @@ PGresult* ServerStatement::declared()
     m_fetching = false;
     if (failed || !rows) {
         PQclear(rows);
+        if ((failed ? failedAt : nulls) < m_leading)
+            m_step = m_leadingStep;
         fail(failed, true);
     }
     return rows;

@@ -86,6 +86,11 @@ public:
         // sent with the mode when no transaction is open: they end with the
         // round trip's own.
         QByteArray alone;
+        // Statements without values sent before it in its round trip (a
+        // write transaction's lock and begin); a failure of theirs, or the
+        // connection lost before they answered, is told under their step.
+        QByteArrayList leading;
+        QString leadingStep;
     };
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                     const Kept& kept);
@@ -191,6 +196,8 @@ private:
     bool m_restoring = false;  // the settings still to be put back
     int m_pipelined = 0;       // how many
     int m_rowsOf = -1;         // which of them brings the rows (-1: the last)
+    int m_leading = 0;         // the first of them sent for the caller (Kept::leading)
+    QString m_leadingStep;
     bool m_fetching = false;   // a batch asked for and not yet taken
     bool m_ended = false;      // the cursor gave its last row
     bool m_aside = false;      // a read runs beside the cursor

@@ -102,8 +102,10 @@ struct cntStanding {
     double net = 0;
 };
 // The counter bills of the date that these patient rows name and that
-// stand, by patient row.
-QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date)
+// stand, by patient row. Planned once inside the bill's save, which plans
+// so: its write lock and begin go with it.
+QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date,
+                                               Connection::Plan plan = Connection::Plan::AsConnection)
 {
     QHash<long long, cntStanding> out;
     if (patInfoIds.isEmpty())
@@ -119,7 +121,7 @@ QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long 
         QStringLiteral(
             "Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId") +
             w.sql(),
-        w.params, kCntStep);
+        w.params, kCntStep, plan);
     while (q.next())
         out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
     q.finish();
@@ -167,11 +169,13 @@ public:
         // Its billed mark need not wait for the disk: the bill's own commit
         // does, and a mark a power cut takes back is told again from the
         // patient row the bill names (billedBefore), so one flush a bill.
-        WriteTransaction twk(wk, kCntStep, Connection::Durability::Lazy);
+        // The lock and begin go with the update, in one round trip.
+        WriteTransaction twk(wk, kCntStep, Connection::Durability::Lazy, Connection::Plan::AsConnection,
+                             Connection::Begin::WithFirstRead);
         QSqlQuery& taken =
-            wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
-                                       "Billed = ? returning PatInfoId"),
-                        {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
+            wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? "
+                                       "and Billed = ? returning PatInfoId"),
+                        {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep, Connection::Plan::Once);
         if (!taken.next()) {
             taken.finish();
             r.status = Status::Taken;
@@ -182,10 +186,12 @@ public:
         probe(Input::Probe::SlipTaken);
 
         // Every statement of the bill is by keys, its triggers' too: planned
-        // once for any values, not for each bill's.
-        WriteTransaction tyr(yr, kCntStep, Connection::Durability::Full, Connection::Plan::Once);
-        const auto standing =
-            cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
+        // once for any values, not for each bill's. The lock and begin go
+        // with the first read.
+        WriteTransaction tyr(yr, kCntStep, Connection::Durability::Full, Connection::Plan::Once,
+                             Connection::Begin::WithFirstRead);
+        const auto standing = cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{},
+                                               in.date, Connection::Plan::Once);
         if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {
             // The bill stood but the slip's mark did not (the counter
             // stopped between the two commits): mark it with that bill's

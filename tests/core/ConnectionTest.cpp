@@ -900,6 +900,101 @@ TEST_P(ConnectionTest, AOneStatementLongReadTakesItsSettingsForItselfAlone)
     EXPECT_EQ(run(2).value(0), "two");
 }
 
+// A write transaction whose lock and begin wait for its first statement:
+// whichever statement that is (a kept read planned once, which takes them
+// in its own round trip, a long read, a plain write), it runs under the
+// lock, the save commits whole, and a second writer meanwhile is refused.
+// On the server a lock refused fails that statement under the lock's step,
+// a server process cut before it too; a statement that fails after the
+// lock is told under its own step; none leaves a transaction open, and the
+// next save on the connection is saved.
+TEST_P(ConnectionTest, AWriteLockHeldForTheFirstStatementIsTakenWithIt)
+{
+    enum class First { KeptRead, LongRead, Write };
+    const MessageRecorder rec;
+    ConnectionPtr other = env->scratch();
+    // Seen from another session: a transaction left open shows as such.
+    const auto state = [&] {
+        const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid}).toString();
+    };
+    int id = 0;
+    const auto first = [&](First f, long long divisor) {
+        const QString read = QStringLiteral("SELECT count(*) FROM Item WHERE ItemId > 10 / ?");
+        if (f == First::KeptRead) {
+            QSqlQuery& q = cn->execKept(read, {divisor}, "Read items", Connection::Plan::Once);
+            q.finish();
+        } else if (f == First::LongRead) {
+            QSqlQuery& q = cn->execKeptLongRead(read, {divisor}, "Read items", LongRead::Settings());
+            q.finish();
+        } else {
+            cn->execute("INSERT INTO Item (ItemId, Amt) VALUES (?, 10 / ?)", {++id + 100, divisor}, "Read items");
+        }
+    };
+    const auto save = [&](First f) {
+        WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                           Connection::Begin::WithFirstRead);
+        first(f, 1);
+        EXPECT_THROW(WriteTransaction(*other, "Save other"), DbError) << "the lock was not held";
+        cn->execute("INSERT INTO Item (ItemId) VALUES (?)", {++id});
+        t.commit();
+    };
+    for (const First f : {First::KeptRead, First::LongRead, First::Write}) {
+        SCOPED_TRACE(static_cast<int>(f));
+        const int before = cn->value("SELECT count(*) FROM Item").toInt();
+        save(f);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), before + (f == First::Write ? 2 : 1));
+        if (files())
+            continue;
+        // Failing after the lock: its own step, nothing of the save left.
+        try {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Lazy, Connection::Plan::AsConnection,
+                               Connection::Begin::WithFirstRead);
+            first(f, 0);
+            ADD_FAILURE() << "the statement did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode(), "22012");
+            EXPECT_EQ(e.step(), "Read items");
+        }
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        EXPECT_EQ(state(), "idle");
+        // Refused the lock: the lock's step, no transaction.
+        {
+            WriteTransaction held(*other, "Save other");
+            try {
+                WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                                   Connection::Begin::WithFirstRead);
+                first(f, 1);
+                ADD_FAILURE() << "the lock was taken beside another writer's";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isConcurrency()) << e.what();
+                EXPECT_EQ(e.step(), "Save item");
+            }
+            EXPECT_EQ(cn->transactionDepth(), 0);
+            EXPECT_EQ(state(), "idle");
+            held.rollback();
+        }
+        save(f);
+        // The server process cut before the first statement: told under
+        // the lock's step; the connection opens again for the next save.
+        const int saved = cn->value("SELECT count(*) FROM Item").toInt();
+        const QVariant now = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        try {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                               Connection::Begin::WithFirstRead);
+            ASSERT_TRUE(other->value(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {now}).toBool());
+            first(f, 1);
+            ADD_FAILURE() << "the statement ran on a cut connection";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.step(), "Save item") << e.what();
+        }
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        save(f);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), saved + (f == First::Write ? 2 : 1));
+        EXPECT_EQ(state(), "idle");
+    }
+}
+
 // A save's highest keys read with one value more: the value comes from the
 // same statement with its values bound, the keys as the read alone gives
 // them; a table already counted keeps its count, the value is still read;

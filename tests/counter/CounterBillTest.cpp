@@ -529,6 +529,39 @@ TEST_P(CounterBillTest, ABusyDatabaseIsTriedAgainInAFreshTransactionAtMostThreeT
     }
 }
 
+// Another workstation holding the write lock of the work or the year
+// database past its timeout: the bill is told busy, nothing of it is
+// written, its slip stays open and the connections are free; with the lock
+// let go the same slip is billed once.
+TEST_P(CounterBillTest, ABillWhoseWriteLockIsHeldElsewhereIsBusyAndLeavesTheSlipOpen)
+{
+    auto other = otherStation();
+    for (const bool work : {true, false}) {
+        SCOPED_TRACE(work ? "work" : "year");
+        rec.clear();
+        const long long bills = count(yr(), QStringLiteral("SP"));
+        const auto s = slip(st());
+        CounterSlips::Line l = batchLine(s.salCntId, b1, 2);
+        CounterSlips::SaveLine(st(), l);
+        const Input in = input(st(), s.salCntId);
+        {
+            WriteTransaction held(work ? *other->gcnDatWk : *other->gcnYear, QStringLiteral("Held"));
+            EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Busy);
+            EXPECT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(billed(s.salCntId), CounterSlips::Open);
+            held.rollback();
+        }
+        EXPECT_EQ(count(yr(), QStringLiteral("SP")), bills);
+        EXPECT_EQ(datWk().transactionDepth(), 0);
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        ASSERT_TRUE(CounterBill::Finalise(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(yr(), QStringLiteral("SP")), bills + 1);
+        EXPECT_EQ(billed(s.salCntId), CounterSlips::Billed);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    }
+}
+
 // A conversion that cannot be read while the bill is written stops the
 // save: no base quantity or rate of 0 is committed, the slip stays open.
 TEST_P(CounterBillTest, AConversionThatCannotBeReadStopsTheBillInsteadOfWritingZero)
