@@ -642,20 +642,20 @@ bool onlyReads(const QString& sql)
 }
 }  // namespace
 
-void Connection::takeHeldReads()
+void Connection::takeHeldReads(bool behind)
 {
     std::vector<OpenRead*> holding;
     for (OpenRead* read : m_openReads)
-        if (read->holdsConnection())
+        if (read->holdsConnection() && !(behind && read->inPipeline()))
             holding.push_back(read);
     for (OpenRead* read : holding)
         read->takeRest();
 }
 
-void Connection::settleOpenReads(const QString* sql)
+void Connection::settleOpenReads(const QString* sql, bool behind)
 {
     if (sql && onlyReads(*sql)) {
-        takeHeldReads();
+        takeHeldReads(behind);
         return;
     }
     // Each read takes itself off as it is taken in; the list is emptied first.
@@ -698,8 +698,10 @@ void Connection::close()
 void Connection::ensureOpen(const QString& step)
 {
     // A reopen's own statement would meet the rows of a read on their way.
+    // Inside a transaction, where none is made, a read whole in the pipeline
+    // may stay there for a kept read sent behind it.
     if (!m_openReads.empty())
-        takeHeldReads();
+        takeHeldReads(m_depth > 0);
     connectIfPending();
     // Between transactions a connection the server cut (or may have cut, when
     // another found its own cut) opens again; inside one the transaction is
@@ -1184,6 +1186,8 @@ void Connection::savepointsBefore(const QString& sql)
 namespace {
 // One key for every writer of the database ("KVWR").
 constexpr qint64 kWriteLock = 0x4b565752;
+const QString kEarlierFailed =
+    QStringLiteral("An earlier statement of the transaction failed; nothing of it was saved.");
 // A write's statements are short: on a busy machine starting the server's
 // parallel workers for one (the server plans a read of a few index steps in
 // parallel once its cost is high enough) took 25 ms where the read took 0.5.
@@ -1245,6 +1249,13 @@ void Connection::sendHeldBegin()
         m_beginLost = true;
         throw;
     }
+}
+
+void Connection::refuseWithoutBegin(const QString& sql) const
+{
+    throw DbError(DbError::Kind::Other,
+                  sql == QLatin1String("COMMIT") ? QStringLiteral("Commit") : QStringLiteral("Begin transaction"),
+                  QStringLiteral("25P02"), kEarlierFailed);
 }
 
 void Connection::endPlanOnce()
@@ -1401,10 +1412,9 @@ void Connection::commit()
                 // later batches may fail and end the transaction.
                 beforeStatement(QStringLiteral("COMMIT"));
                 const PGconn* conn = ServerStatement::handle(*this);
-                if (m_beginLost || (conn && PQtransactionStatus(conn) == PQTRANS_INERROR))
+                if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
                     throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
-                                  QStringLiteral("An earlier statement of the transaction failed; nothing of it "
-                                                 "was saved."));
+                                  kEarlierFailed);
             }
             // A failed commit leaves the transaction open for the caller's rollback.
             execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));

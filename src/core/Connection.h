@@ -256,20 +256,30 @@ public:
         // Its rows still come over the connection itself: it takes them in
         // before any statement, a read too.
         virtual bool holdsConnection() const { return false; }
+        // Its answer waits in the connection's pipeline, a read whole: a
+        // kept read may be sent behind it and take it in first.
+        virtual bool inPipeline() const { return false; }
+        // A read was sent behind it there: the pipeline does not end with its answer.
+        virtual void sentBehind() {}
+        // Its failure once taken in; nullptr when it has none.
+        virtual const DbError* failedWith() const { return nullptr; }
     };
     void addOpenRead(OpenRead* read);
     // Nothing happens for a read not added (or already taken in).
     void removeOpenRead(OpenRead* read);
     // Called with each statement's text before it runs; costs nothing while
     // no read is open and no nested read transaction waits for a savepoint.
-    void beforeStatement(const QString& sql)
+    // behind: a kept read whole, which may go behind the reads in the pipeline.
+    void beforeStatement(const QString& sql, bool behind = false)
     {
         if (!m_heldLock.isEmpty())
             sendHeldBegin();
         if (m_aheadPending)
             takeAhead();
         if (!m_openReads.empty())
-            settleOpenReads(&sql);
+            settleOpenReads(&sql, behind);
+        if (m_beginLost && m_depth > 0)
+            refuseWithoutBegin(sql);
         if (m_unsaved > 0)
             savepointsBefore(sql);
     }
@@ -344,6 +354,9 @@ private:
     // The held lock and begin failed: the server has no transaction to end.
     bool m_beginLost = false;
     void sendHeldBegin();
+    // A statement after it would run outside any transaction, its writes
+    // committed one by one without the lock: refused until the rollback.
+    [[noreturn]] void refuseWithoutBegin(const QString& sql) const;
     bool m_lazy = false;               // the open transaction was begun lazy
     Plans m_plans = Plans::ForValues;  // on the server
     // Set while a connection opened for its first use has not connected yet.
@@ -362,9 +375,10 @@ private:
     void takeAhead();
     std::vector<OpenRead*> m_openReads;
     // Takes in the open reads unless the statement only reads; no statement: a write.
-    void settleOpenReads(const QString* sql);
-    // Takes in the reads whose rows are still on their way over the connection.
-    void takeHeldReads();
+    void settleOpenReads(const QString* sql, bool behind = false);
+    // Takes in the reads whose rows are still on their way over the connection;
+    // behind: those in the pipeline stay, for a kept read sent behind them.
+    void takeHeldReads(bool behind = false);
 };
 
 // Rolls back unless committed; nests inside an open transaction as a savepoint.

@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -560,6 +561,55 @@ TEST_P(CounterBillTest, ABillWhoseWriteLockIsHeldElsewhereIsBusyAndLeavesTheSlip
         EXPECT_EQ(billed(s.salCntId), CounterSlips::Billed);
         EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
     }
+}
+
+// On the server the year's lock, its begin, the standing-bill read and the
+// batches' re-check go in one round trip. A read in the middle of it
+// refused (another workstation holds the patient rows past the lock
+// timeout) is told as what it is, the database busy, not as the reads
+// after it that the failed transaction ignored: nothing of the bill is
+// written, its slip stays open, the connections are free, and with the
+// rows let go the slip is billed with the next number.
+TEST_P(CounterBillTest, AReadRefusedPartWayThroughTheBillsRoundTripIsToldBusyAndWritesNothing)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "the server's table locks only";
+    auto other = otherStation();
+    const auto first = slip(st());
+    CounterSlips::Line l = batchLine(first.salCntId, b1, 2);
+    CounterSlips::SaveLine(st(), l);
+    const CounterBill::Result one = CounterBill::Finalise(st(), input(st(), first.salCntId));
+    ASSERT_TRUE(one.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    const auto s = slip(st());
+    CounterSlips::Line m = batchLine(s.salCntId, b1, 3);
+    CounterSlips::SaveLine(st(), m);
+    Input in = input(st(), s.salCntId);
+    std::optional<Transaction> held;
+    in.probe = [&](Input::Probe p) {
+        if (p == Input::Probe::SlipTaken && !held) {
+            held.emplace(*other->gcnYear);
+            other->gcnYear->execRaw(QStringLiteral("LOCK TABLE PatInfo IN ACCESS EXCLUSIVE MODE"));
+        }
+    };
+    const QString before = savedRows(yr());
+    rec.clear();
+    EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Busy);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(held);
+    held.reset();
+    EXPECT_EQ(savedRows(yr()), before);
+    EXPECT_EQ(billed(s.salCntId), CounterSlips::Open);
+    EXPECT_EQ(datWk().transactionDepth(), 0);
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+
+    in.probe = nullptr;
+    const CounterBill::Result two = CounterBill::Finalise(st(), in);
+    ASSERT_TRUE(two.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(two.docNo, one.docNo + 1);
+    EXPECT_EQ(billed(s.salCntId), CounterSlips::Billed);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 95);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 // A conversion that cannot be read while the bill is written stops the
