@@ -642,20 +642,20 @@ bool onlyReads(const QString& sql)
 }
 }  // namespace
 
-void Connection::takeHeldReads()
+void Connection::takeHeldReads(bool behind)
 {
     std::vector<OpenRead*> holding;
     for (OpenRead* read : m_openReads)
-        if (read->holdsConnection())
+        if (read->holdsConnection() && !(behind && read->inPipeline()))
             holding.push_back(read);
     for (OpenRead* read : holding)
         read->takeRest();
 }
 
-void Connection::settleOpenReads(const QString* sql)
+void Connection::settleOpenReads(const QString* sql, bool behind)
 {
     if (sql && onlyReads(*sql)) {
-        takeHeldReads();
+        takeHeldReads(behind);
         return;
     }
     // Each read takes itself off as it is taken in; the list is emptied first.
@@ -672,6 +672,9 @@ void Connection::close()
         m_ahead->drop();
     m_ahead.reset();
     m_writeAhead = false;
+    m_heldLock.clear();
+    m_heldStep.clear();
+    m_beginLost = false;
     m_pendingServer.reset();
     m_onConnect = nullptr;
     m_prepared.clear();
@@ -695,8 +698,10 @@ void Connection::close()
 void Connection::ensureOpen(const QString& step)
 {
     // A reopen's own statement would meet the rows of a read on their way.
+    // Inside a transaction, where none is made, a read whole in the pipeline
+    // may stay there for a kept read sent behind it.
     if (!m_openReads.empty())
-        takeHeldReads();
+        takeHeldReads(m_depth > 0);
     connectIfPending();
     // Between transactions a connection the server cut (or may have cut, when
     // another found its own cut) opens again; inside one the transaction is
@@ -901,16 +906,34 @@ std::unique_ptr<ServerStatement> Connection::sendKeptOnce(const QString& sql, co
                              : m_planMode;
     // The statement's last rows go before it runs again.
     kept.query->finish();
+    // A write transaction's lock and begin held for its first statement go
+    // first in the read's own round trip.
+    ServerStatement::Kept how{kept.name,
+                              !kept.prepared,
+                              asTransaction ? QByteArray() : QByteArrayLiteral("force_generic_plan"),
+                              asTransaction ? QByteArray() : back.toLatin1(),
+                              // Prepared in a run of its own first, so that it stands prepared.
+                              deferred && kept.prepared,
+                              m_depth > 0,
+                              alone.toLatin1(),
+                              {},
+                              {}};
+    if (!m_heldLock.isEmpty() && m_unsaved > 0)
+        sendHeldBegin();
+    if (!m_heldLock.isEmpty()) {
+        how.leading = {std::exchange(m_heldLock, {}).toLatin1(), QByteArrayLiteral("BEGIN")};
+        how.leadingStep = std::exchange(m_heldStep, {});
+    }
     std::unique_ptr<ServerStatement> s;
     try {
-        s = std::make_unique<ServerStatement>(
-            *this, sql, params, step,
-            ServerStatement::Kept{kept.name, !kept.prepared,
-                                  asTransaction ? QByteArray() : QByteArrayLiteral("force_generic_plan"),
-                                  asTransaction ? QByteArray() : back.toLatin1(),
-                                  // Prepared in a run of its own first, so that it stands prepared.
-                                  deferred && kept.prepared, m_depth > 0, alone.toLatin1()});
+        s = std::make_unique<ServerStatement>(*this, sql, params, step, how);
     } catch (const DbError&) {
+        // A lock refused (or the server gone) before the begin: no transaction stands.
+        if (!how.leading.isEmpty()) {
+            const PGconn* conn = ServerStatement::handle(*this);
+            if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) == PQTRANS_IDLE)
+                m_beginLost = true;
+        }
         // The mode the failure left is not known for sure; nor whether the statement was prepared.
         if (!asTransaction)
             m_planMode.clear();
@@ -997,6 +1020,8 @@ void Connection::executeAhead(const QString& sql, const QVariantList& params, co
         return;
     }
     ensureOpen(step);
+    if (!m_heldLock.isEmpty())
+        sendHeldBegin();
     if (!m_openReads.empty())
         settleOpenReads(&sql);
     if (!m_ahead)
@@ -1161,6 +1186,8 @@ void Connection::savepointsBefore(const QString& sql)
 namespace {
 // One key for every writer of the database ("KVWR").
 constexpr qint64 kWriteLock = 0x4b565752;
+const QString kEarlierFailed =
+    QStringLiteral("An earlier statement of the transaction failed; nothing of it was saved.");
 // A write's statements are short: on a busy machine starting the server's
 // parallel workers for one (the server plans a read of a few index steps in
 // parallel once its cost is high enough) took 25 ms where the read took 0.5.
@@ -1168,7 +1195,7 @@ constexpr qint64 kWriteLock = 0x4b565752;
 const QLatin1StringView kSerialWrites("set_config('max_parallel_workers_per_gather', '0', true)");
 }  // namespace
 
-void Connection::beginForWrite(Durability durability, const QString& step, Plan plan)
+void Connection::beginForWrite(Durability durability, const QString& step, Plan plan, Begin when)
 {
     const bool lazy = durability == Durability::Lazy;
     if (m_backEnd != BackEnd::Server || m_depth > 0) {
@@ -1187,12 +1214,19 @@ void Connection::beginForWrite(Durability durability, const QString& step, Plan 
     // there, with no transaction begun. The key is the program's constant.
     ensureOpen(QStringLiteral("Begin transaction"));
     const bool once = plan == Plan::Once;
-    execRaw(QStringLiteral("select pg_advisory_xact_lock(%1), %2%3%4; BEGIN")
-                .arg(kWriteLock)
-                .arg(kSerialWrites)
-                .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString())
-                .arg(once ? QStringLiteral(", set_config('plan_cache_mode', 'force_generic_plan', true)") : QString()),
-            step.isEmpty() ? QStringLiteral("Write lock") : step);
+    const QString lock =
+        QStringLiteral("select pg_advisory_xact_lock(%1), %2%3%4")
+            .arg(kWriteLock)
+            .arg(kSerialWrites)
+            .arg(lazy ? QStringLiteral(", set_config('synchronous_commit', 'off', true)") : QString())
+            .arg(once ? QStringLiteral(", set_config('plan_cache_mode', 'force_generic_plan', true)") : QString());
+    const QString lockStep = step.isEmpty() ? QStringLiteral("Write lock") : step;
+    if (when == Begin::WithFirstRead) {
+        m_heldLock = lock;
+        m_heldStep = lockStep;
+    } else {
+        execRaw(lock + QStringLiteral("; BEGIN"), lockStep);
+    }
     m_lazy = lazy;
     if (once) {
         // Set for the transaction alone: the server puts the session's back
@@ -1202,6 +1236,26 @@ void Connection::beginForWrite(Durability durability, const QString& step, Plan 
         m_planMode = QStringLiteral("force_generic_plan");
     }
     ++m_depth;
+}
+
+void Connection::sendHeldBegin()
+{
+    const QString lock = std::exchange(m_heldLock, {});
+    const QString step = std::exchange(m_heldStep, {});
+    try {
+        execRaw(lock + QStringLiteral("; BEGIN"), step);
+    } catch (const DbError&) {
+        // The message ended at its failure: no transaction was begun.
+        m_beginLost = true;
+        throw;
+    }
+}
+
+void Connection::refuseWithoutBegin(const QString& sql) const
+{
+    throw DbError(DbError::Kind::Other,
+                  sql == QLatin1String("COMMIT") ? QStringLiteral("Commit") : QStringLiteral("Begin transaction"),
+                  QStringLiteral("25P02"), kEarlierFailed);
 }
 
 void Connection::endPlanOnce()
@@ -1360,8 +1414,7 @@ void Connection::commit()
                 const PGconn* conn = ServerStatement::handle(*this);
                 if (conn && PQtransactionStatus(conn) == PQTRANS_INERROR)
                     throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QStringLiteral("25P02"),
-                                  QStringLiteral("An earlier statement of the transaction failed; nothing of it "
-                                                 "was saved."));
+                                  kEarlierFailed);
             }
             // A failed commit leaves the transaction open for the caller's rollback.
             execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
@@ -1398,6 +1451,12 @@ void Connection::rollback()
     if (m_depth == 0)
         m_planModeInTransaction = false;
     endPlanOnce();
+    // A begin held and never sent, or lost with its lock, left nothing on the server.
+    if (m_depth == 0 && (std::exchange(m_beginLost, false) | !std::exchange(m_heldLock, {}).isEmpty())) {
+        m_heldStep.clear();
+        endLazy();
+        return;
+    }
     // A cut connection took its transaction with it: nothing is left to undo.
     if (m_cut) {
         if (m_depth == 0)
@@ -1498,10 +1557,10 @@ LargePageCache::~LargePageCache()
 Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
 
 Transaction::Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep,
-                         Connection::Plan plan)
+                         Connection::Plan plan, Connection::Begin begin)
     : m_cn(cn)
 {
-    m_cn.beginForWrite(durability, lockStep, plan);
+    m_cn.beginForWrite(durability, lockStep, plan, begin);
 }
 
 Transaction::Transaction(Connection& cn, const Read& read) : m_cn(cn) { m_cn.beginRead(read.settings); }

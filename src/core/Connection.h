@@ -199,7 +199,15 @@ public:
     // statements of the triggers its writes fire too, until it ends: a save
     // of a few rows by their keys, whose plans for each run's values cost
     // more than running them. Inside an open transaction the plan is that one's.
-    void beginForWrite(Durability durability, const QString& step = {}, Plan plan = Plan::AsConnection);
+    // On the server outside a transaction, Begin::WithFirstRead holds the
+    // lock and begin back until the transaction's first statement: a kept
+    // read planned once (execKept with Plan::Once, execKeptLongRead) takes
+    // them in its own round trip, any other statement is preceded by them
+    // as Now sends them. A lock refused then fails that first statement
+    // under the lock's step, and leaves no transaction open on the server.
+    enum class Begin { Now, WithFirstRead };
+    void beginForWrite(Durability durability, const QString& step = {}, Plan plan = Plan::AsConnection,
+                       Begin when = Begin::Now);
     // A transaction for reads that must see one state of the database: it
     // takes no write lock (SQLite's deferred BEGIN; the server's repeatable read).
     // Inside an open transaction it sends nothing and reads what that one
@@ -248,18 +256,30 @@ public:
         // Its rows still come over the connection itself: it takes them in
         // before any statement, a read too.
         virtual bool holdsConnection() const { return false; }
+        // Its answer waits in the connection's pipeline, a read whole: a
+        // kept read may be sent behind it and take it in first.
+        virtual bool inPipeline() const { return false; }
+        // A read was sent behind it there: the pipeline does not end with its answer.
+        virtual void sentBehind() {}
+        // Its failure once taken in; nullptr when it has none.
+        virtual const DbError* failedWith() const { return nullptr; }
     };
     void addOpenRead(OpenRead* read);
     // Nothing happens for a read not added (or already taken in).
     void removeOpenRead(OpenRead* read);
     // Called with each statement's text before it runs; costs nothing while
     // no read is open and no nested read transaction waits for a savepoint.
-    void beforeStatement(const QString& sql)
+    // behind: a kept read whole, which may go behind the reads in the pipeline.
+    void beforeStatement(const QString& sql, bool behind = false)
     {
+        if (!m_heldLock.isEmpty())
+            sendHeldBegin();
         if (m_aheadPending)
             takeAhead();
         if (!m_openReads.empty())
-            settleOpenReads(&sql);
+            settleOpenReads(&sql, behind);
+        if (m_beginLost && m_depth > 0)
+            refuseWithoutBegin(sql);
         if (m_unsaved > 0)
             savepointsBefore(sql);
     }
@@ -327,6 +347,16 @@ private:
     int m_unsaved = 0;
     // Takes them before a statement that may write.
     void savepointsBefore(const QString& sql);
+    // A write transaction's lock statement and step, held for its first
+    // statement (Begin::WithFirstRead); its BEGIN follows it.
+    QString m_heldLock;
+    QString m_heldStep;
+    // The held lock and begin failed: the server has no transaction to end.
+    bool m_beginLost = false;
+    void sendHeldBegin();
+    // A statement after it would run outside any transaction, its writes
+    // committed one by one without the lock: refused until the rollback.
+    [[noreturn]] void refuseWithoutBegin(const QString& sql) const;
     bool m_lazy = false;               // the open transaction was begun lazy
     Plans m_plans = Plans::ForValues;  // on the server
     // Set while a connection opened for its first use has not connected yet.
@@ -345,9 +375,10 @@ private:
     void takeAhead();
     std::vector<OpenRead*> m_openReads;
     // Takes in the open reads unless the statement only reads; no statement: a write.
-    void settleOpenReads(const QString* sql);
-    // Takes in the reads whose rows are still on their way over the connection.
-    void takeHeldReads();
+    void settleOpenReads(const QString* sql, bool behind = false);
+    // Takes in the reads whose rows are still on their way over the connection;
+    // behind: those in the pipeline stay, for a kept read sent behind them.
+    void takeHeldReads(bool behind = false);
 };
 
 // Rolls back unless committed; nests inside an open transaction as a savepoint.
@@ -363,7 +394,8 @@ public:
 protected:
     // Begun with the connection's write lock (Connection::beginForWrite).
     Transaction(Connection& cn, Connection::Durability durability, const QString& lockStep,
-                Connection::Plan plan = Connection::Plan::AsConnection);
+                Connection::Plan plan = Connection::Plan::AsConnection,
+                Connection::Begin begin = Connection::Begin::Now);
     struct Read {
         QString settings;
     };
@@ -380,8 +412,9 @@ class WriteTransaction : public Transaction {
 public:
     explicit WriteTransaction(Connection& cn, const QString& step = {},
                               Connection::Durability durability = Connection::Durability::Full,
-                              Connection::Plan plan = Connection::Plan::AsConnection)
-        : Transaction(cn, durability, step, plan)
+                              Connection::Plan plan = Connection::Plan::AsConnection,
+                              Connection::Begin begin = Connection::Begin::Now)
+        : Transaction(cn, durability, step, plan, begin)
     {
     }
 };

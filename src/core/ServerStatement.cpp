@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace {
 
@@ -251,17 +252,18 @@ QSqlError failure(PGresult* res, PGconn* conn, const char* words)
 
 PGconn* ServerStatement::ready(const QString& sql) { return readyOn(m_cn, sql, m_step); }
 
-PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QString& step)
+PGconn* ServerStatement::readyOn(Connection& cn, const QString& sql, const QString& step, bool behind)
 {
     cn.ensureOpen(step);
-    cn.beforeStatement(sql);
+    cn.beforeStatement(sql, behind);
     PGconn* conn = handle(cn);
     if (!conn)
         throw DbError(DbError::Kind::NotOpen, step.isEmpty() ? QStringLiteral("Database") : step, QString(),
                       QStringLiteral("The connection is not open."));
     // The rows of a query of the driver's not read to their end go, as the
-    // driver's next statement would let them go.
-    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+    // driver's next statement would let them go (in the pipeline they are
+    // the reads' this one goes behind).
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE && PQpipelineStatus(conn) == PQ_PIPELINE_OFF)
         while (PGresult* left = PQgetResult(conn))
             PQclear(left);
     return conn;
@@ -367,7 +369,15 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
                                  const Kept& kept)
     : m_cn(cn), m_step(step), m_sent(Sent::Prepared)
 {
-    PGconn* conn = ready(sql);
+    // Read whole at once, it may go behind the reads in the pipeline: one
+    // round trip for them all.
+    PGconn* conn = readyOn(cn, sql, step, !kept.deferred);
+    if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
+        for (OpenRead* read : cn.m_openReads)
+            if (read->inPipeline()) {
+                read->sentBehind();
+                m_ahead.push_back(read);
+            }
     // Beside a cursor the connection is in that cursor's transaction, where
     // settings for the read alone would outlive it.
     const bool alone = !kept.alone.isEmpty() && !kept.inTransaction && PQtransactionStatus(conn) == PQTRANS_IDLE;
@@ -382,6 +392,14 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
             fail(nullptr, true);
         ++m_pipelined;
     };
+    if (!kept.leading.isEmpty()) {
+        const QString readStep = std::exchange(m_step, kept.leadingStep);
+        for (const QByteArray& first : kept.leading)
+            sent(PQsendQueryParams(conn, first.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        m_step = readStep;
+        m_leading = int(kept.leading.size());
+        m_leadingStep = kept.leadingStep;
+    }
     if (kept.prepare)
         sent(PQsendPrepare(conn, kept.name.constData(), numberedMarks(sql).constData(), bound.n, bound.types.data()));
     // Planned once for any values, and without parallel workers: a read by
@@ -410,7 +428,19 @@ ServerStatement::ServerStatement(Connection& cn, const QString& sql, const QVari
         cn.addOpenRead(this);
         return;
     }
-    // Taken whole: a read by keys brings a few rows.
+    // Taken whole: a read by keys brings a few rows, after those it went behind.
+    // A failure of theirs is the cause of any of its own (their transaction
+    // failed, or was never begun): told in its place.
+    const DbError* before = takeReadsAhead();
+    if (before) {
+        try {
+            PQclear(declared());
+        } catch (const DbError&) {
+            // Its own failure followed from theirs.
+        }
+        finish();
+        throw *before;
+    }
     PGresult* rows = declared();
     if (PQntuples(rows) > 0)
         m_rest.push_back(rows);
@@ -490,7 +520,8 @@ PGresult* ServerStatement::declared()
     // The pipeline's first statement may come a row a result: its rows
     // gathered into one result, as the others come.
     PGresult* single = nullptr;
-    for (int nulls = 0; nulls <= m_pipelined;) {
+    int nulls = 0, failedAt = -1;
+    while (nulls <= m_pipelined) {
         PGresult* res = PQgetResult(m_conn);
         if (!res) {
             if (PQstatus(m_conn) == CONNECTION_BAD)
@@ -521,20 +552,45 @@ PGresult* ServerStatement::declared()
             single = nullptr;
         } else if (status == PGRES_TUPLES_OK && nulls == rowsOf && !failed)
             rows = res;
-        else if (status == PGRES_FATAL_ERROR && !failed)
+        else if (status == PGRES_FATAL_ERROR && !failed) {
             failed = res;
-        else
+            failedAt = nulls;
+        } else
             PQclear(res);
     }
     PQclear(single);
-    PQexitPipelineMode(m_conn);
+    endPipeline();
     m_declaring = false;
     m_fetching = false;
     if (failed || !rows) {
         PQclear(rows);
+        // The lock or the begin failed, or the connection was lost before
+        // they answered: no transaction was begun.
+        if ((failed ? failedAt : nulls) < m_leading) {
+            m_step = m_leadingStep;
+            m_cn.m_beginLost = true;
+        }
         fail(failed, true);
     }
     return rows;
+}
+
+void ServerStatement::endPipeline()
+{
+    if (!m_followed)
+        PQexitPipelineMode(m_conn);
+}
+
+const DbError* ServerStatement::takeReadsAhead()
+{
+    if (m_ahead.empty())
+        return nullptr;
+    m_cn.takeHeldReads();
+    const DbError* failed = nullptr;
+    for (OpenRead* read : std::exchange(m_ahead, {}))
+        if (!failed)
+            failed = read->failedWith();
+    return failed;
 }
 
 void ServerStatement::sendFetch(int rows)
@@ -712,6 +768,8 @@ void ServerStatement::fail(PGresult* res, bool first)
     if (m_conn) {
         if (m_declaring) {
             m_declaring = false;
+            // Their answers come first.
+            takeReadsAhead();
             // A statement refused before it was sent: what went before it
             // answers only at a sync, which the drain below waits for.
             if (!m_synced) {
@@ -732,10 +790,12 @@ void ServerStatement::fail(PGresult* res, bool first)
                 if (end)
                     break;
             }
-            PQexitPipelineMode(m_conn);
+            endPipeline();
         }
-        while (PGresult* left = PQgetResult(m_conn))
-            PQclear(left);
+        // Still in the pipeline: what is left there is a read's sent behind.
+        if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+            while (PGresult* left = PQgetResult(m_conn))
+                PQclear(left);
         // The read's own transaction goes; one the caller holds is failed,
         // as the statement alone would fail it.
         if (m_batched && m_own && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)

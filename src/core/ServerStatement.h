@@ -86,6 +86,11 @@ public:
         // sent with the mode when no transaction is open: they end with the
         // round trip's own.
         QByteArray alone;
+        // Statements without values sent before it in its round trip (a
+        // write transaction's lock and begin); a failure of theirs, or the
+        // connection lost before they answered, is told under their step.
+        QByteArrayList leading;
+        QString leadingStep;
     };
     ServerStatement(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
                     const Kept& kept);
@@ -137,7 +142,8 @@ private:
     enum class Kind { Integer, Real, Bool, Date, Text, Other };
     // The connection ready for the statement.
     pg_conn* ready(const QString& sql);
-    static pg_conn* readyOn(Connection& cn, const QString& sql, const QString& step);
+    // behind: a kept read, sent behind the reads in the pipeline.
+    static pg_conn* readyOn(Connection& cn, const QString& sql, const QString& step, bool behind = false);
     // The values as the server takes them.
     struct Bound {
         Bound(Connection& cn, const QVariantList& params);
@@ -161,6 +167,13 @@ private:
     void takeRest() override;
     void letGo() override;
     bool holdsConnection() const override { return m_conn != nullptr && !m_aside; }
+    bool inPipeline() const override { return m_conn != nullptr && m_declaring && m_synced && !m_batched; }
+    void sentBehind() override { m_followed = true; }
+    const DbError* failedWith() const override { return m_failed ? &*m_failed : nullptr; }
+    // The pipeline's own end, unless a read was sent behind this one.
+    void endPipeline();
+    // The reads it was sent behind taken in; the first failure among them.
+    const DbError* takeReadsAhead();
     void stepAside();
     void goOn();
     // The next result from the wire; nullptr once the read has ended.
@@ -191,11 +204,15 @@ private:
     bool m_restoring = false;  // the settings still to be put back
     int m_pipelined = 0;       // how many
     int m_rowsOf = -1;         // which of them brings the rows (-1: the last)
-    bool m_fetching = false;   // a batch asked for and not yet taken
-    bool m_ended = false;      // the cursor gave its last row
-    bool m_aside = false;      // a read runs beside the cursor
-    int m_asked = 0;           // the rows asked for in the batch on its way
-    long long m_received = 0;  // rows that came over the wire
+    int m_leading = 0;         // the first of them sent for the caller (Kept::leading)
+    QString m_leadingStep;
+    bool m_followed = false;         // a read was sent behind it in the pipeline
+    std::vector<OpenRead*> m_ahead;  // the reads it was sent behind, until they are taken
+    bool m_fetching = false;         // a batch asked for and not yet taken
+    bool m_ended = false;            // the cursor gave its last row
+    bool m_aside = false;            // a read runs beside the cursor
+    int m_asked = 0;                 // the rows asked for in the batch on its way
+    long long m_received = 0;        // rows that came over the wire
     std::vector<Kind> m_kinds;
     std::vector<int> m_types;  // the columns' server types
     // Rows taken in before the connection ran another statement: a few

@@ -8,6 +8,7 @@
 #include "core/LibFun01.h"
 #include "core/RowBatch.h"
 #include "core/SavePolicy.h"
+#include "core/ServerStatement.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
@@ -101,30 +102,56 @@ struct cntStanding {
     long long docNo = 0;
     double net = 0;
 };
+using cntStandingRows = QHash<long long, cntStanding>;
 // The counter bills of the date that these patient rows name and that
-// stand, by patient row.
-QHash<long long, cntStanding> cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date)
-{
-    QHash<long long, cntStanding> out;
-    if (patInfoIds.isEmpty())
-        return out;
-    SqlText::Where w;
-    w.add(QStringLiteral("p.SPId > 0"))
-        .add(QStringLiteral("s.DocId = ?"), kDocId)
-        .add(QStringLiteral("s.DocDate = ?"), date)
-        .addIn(QStringLiteral("p.PatInfoId"), patInfoIds);
-    // Kept prepared: asked once a bill, and a fresh statement costs the
-    // server two more round trips.
-    QSqlQuery& q = yr.execKept(
-        QStringLiteral(
-            "Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId") +
-            w.sql(),
-        w.params, kCntStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), q.value(2).toDouble()});
-    q.finish();
-    return out;
-}
+// stand, by patient row. Inside the bill's save (inSave: planned once, as
+// the save plans) on the server the read is only sent: its write lock and
+// begin go with it, the batches' re-check behind it in the same round trip;
+// its rows are taken by take().
+class cntStandingBills {
+public:
+    cntStandingBills(Connection& yr, const QList<long long>& patInfoIds, const QDate& date, bool inSave = false)
+    {
+        if (patInfoIds.isEmpty())
+            return;
+        SqlText::Where w;
+        w.add(QStringLiteral("p.SPId > 0"))
+            .add(QStringLiteral("s.DocId = ?"), kDocId)
+            .add(QStringLiteral("s.DocDate = ?"), date)
+            .addIn(QStringLiteral("p.PatInfoId"), patInfoIds);
+        const QString sql = QStringLiteral("Select p.PatInfoId, s.DocNo, coalesce(p.BillAmt, 0) from PatInfo p join "
+                                           "SP s on s.SPId = p.SPId") +
+                            w.sql();
+        if (inSave && yr.isServer()) {
+            m_sent = yr.readKeptOnce(sql, w.params, kCntStep, true);
+            return;
+        }
+        // Kept prepared: asked once a bill, and a fresh statement costs the
+        // server two more round trips.
+        QSqlQuery& q =
+            yr.execKept(sql, w.params, kCntStep, inSave ? Connection::Plan::Once : Connection::Plan::AsConnection);
+        while (q.next())
+            add(q.value(0), q.value(1), q.value(2));
+        q.finish();
+    }
+    const cntStandingRows& take()
+    {
+        if (m_sent) {
+            while (m_sent->next())
+                add(m_sent->value(0), m_sent->value(1), m_sent->value(2));
+            m_sent.reset();
+        }
+        return m_rows;
+    }
+
+private:
+    void add(const QVariant& patInfoId, const QVariant& docNo, const QVariant& net)
+    {
+        m_rows.insert(patInfoId.toLongLong(), {docNo.toLongLong(), net.toDouble()});
+    }
+    std::unique_ptr<ServerStatement> m_sent;
+    cntStandingRows m_rows;
+};
 
 // The lines as the bill charges them: a product that carries GST is charged
 // its whole GST, recomputed on the line; gst holds that rate by line.
@@ -167,11 +194,13 @@ public:
         // Its billed mark need not wait for the disk: the bill's own commit
         // does, and a mark a power cut takes back is told again from the
         // patient row the bill names (billedBefore), so one flush a bill.
-        WriteTransaction twk(wk, kCntStep, Connection::Durability::Lazy);
+        // The lock and begin go with the update, in one round trip.
+        WriteTransaction twk(wk, kCntStep, Connection::Durability::Lazy, Connection::Plan::AsConnection,
+                             Connection::Begin::WithFirstRead);
         QSqlQuery& taken =
-            wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
-                                       "Billed = ? returning PatInfoId"),
-                        {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
+            wk.execKept(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? "
+                                       "and Billed = ? returning PatInfoId"),
+                        {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep, Connection::Plan::Once);
         if (!taken.next()) {
             taken.finish();
             r.status = Status::Taken;
@@ -182,10 +211,18 @@ public:
         probe(Input::Probe::SlipTaken);
 
         // Every statement of the bill is by keys, its triggers' too: planned
-        // once for any values, not for each bill's.
-        WriteTransaction tyr(yr, kCntStep, Connection::Durability::Full, Connection::Plan::Once);
-        const auto standing =
-            cntStandingBills(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date);
+        // once for any values, not for each bill's. The lock and begin go
+        // with the first read.
+        WriteTransaction tyr(yr, kCntStep, Connection::Durability::Full, Connection::Plan::Once,
+                             Connection::Begin::WithFirstRead);
+        cntStandingBills standingRead(yr, patInfoId > 0 ? QList<long long>{patInfoId} : QList<long long>{}, in.date,
+                                      true);
+        // The batches checked again under the year's lock: another counter
+        // may have billed their last strips since this one's checks.
+        const QList<long long> prdIds = cntProducts(in.lines);
+        units = checked && checked->prdIds == prdIds ? checked->firstUnits : cntFirstUnits(st, prdIds);
+        const auto balances = cntBalances(st, in);
+        const cntStandingRows& standing = standingRead.take();
         if (const auto bill = standing.constFind(patInfoId); bill != standing.cend()) {
             // The bill stood but the slip's mark did not (the counter
             // stopped between the two commits): mark it with that bill's
@@ -198,11 +235,6 @@ public:
             r.docNo = bill->docNo;
             return;
         }
-        // The batches checked again under the year's lock: another counter
-        // may have billed their last strips since this one's checks.
-        const QList<long long> prdIds = cntProducts(in.lines);
-        units = checked && checked->prdIds == prdIds ? checked->firstUnits : cntFirstUnits(st, prdIds);
-        const auto balances = cntBalances(st, in);
         for (int i = 0; i < in.lines.size(); ++i)
             if (cntShort(st, in.lines[i], balances, units)) {
                 tyr.rollback();
@@ -511,7 +543,7 @@ QList<Repaired> CloseBilledSlips(AppState& st, const QDate& date)
         patInfoIds << open.last().patInfoId;
     }
     q.finish();
-    const auto standing = cntStandingBills(*st.gcnYear, patInfoIds, date);
+    const cntStandingRows standing = cntStandingBills(*st.gcnYear, patInfoIds, date).take();
     QList<Repaired> out;
     for (const Held& o : open)
         if (const auto bill = standing.constFind(o.patInfoId); bill != standing.cend()) {

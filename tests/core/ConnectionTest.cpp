@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <optional>
 
 class ConnectionTest : public ScratchTableTest {
 protected:
@@ -898,6 +901,253 @@ TEST_P(ConnectionTest, AOneStatementLongReadTakesItsSettingsForItselfAlone)
     }
     EXPECT_EQ(session(), before);
     EXPECT_EQ(run(2).value(0), "two");
+}
+
+// A write transaction whose lock and begin wait for its first statement:
+// whichever statement that is (a kept read planned once, which takes them
+// in its own round trip, a long read, a plain write), it runs under the
+// lock, the save commits whole, and a second writer meanwhile is refused.
+// On the server a lock refused fails that statement under the lock's step,
+// a server process cut before it too; a statement that fails after the
+// lock is told under its own step; none leaves a transaction open, and the
+// next save on the connection is saved.
+TEST_P(ConnectionTest, AWriteLockHeldForTheFirstStatementIsTakenWithIt)
+{
+    enum class First { KeptRead, LongRead, Write };
+    const MessageRecorder rec;
+    ConnectionPtr other = env->scratch();
+    // Seen from another session: a transaction left open shows as such.
+    const auto state = [&] {
+        const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid}).toString();
+    };
+    int id = 0;
+    const auto first = [&](First f, long long divisor) {
+        const QString read = QStringLiteral("SELECT count(*) FROM Item WHERE ItemId > 10 / ?");
+        if (f == First::KeptRead) {
+            QSqlQuery& q = cn->execKept(read, {divisor}, "Read items", Connection::Plan::Once);
+            q.finish();
+        } else if (f == First::LongRead) {
+            QSqlQuery& q = cn->execKeptLongRead(read, {divisor}, "Read items", LongRead::Settings());
+            q.finish();
+        } else {
+            cn->execute("INSERT INTO Item (ItemId, Amt) VALUES (?, 10 / ?)", {++id + 100, divisor}, "Read items");
+        }
+    };
+    const auto save = [&](First f) {
+        WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                           Connection::Begin::WithFirstRead);
+        first(f, 1);
+        EXPECT_THROW(WriteTransaction(*other, "Save other"), DbError) << "the lock was not held";
+        cn->execute("INSERT INTO Item (ItemId) VALUES (?)", {++id});
+        t.commit();
+    };
+    for (const First f : {First::KeptRead, First::LongRead, First::Write}) {
+        SCOPED_TRACE(static_cast<int>(f));
+        const int before = cn->value("SELECT count(*) FROM Item").toInt();
+        save(f);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), before + (f == First::Write ? 2 : 1));
+        if (files())
+            continue;
+        // Failing after the lock: its own step, nothing of the save left.
+        try {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Lazy, Connection::Plan::AsConnection,
+                               Connection::Begin::WithFirstRead);
+            first(f, 0);
+            ADD_FAILURE() << "the statement did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode(), "22012");
+            EXPECT_EQ(e.step(), "Read items");
+        }
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        EXPECT_EQ(state(), "idle");
+        // Refused the lock: the lock's step, no transaction.
+        {
+            WriteTransaction held(*other, "Save other");
+            try {
+                WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                                   Connection::Begin::WithFirstRead);
+                first(f, 1);
+                ADD_FAILURE() << "the lock was taken beside another writer's";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isConcurrency()) << e.what();
+                EXPECT_EQ(e.step(), "Save item");
+            }
+            EXPECT_EQ(cn->transactionDepth(), 0);
+            EXPECT_EQ(state(), "idle");
+            held.rollback();
+        }
+        save(f);
+        // The server process cut before the first statement: told under
+        // the lock's step; the connection opens again for the next save.
+        const int saved = cn->value("SELECT count(*) FROM Item").toInt();
+        const QVariant now = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        try {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                               Connection::Begin::WithFirstRead);
+            ASSERT_TRUE(other->value(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {now}).toBool());
+            first(f, 1);
+            ADD_FAILURE() << "the statement ran on a cut connection";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.step(), "Save item") << e.what();
+        }
+        EXPECT_EQ(cn->transactionDepth(), 0);
+        save(f);
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), saved + (f == First::Write ? 2 : 1));
+        EXPECT_EQ(state(), "idle");
+    }
+}
+
+// Inside a save a kept read sent behind one only sent (its rows taken
+// later) goes in the same round trip: both are on their way before the
+// first answer comes, and each brings its own rows. A failure anywhere in
+// that round trip fails the save whole and says what failed: the lock
+// refused, the first read, the read behind (the first read's rows still
+// whole), the server process cut. A write sent before the rows of a read
+// whose lock was refused is refused too, never committed by itself. None
+// leaves a transaction open, and the next save on the connection is saved.
+TEST_P(ConnectionTest, AKeptReadSentBehindAnotherInASaveGoesInTheSameRoundTrip)
+{
+    if (files())
+        GTEST_SKIP() << "the server's pipeline only";
+    const MessageRecorder rec;
+    cn->execute("INSERT INTO Item (ItemId, ItemName, Amt) VALUES (1, 'one', 1), (2, 'two', 2)");
+    ConnectionPtr other = env->scratch();
+    const auto state = [&] {
+        const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        return other->value(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid}).toString();
+    };
+    const QString firstSql = QStringLiteral("SELECT ItemName FROM Item WHERE ItemId = 10 / ?");
+    const QString behindSql = QStringLiteral("SELECT Amt FROM Item WHERE ItemId = 20 / ?");
+    enum class Next { Read, Write };
+    enum class Stop { None, Lock, Cut };
+    struct Run {
+        std::optional<DbError> failed;
+        QString name;
+        double amt = 0;
+        int sentBeforeAnswer = 0;  // syncs sent before the first answer came
+        std::optional<DbError> rowsFailed;
+    };
+    int id = 10;
+    const auto save = [&](long long firstBy, long long behindBy, Next next, Stop stop) {
+        Run out;
+        std::optional<WriteTransaction> held;
+        if (stop == Stop::Lock)
+            held.emplace(*other, "Save other");
+        QTemporaryDir dir;
+        FILE* trace = std::fopen(qPrintable(dir.filePath("trace")), "w+");
+        EXPECT_NE(trace, nullptr);
+        const QVariant pid = cn->value(QStringLiteral("SELECT pg_backend_pid()"));
+        try {
+            WriteTransaction t(*cn, "Save item", Connection::Durability::Full, Connection::Plan::Once,
+                               Connection::Begin::WithFirstRead);
+            if (stop == Stop::Cut)
+                EXPECT_TRUE(other->value(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+            PQtrace(ServerStatement::handle(*cn), trace);
+            PQsetTraceFlags(ServerStatement::handle(*cn), PQTRACE_SUPPRESS_TIMESTAMPS);
+            const struct Untraced {
+                Connection& cn;
+                ~Untraced()
+                {
+                    if (PGconn* conn = ServerStatement::handle(cn))
+                        PQuntrace(conn);
+                }
+            } untraced{*cn};
+            std::unique_ptr<ServerStatement> first = cn->readKeptOnce(firstSql, {firstBy}, "Read first", true);
+            try {
+                if (next == Next::Read) {
+                    QSqlQuery& q = cn->execKept(behindSql, {behindBy}, "Read behind", Connection::Plan::Once);
+                    EXPECT_TRUE(q.next());
+                    out.amt = q.value(0).toDouble();
+                    q.finish();
+                } else {
+                    cn->execute("INSERT INTO Item (ItemId) VALUES (?)", {++id});
+                }
+            } catch (const DbError& e) {
+                out.failed = e;
+            }
+            try {
+                EXPECT_TRUE(first->next());
+                out.name = first->text(0);
+                EXPECT_FALSE(first->next());
+            } catch (const DbError& e) {
+                out.rowsFailed = e;
+            }
+            if (!out.failed && !out.rowsFailed) {
+                cn->execute("INSERT INTO Item (ItemId) VALUES (?)", {++id});
+                t.commit();
+            }
+        } catch (const DbError& e) {
+            if (!out.failed)
+                out.failed = e;
+        }
+        std::rewind(trace);
+        char line[4096];
+        // Direction, length, message; the answers before the save's first
+        // message are those of the statement before it.
+        bool sending = false;
+        while (std::fgets(line, sizeof line, trace)) {
+            const QList<QByteArray> f = QByteArray(line).trimmed().split('\t');
+            if (f.size() < 3)
+                continue;
+            sending = sending || f[0] == "F";
+            if (sending && f[0] == "B" && f[2].startsWith("ReadyForQuery"))
+                break;
+            if (f[0] == "F" && f[2] == "Sync")
+                ++out.sentBeforeAnswer;
+        }
+        std::fclose(trace);
+        return out;
+    };
+    // Both statements prepared first: a read is sent only from its second run.
+    ASSERT_FALSE(save(10, 10, Next::Read, Stop::None).failed);
+    struct Case {
+        const char* what;
+        long long firstBy, behindBy;
+        Next next;
+        Stop stop;
+        QString code;  // empty: saved
+        QString step;
+        bool firstRows;  // the first read's rows come even so
+    };
+    const Case cases[] = {
+        {"saved", 10, 10, Next::Read, Stop::None, {}, {}, true},
+        {"lock refused", 10, 10, Next::Read, Stop::Lock, "55P03", "Save item", false},
+        {"first read fails", 0, 10, Next::Read, Stop::None, "22012", "Read first", false},
+        {"read behind fails", 10, 0, Next::Read, Stop::None, "22012", "Read behind", true},
+        {"write after a lock refused", 10, 10, Next::Write, Stop::Lock, "25P02", "Begin transaction", false},
+        {"cut", 10, 10, Next::Read, Stop::Cut, {}, "Save item", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = cn->value("SELECT count(*) FROM Item").toInt();
+        const Run r = save(c.firstBy, c.behindBy, c.next, c.stop);
+        if (c.step.isEmpty()) {
+            ASSERT_FALSE(r.failed) << r.failed->what();
+            EXPECT_EQ(r.name, "one");
+            EXPECT_DOUBLE_EQ(r.amt, 2);
+            EXPECT_EQ(r.sentBeforeAnswer, 2) << "the read behind waited for the first's answer";
+            EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), before + 1);
+        } else {
+            ASSERT_TRUE(r.failed) << "the save did not fail";
+            EXPECT_EQ(r.failed->step(), c.step) << r.failed->what();
+            if (!c.code.isEmpty()) {
+                EXPECT_EQ(r.failed->nativeCode(), c.code) << r.failed->what();
+            }
+            if (c.stop == Stop::Lock) {
+                EXPECT_TRUE(r.rowsFailed && r.rowsFailed->isConcurrency());
+            }
+            EXPECT_EQ(r.name, c.firstRows ? QStringLiteral("one") : QString());
+            EXPECT_EQ(cn->transactionDepth(), 0);
+            EXPECT_EQ(state(), "idle");
+            EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), before);
+        }
+        // The next save is saved whole.
+        const Run again = save(10, 10, Next::Read, Stop::None);
+        EXPECT_FALSE(again.failed) << again.failed->what();
+        EXPECT_EQ(again.name, "one");
+        EXPECT_EQ(cn->value("SELECT count(*) FROM Item").toInt(), before + (c.step.isEmpty() ? 2 : 1));
+    }
 }
 
 // A save's highest keys read with one value more: the value comes from the

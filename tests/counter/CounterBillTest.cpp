@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -527,6 +528,88 @@ TEST_P(CounterBillTest, ABusyDatabaseIsTriedAgainInAFreshTransactionAtMostThreeT
         EXPECT_EQ(rec.boxes.size(), c.boxes) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(billed(s.salCntId), c.bills ? QStringLiteral("1") : QStringLiteral("2"));
     }
+}
+
+// Another workstation holding the write lock of the work or the year
+// database past its timeout: the bill is told busy, nothing of it is
+// written, its slip stays open and the connections are free; with the lock
+// let go the same slip is billed once.
+TEST_P(CounterBillTest, ABillWhoseWriteLockIsHeldElsewhereIsBusyAndLeavesTheSlipOpen)
+{
+    auto other = otherStation();
+    for (const bool work : {true, false}) {
+        SCOPED_TRACE(work ? "work" : "year");
+        rec.clear();
+        const long long bills = count(yr(), QStringLiteral("SP"));
+        const auto s = slip(st());
+        CounterSlips::Line l = batchLine(s.salCntId, b1, 2);
+        CounterSlips::SaveLine(st(), l);
+        const Input in = input(st(), s.salCntId);
+        {
+            WriteTransaction held(work ? *other->gcnDatWk : *other->gcnYear, QStringLiteral("Held"));
+            EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Busy);
+            EXPECT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(billed(s.salCntId), CounterSlips::Open);
+            held.rollback();
+        }
+        EXPECT_EQ(count(yr(), QStringLiteral("SP")), bills);
+        EXPECT_EQ(datWk().transactionDepth(), 0);
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+        ASSERT_TRUE(CounterBill::Finalise(st(), in).saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(yr(), QStringLiteral("SP")), bills + 1);
+        EXPECT_EQ(billed(s.salCntId), CounterSlips::Billed);
+        EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+    }
+}
+
+// On the server the year's lock, its begin, the standing-bill read and the
+// batches' re-check go in one round trip. A read in the middle of it
+// refused (another workstation holds the patient rows past the lock
+// timeout) is told as what it is, the database busy, not as the reads
+// after it that the failed transaction ignored: nothing of the bill is
+// written, its slip stays open, the connections are free, and with the
+// rows let go the slip is billed with the next number.
+TEST_P(CounterBillTest, AReadRefusedPartWayThroughTheBillsRoundTripIsToldBusyAndWritesNothing)
+{
+    if (!yr().isServer())
+        GTEST_SKIP() << "the server's table locks only";
+    auto other = otherStation();
+    const auto first = slip(st());
+    CounterSlips::Line l = batchLine(first.salCntId, b1, 2);
+    CounterSlips::SaveLine(st(), l);
+    const CounterBill::Result one = CounterBill::Finalise(st(), input(st(), first.salCntId));
+    ASSERT_TRUE(one.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    const auto s = slip(st());
+    CounterSlips::Line m = batchLine(s.salCntId, b1, 3);
+    CounterSlips::SaveLine(st(), m);
+    Input in = input(st(), s.salCntId);
+    std::optional<Transaction> held;
+    in.probe = [&](Input::Probe p) {
+        if (p == Input::Probe::SlipTaken && !held) {
+            held.emplace(*other->gcnYear);
+            other->gcnYear->execRaw(QStringLiteral("LOCK TABLE PatInfo IN ACCESS EXCLUSIVE MODE"));
+        }
+    };
+    const QString before = savedRows(yr());
+    rec.clear();
+    EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Busy);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(held);
+    held.reset();
+    EXPECT_EQ(savedRows(yr()), before);
+    EXPECT_EQ(billed(s.salCntId), CounterSlips::Open);
+    EXPECT_EQ(datWk().transactionDepth(), 0);
+    EXPECT_EQ(yr().transactionDepth(), 0);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+
+    in.probe = nullptr;
+    const CounterBill::Result two = CounterBill::Finalise(st(), in);
+    ASSERT_TRUE(two.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(two.docNo, one.docNo + 1);
+    EXPECT_EQ(billed(s.salCntId), CounterSlips::Billed);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 95);
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
 }
 
 // A conversion that cannot be read while the bill is written stops the
