@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString kSavedOn = QDate::currentDate().toString(Qt::ISODate);
+// Read at each use: the test processes fork from one started earlier, maybe
+// the day before.
+QString savedOn() { return QDate::currentDate().toString(Qt::ISODate); }
 
 QString spaced(const QStringList& parts) { return parts.join(QLatin1Char(' ')); }
 
@@ -128,7 +130,7 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
                                                   "destination=Pune",
                                                   "termsdelevary=Net 15",
                                                   "billno=",
-                                                  "billdate=" + kSavedOn,
+                                                  "billdate=" + savedOn(),
                                                   "discrate=3.4",
                                                   "discval=10",
                                                   "staxrate=0",
@@ -144,15 +146,15 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
                                                   "amtrct=0",
                                                   "linkid=NULL",
                                                   "roundup=0",
-                                                  "issdate=" + kSavedOn,
+                                                  "issdate=" + savedOn(),
                                                   "isstime=7",
-                                                  "remvdate=" + kSavedOn,
+                                                  "remvdate=" + savedOn(),
                                                   "remvtime=2",
                                                   "docrmk=first",
                                                   "file1id=1",
                                                   "vehno=Dr. Rao",
                                                   "lrno=",
-                                                  "lrdate=" + kSavedOn,
+                                                  "lrdate=" + savedOn(),
                                                   "freighttype=1",
                                                   "freightval=50",
                                                   "tptname=Anil",
@@ -162,7 +164,7 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
                                                   "costid=1",
                                                   "spext=",
                                                   "mout=0",
-                                                  "edt=" + kSavedOn,
+                                                  "edt=" + savedOn(),
                                                   "distkm=12",
                                                   "vehno1=MH12AB12345678901234",
                                                   "trptmode=Road"})});
@@ -174,8 +176,8 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
         "DateMfg, BestBefore, Disc3Rate, Disc3Val, LandRate, SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal "
         "FROM SPDet ORDER BY SPDetId");
     const QString tail =
-        spaced({"spdetext=", "pgdnid=1", "exumrate=0", "salrate=0", "lnkdocno= ", "dcdatenew=" + kSavedOn, "lnktrnid=0",
-                "addonfg=0", "addoth=0", "lessoth=0", "datemfg=" + kSavedOn, "bestbefore=0"});
+        spaced({"spdetext=", "pgdnid=1", "exumrate=0", "salrate=0", "lnkdocno= ", "dcdatenew=" + savedOn(),
+                "lnktrnid=0", "addonfg=0", "addoth=0", "lessoth=0", "datemfg=" + savedOn(), "bestbefore=0"});
     EXPECT_EQ(
         rows(yr(), det),
         (QStringList{
@@ -374,7 +376,7 @@ TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, DateMfg, BestBefore FROM SPDet ORDER BY SrNo")),
               (QStringList{QStringLiteral("srno=1 datemfg=2026-06-01 bestbefore=24"),
                            QStringLiteral("srno=2 datemfg=2025-11-30 bestbefore=18"),
-                           QStringLiteral("srno=3 datemfg=") + kSavedOn + QStringLiteral(" bestbefore=0")}));
+                           QStringLiteral("srno=3 datemfg=") + savedOn() + QStringLiteral(" bestbefore=0")}));
 }
 
 // The bill's voucher takes its footer from the recomputation, as the window
